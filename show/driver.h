@@ -1,0 +1,21 @@
+// The show driver: start-up, the one straight run of the show, and the elapsed time at its end.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace show {
+
+// Runs the show once with the given command tail and ends the program.
+[[noreturn]] void runShow(std::string_view commandTail);
+
+// The upper-cased command tail without its leading blanks.
+std::string commandLettersOf(std::string_view commandTail);
+// Applies the letters D, S, C and M (in that order) to the show state.
+void applyCommandLetters(const std::string& letters);
+
+// The minutes in the field "###.##": three digit positions filled from the right, two decimals,
+// rounded; a value that does not fit gets a "%" in front, as the language's formatted print does.
+std::string formatMinutes(double minutes);
+
+}  // namespace show

@@ -1,0 +1,81 @@
+// QUORVANE: the program's entry. Reads the command line, starts the machine on the chosen
+// backend and runs the show.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "show/driver.h"
+#include "show/options.h"
+#include "show/show_state.h"
+#include "toolkit/platform/headless.h"
+#include "toolkit/platform/machine.h"
+#include "toolkit/platform/terminal.h"
+
+namespace {
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "quorvane: %s\nTry 'quorvane --help' for more information.\n",
+               message.c_str());
+  return 2;
+}
+
+std::unique_ptr<platform::Backend> makeBackend(const show::Options& options,
+                                               platform::ClockMode clock, std::string& error) {
+  if (options.display == "headless") {
+    platform::HeadlessOptions headless;
+    headless.script = platform::parseKeyScript(options.keys.value_or(""));
+    if (!headless.script.error.empty()) {
+      error = headless.script.error;
+      return nullptr;
+    }
+    headless.screenLogPath = options.screenLogPath;
+    headless.speakerLogPath = options.speakerLogPath;
+    return platform::makeHeadlessBackend(headless, error);
+  }
+  if (options.display == "window") {
+    error = "--display=window is not in this build yet";
+    return nullptr;
+  }
+  platform::TerminalOptions terminal;
+  terminal.clock = clock;
+  return platform::makeTerminalBackend(terminal, error);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  show::Options options;
+  if (const std::string error = show::parseOptions(args, options); !error.empty()) {
+    return usageError(error);
+  }
+  if (options.help) {
+    std::fputs(show::helpText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::fputs(show::versionText().c_str(), stdout);
+    return 0;
+  }
+  if (options.listPictures || options.picture) {
+    return usageError("the picture library is not in this build yet");
+  }
+  if (!options.wavPath.empty()) return usageError("--wav is not in this build yet");
+
+  platform::MachineConfig config;
+  config.clock = options.clock.value_or(options.display == "headless" ? platform::ClockMode::Virtual
+                                                                      : platform::ClockMode::Real);
+  config.startSecondOfDay = options.startSecondOfDay;
+  if (options.maxSeconds) config.maxVirtualNs = *options.maxSeconds * platform::kNanosPerSecond;
+
+  std::string error;
+  std::unique_ptr<platform::Backend> backend = makeBackend(options, config.clock, error);
+  if (!backend) return usageError(error);
+
+  platform::startMachine(config, std::move(backend));
+  platform::setModesSource([] {
+    const show::ShowState& s = show::showState;
+    return platform::ShowModes{s.colorMode, s.fastMode, s.silentMode, s.autoDemo};
+  });
+  show::runShow(options.commandTail);
+}

@@ -1,0 +1,172 @@
+// Parsing and explaining the command line.
+#include "show/options.h"
+
+namespace show {
+namespace {
+
+// "HH:MM:SS" as seconds since midnight.
+std::optional<int> parseTimeOfDay(const std::string& text) {
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
+  int parts[3] = {0, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    const char a = text[static_cast<std::size_t>(i * 3)];
+    const char b = text[static_cast<std::size_t>(i * 3 + 1)];
+    if (a < '0' || a > '9' || b < '0' || b > '9') return std::nullopt;
+    parts[i] = (a - '0') * 10 + (b - '0');
+  }
+  if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
+  return parts[0] * 3600 + parts[1] * 60 + parts[2];
+}
+
+std::optional<long long> parsePositive(const std::string& text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  long long value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value <= 0) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::string parseOptions(const std::vector<std::string>& args, Options& options) {
+  std::vector<std::string> tail;
+  for (const std::string& arg : args) {
+    if (arg.rfind("--", 0) != 0) {
+      tail.push_back(arg);
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    const bool hasValue = equals != std::string::npos;
+    const std::string value = hasValue ? arg.substr(equals + 1) : "";
+    const auto needsValue = [&]() -> std::string {
+      return hasValue ? "" : name + " needs a value (" + name + "=...)";
+    };
+    const auto noValue = [&]() -> std::string { return hasValue ? name + " takes no value" : ""; };
+    std::string error;
+    if (name == "--help") {
+      error = noValue();
+      options.help = true;
+    } else if (name == "--version") {
+      error = noValue();
+      options.version = true;
+    } else if (name == "--display") {
+      if (value == "terminal" || value == "window" || value == "headless") {
+        options.display = value;
+      } else {
+        error = "--display must be terminal, window or headless";
+      }
+    } else if (name == "--sound") {
+      if (value == "on" || value == "off") {
+        options.sound = value == "on";
+      } else {
+        error = "--sound must be on or off";
+      }
+    } else if (name == "--wav") {
+      error = needsValue();
+      if (error.empty() && value.empty()) error = "--wav needs a file name";
+      options.wavPath = value;
+    } else if (name == "--clock") {
+      if (value == "real") {
+        options.clock = platform::ClockMode::Real;
+      } else if (value == "virtual") {
+        options.clock = platform::ClockMode::Virtual;
+      } else if (const auto second = parseTimeOfDay(value)) {
+        options.startSecondOfDay = second;
+      } else {
+        error = "--clock must be real, virtual or a time of day HH:MM:SS";
+      }
+    } else if (name == "--list-pictures") {
+      error = noValue();
+      options.listPictures = true;
+    } else if (name == "--picture") {
+      error = needsValue();
+      options.picture = value;
+    } else if (name == "--keys") {
+      error = needsValue();
+      options.keys = value;
+    } else if (name == "--screen-log") {
+      error = needsValue();
+      if (error.empty() && value.empty()) error = "--screen-log needs a file name";
+      options.screenLogPath = value;
+    } else if (name == "--speaker-log") {
+      error = needsValue();
+      if (error.empty() && value.empty()) error = "--speaker-log needs a file name";
+      options.speakerLogPath = value;
+    } else if (name == "--max-seconds") {
+      options.maxSeconds = parsePositive(value);
+      if (!options.maxSeconds) error = "--max-seconds must be a whole number of seconds above 0";
+    } else {
+      error = "unknown option " + name;
+    }
+    if (!error.empty()) return error;
+  }
+
+  if (options.display != "headless") {
+    const char* headlessOnly = options.keys                      ? "--keys"
+                               : !options.screenLogPath.empty()  ? "--screen-log"
+                               : !options.speakerLogPath.empty() ? "--speaker-log"
+                               : options.maxSeconds              ? "--max-seconds"
+                               : options.startSecondOfDay        ? "--clock=HH:MM:SS"
+                                                                 : nullptr;
+    if (headlessOnly != nullptr) {
+      return std::string(headlessOnly) + " is for --display=headless only";
+    }
+  }
+
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    if (i > 0) options.commandTail += ' ';
+    options.commandTail += tail[i];
+  }
+  return {};
+}
+
+std::string helpText() {
+  return R"(Usage: quorvane [OPTION]... [COMMAND TAIL]...
+QUORVANE: the self-running show of the QRV printer- and data-sharing units.
+
+The command tail holds the running options, letters anywhere and in any case:
+  D  AutoDemo: every prompt goes on by itself after a few seconds
+  S  Silent Mode: no music and no speaker effects
+  C  colour, M  monochrome (M wins when both are given)
+
+While the show runs: any key goes on, Esc quits, Shift+S silences it,
+Shift+F fast-forwards (the space bar brings normal speed back), Shift+D
+starts AutoDemo.
+
+Options:
+  --display=terminal|window|headless
+                      where the show appears (default: this terminal)
+  --sound=on|off      the speaker on the sound device; default on when there
+                      is one (a machine without a sound device runs silent)
+  --wav=FILE          also write everything the speaker plays to FILE (WAV)
+  --clock=real|virtual
+                      real time (default), or virtual time that jumps ahead
+                      whenever the show waits
+  --list-pictures     list the picture library and exit
+  --picture=NAME      show one picture of the library
+  --help              show this help and exit
+  --version           show the version and exit
+
+Headless only:
+  --keys=SCRIPT       the keys the viewer types: x  M  {Esc}  {Enter}  {F5}
+                      ...; "@SECONDS:" before a key types it at that moment
+  --screen-log=FILE   the screen at every wait for the viewer (JSON Lines)
+  --speaker-log=FILE  every change of what the speaker sounds (JSON Lines)
+  --max-seconds=N     stop a run still going after N virtual seconds
+                      (exit status 3); default 14400
+  --clock=HH:MM:SS    the virtual time of day at the start; default 09:00:00
+
+Exit status: 0 after the show or an early quit, 2 for a bad command line,
+3 when --max-seconds stopped the run.
+)";
+}
+
+std::string versionText() {
+  return "quorvane 1.0\n";
+}
+
+}  // namespace show

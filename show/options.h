@@ -1,0 +1,35 @@
+// The command line: options begin with "--", every other argument is part of the command tail.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "toolkit/platform/machine.h"
+
+namespace show {
+
+struct Options {
+  std::string display = "terminal";          // terminal, window or headless
+  std::optional<bool> sound;                 // --sound=on|off
+  std::string wavPath;                       // --wav=FILE
+  std::optional<platform::ClockMode> clock;  // --clock=real|virtual
+  std::optional<int> startSecondOfDay;       // --clock=HH:MM:SS (headless)
+  bool listPictures = false;                 // --list-pictures
+  std::optional<std::string> picture;        // --picture=NAME
+  std::optional<std::string> keys;           // --keys=SCRIPT (headless)
+  std::string screenLogPath;                 // --screen-log=FILE (headless)
+  std::string speakerLogPath;                // --speaker-log=FILE (headless)
+  std::optional<long long> maxSeconds;       // --max-seconds=N (headless)
+  bool help = false;
+  bool version = false;
+  std::string commandTail;  // the other arguments, joined by blanks
+};
+
+// Parses the arguments after the program name; returns an error message, empty when all is well.
+std::string parseOptions(const std::vector<std::string>& args, Options& options);
+
+std::string helpText();
+std::string versionText();
+
+}  // namespace show

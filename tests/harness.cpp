@@ -1,0 +1,100 @@
+// The in-process test machine.
+#include "tests/harness.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "effects/kbclear.h"
+#include "show/show_state.h"
+#include "toolkit/platform/cp437.h"
+#include "toolkit/platform/headless.h"
+#include "toolkit/platform/memory.h"
+#include "toolkit/video.h"
+
+namespace harness {
+
+ShowHarness::ShowHarness(const Options& options) {
+  show::showState = show::ShowState{};
+  show::createShowArrays();
+  toolkit::displayState() = toolkit::DisplayState{};
+
+  platform::HeadlessOptions headless;
+  headless.script = platform::parseKeyScript(options.keys);
+  headless.consoleToStdout = false;
+  headless.onWait = [this](const platform::WaitRecord& record, const platform::Frame& frame) {
+    Wait wait;
+    wait.kind = record.kind;
+    wait.countdown = record.countdown;
+    wait.modes = record.modes;
+    wait.t = record.t;
+    wait.tick = record.tick;
+    std::copy(frame.cells.begin(), frame.cells.end(), wait.screen.begin());
+    waits_.push_back(wait);
+  };
+  std::string error;
+  auto backend = platform::makeHeadlessBackend(headless, error);
+
+  platform::MachineConfig config;
+  config.clock = platform::ClockMode::Virtual;
+  config.startSecondOfDay = options.startSecondOfDay;
+  config.profile = options.profile;
+  platform::startMachine(config, std::move(backend));
+  platform::setModesSource([] {
+    const show::ShowState& s = show::showState;
+    return platform::ShowModes{s.colorMode, s.fastMode, s.silentMode, s.autoDemo};
+  });
+}
+
+Screen visibleScreen() {
+  Screen screen{};
+  const auto page = platform::visiblePage();
+  std::copy(page.begin(), page.end(), screen.begin());
+  return screen;
+}
+
+std::string rowText(const Screen& screen, int row) {
+  std::string text;
+  for (int column = 0; column < 80; ++column) {
+    text +=
+        platform::cp437::glyphUtf8(screen[static_cast<std::size_t>((row - 1) * 160 + column * 2)]);
+  }
+  return text;
+}
+
+std::string rowAttrs(const Screen& screen, int row) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (int column = 0; column < 80; ++column) {
+    const std::uint8_t attr = screen[static_cast<std::size_t>((row - 1) * 160 + column * 2 + 1)];
+    text += kHex[attr >> 4];
+    text += kHex[attr & 0x0F];
+  }
+  return text;
+}
+
+std::string rowText(int row) {
+  return rowText(visibleScreen(), row);
+}
+std::string rowAttrs(int row) {
+  return rowAttrs(visibleScreen(), row);
+}
+
+std::string rowText(int row, int first, int last) {
+  return rowText(visibleScreen(), row, first, last);
+}
+
+std::string rowText(const Screen& screen, int row, int first, int last) {
+  std::string text;
+  for (int column = first; column <= last; ++column) {
+    text += platform::cp437::glyphUtf8(
+        screen[static_cast<std::size_t>((row - 1) * 160 + (column - 1) * 2)]);
+  }
+  return text;
+}
+
+std::string rowAttrs(int row, int first, int last) {
+  return rowAttrs(row).substr(static_cast<std::size_t>(first - 1) * 2,
+                              static_cast<std::size_t>(last - first + 1) * 2);
+}
+
+}  // namespace harness

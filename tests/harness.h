@@ -1,0 +1,66 @@
+// A headless machine for in-process tests: starts the platform with a key script under the
+// virtual clock, resets the show's state, and records every wait for the viewer with the screen
+// it showed. Rows are read back as UTF-8 text and hex attributes, as the screen log has them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/platform/backend.h"
+#include "toolkit/platform/bios.h"
+#include "toolkit/platform/machine.h"
+
+namespace harness {
+
+using Screen = std::array<std::uint8_t, platform::kScreenBytes>;
+
+struct Wait {
+  platform::WaitKind kind = platform::WaitKind::Exit;
+  std::optional<int> countdown;
+  platform::ShowModes modes;
+  platform::Nanos t = 0;
+  std::uint32_t tick = 0;
+  Screen screen{};
+};
+
+struct Options {
+  std::string keys;                  // a key script
+  platform::MachineProfile profile;  // the machine the probes describe
+  int startSecondOfDay = 9 * 3600;   // the virtual time of day at the start
+};
+
+inline Options optionsWithKeys(std::string_view keys) {
+  Options options;
+  options.keys = std::string(keys);
+  return options;
+}
+
+class ShowHarness {
+ public:
+  explicit ShowHarness(std::string_view keys = "") : ShowHarness(optionsWithKeys(keys)) {}
+  explicit ShowHarness(const Options& options);
+
+  const std::vector<Wait>& waits() const { return waits_; }
+
+ private:
+  std::vector<Wait> waits_;
+};
+
+// Row `row` (1-based) of the visible screen, or of `screen`: its 80 glyphs as UTF-8.
+std::string rowText(int row);
+std::string rowText(const Screen& screen, int row);
+// Row `row`'s 80 attributes as 160 hex digits.
+std::string rowAttrs(int row);
+std::string rowAttrs(const Screen& screen, int row);
+// Columns first..last (1-based, inclusive) of a row's text or attributes.
+std::string rowText(int row, int first, int last);
+std::string rowAttrs(int row, int first, int last);
+std::string rowText(const Screen& screen, int row, int first, int last);
+
+Screen visibleScreen();
+
+}  // namespace harness

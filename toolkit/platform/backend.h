@@ -1,0 +1,61 @@
+// The narrow interface between the machine and what shows it: a backend presents page 0 of the
+// text memory, turns the viewer's input into keys, sleeps while the show waits, and puts
+// everything back when the program ends. Backends are chosen by name (backends.h).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "toolkit/platform/machine.h"
+#include "toolkit/platform/memory.h"
+
+namespace platform {
+
+// What the viewer should see now.
+struct Frame {
+  std::span<const std::uint8_t, kScreenBytes> cells;  // page 0: character, attribute, ...
+  bool blinkEnabled = true;  // attribute bit 7 blinks; when false it is a bright background
+  bool blinkVisible = true;  // the blink phase in which blinking characters are shown
+  bool cursorVisible = false;
+  int cursorRow = 0;     // 0-based
+  int cursorColumn = 0;  // 0-based
+  Nanos now = 0;
+};
+
+enum class RefreshReason {
+  Poll,        // the show polled the machine; present at the backend's own frame rate
+  Idle,        // the show is about to sleep; present what changed now
+  ViewerWait,  // the show waits for the viewer; present now
+};
+
+struct WaitRecord {
+  WaitKind kind = WaitKind::Exit;
+  std::optional<int> countdown;
+  ShowModes modes;
+  Nanos t = 0;             // machine time
+  std::uint32_t tick = 0;  // TickCount
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // The machine has started: the backend may schedule events and take the display.
+  virtual void started() {}
+  // Called at every poll point with the screen as it is.
+  virtual void refresh(const Frame& frame, RefreshReason reason) = 0;
+  // Reads pending input without waiting and types it as keys.
+  virtual void pumpInput() {}
+  // Real clock only: sleeps until input arrives or `timeout` has passed.
+  virtual void waitForInput(Nanos timeout);
+  // The show seeks a key and the buffer is empty: the moment a scripted key is typed.
+  virtual void keyboardLook() {}
+  virtual void viewerWait(const WaitRecord& record, const Frame& frame);
+  // Text the show prints on the DOS console (code page 437), in the order printed.
+  virtual void consoleText(std::string_view text);
+  // The program ends with `status`; `record` is its exit record, `frame` the screen it leaves.
+  virtual void shutdown(const Frame& frame, const WaitRecord& record, int status);
+};
+
+}  // namespace platform

@@ -1,0 +1,179 @@
+// The headless backend and its screen and speaker logs.
+#include "toolkit/platform/headless.h"
+
+#include <cstdio>
+
+#include "toolkit/platform/cp437.h"
+#include "toolkit/platform/keyboard.h"
+#include "toolkit/platform/speaker.h"
+
+namespace platform {
+namespace {
+
+constexpr int kRows = 25;
+constexpr int kColumns = 80;
+
+std::string formatSeconds(Nanos t, int decimals) {
+  Nanos scale = 1;
+  for (int i = 0; i < 9 - decimals; ++i)
+    scale *= 10;
+  const Nanos units = t / scale;
+  Nanos perSecond = 1;
+  for (int i = 0; i < decimals; ++i)
+    perSecond *= 10;
+  char text[48];
+  std::snprintf(text, sizeof text, "%lld.%0*lld", static_cast<long long>(units / perSecond),
+                decimals, static_cast<long long>(units % perSecond));
+  return text;
+}
+
+void appendJsonGlyph(std::string& out, std::uint8_t code) {
+  if (code == '"' || code == '\\') out.push_back('\\');
+  out.append(cp437::glyphUtf8(code));
+}
+
+class SpeakerLog final : public SpeakerListener {
+ public:
+  explicit SpeakerLog(std::FILE* file) : file_(file) {}
+  void speakerChanged(Nanos when, const SpeakerState& state) override {
+    const double hz = state.hz();
+    if (hz == lastHz_) return;
+    lastHz_ = hz;
+    std::fprintf(file_, "{\"t\":%s,\"hz\":%.2f}\n", formatSeconds(when, 6).c_str(), hz);
+  }
+
+ private:
+  std::FILE* file_;
+  double lastHz_ = 0.0;
+};
+
+class HeadlessBackend final : public Backend {
+ public:
+  HeadlessBackend(const HeadlessOptions& options, std::FILE* screenLog, std::FILE* speakerLog)
+      : script_(options.script.keys),
+        onWait_(options.onWait),
+        consoleToStdout_(options.consoleToStdout),
+        screenLog_(screenLog),
+        speakerLogFile_(speakerLog) {
+    if (speakerLog != nullptr) {
+      speakerLog_ = std::make_unique<SpeakerLog>(speakerLog);
+      addSpeakerListener(speakerLog_.get());
+    }
+  }
+
+  void started() override { scheduleCurrent(); }
+
+  void refresh(const Frame&, RefreshReason) override {}
+
+  void keyboardLook() override {
+    if (next_ < script_.size() && !script_[next_].at && keysWaiting() == 0) typeCurrent();
+  }
+
+  void viewerWait(const WaitRecord& record, const Frame& frame) override {
+    if (onWait_) onWait_(record, frame);
+    if (screenLog_ == nullptr) return;
+    const std::string line = screenLogLine(record, frame);
+    std::fwrite(line.data(), 1, line.size(), screenLog_);
+    std::fputc('\n', screenLog_);
+  }
+
+  void consoleText(std::string_view text) override {
+    if (!consoleToStdout_) return;
+    for (const char c : text) {
+      if (c == '\n') {
+        std::fputc('\n', stdout);
+      } else {
+        const std::string_view glyph = cp437::glyphUtf8(static_cast<std::uint8_t>(c));
+        std::fwrite(glyph.data(), 1, glyph.size(), stdout);
+      }
+    }
+  }
+
+  void shutdown(const Frame& frame, const WaitRecord& record, int) override {
+    viewerWait(record, frame);
+    if (speakerLog_) removeSpeakerListener(speakerLog_.get());
+    if (screenLog_ != nullptr) std::fclose(screenLog_);
+    if (speakerLogFile_ != nullptr) std::fclose(speakerLogFile_);
+    screenLog_ = nullptr;
+    speakerLogFile_ = nullptr;
+  }
+
+ private:
+  // A timed key is typed at its moment, once every key before it has been typed.
+  void scheduleCurrent() {
+    if (next_ >= script_.size() || !script_[next_].at) return;
+    const Nanos when = std::max(*script_[next_].at, now());
+    scheduleAt(when, [this] { typeCurrent(); });
+  }
+
+  void typeCurrent() {
+    typeKey(script_[next_].key);
+    ++next_;
+    scheduleCurrent();
+  }
+
+  std::vector<ScriptKey> script_;
+  std::function<void(const WaitRecord&, const Frame&)> onWait_;
+  std::size_t next_ = 0;  // the next key of the script to type
+  bool consoleToStdout_;
+  std::FILE* screenLog_;
+  std::FILE* speakerLogFile_;
+  std::unique_ptr<SpeakerLog> speakerLog_;
+};
+
+std::FILE* openLog(const std::string& path, std::string& error) {
+  if (path.empty()) return nullptr;
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) error = "cannot write " + path;
+  return file;
+}
+
+}  // namespace
+
+std::string screenLogLine(const WaitRecord& record, const Frame& frame) {
+  std::string line;
+  line.reserve(16 * 1024);
+  line += "{\"t\":" + formatSeconds(record.t, 3);
+  line += ",\"tick\":" + std::to_string(record.tick);
+  line += ",\"wait\":\"" + std::string(waitKindName(record.kind)) + "\"";
+  line += ",\"countdown\":" + (record.countdown ? std::to_string(*record.countdown) : "null");
+  line += ",\"modes\":{\"color\":" + std::to_string(record.modes.color) +
+          ",\"fast\":" + std::to_string(record.modes.fast) +
+          ",\"silent\":" + std::to_string(record.modes.silent) +
+          ",\"auto\":" + std::to_string(record.modes.autoDemo) + "}";
+  line += ",\"text\":[";
+  for (int row = 0; row < kRows; ++row) {
+    line += row == 0 ? "\"" : ",\"";
+    for (int column = 0; column < kColumns; ++column) {
+      appendJsonGlyph(line, frame.cells[static_cast<std::size_t>(row * kColumns + column) * 2]);
+    }
+    line += '"';
+  }
+  line += "],\"attr\":[";
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (int row = 0; row < kRows; ++row) {
+    line += row == 0 ? "\"" : ",\"";
+    for (int column = 0; column < kColumns; ++column) {
+      const std::uint8_t attr =
+          frame.cells[static_cast<std::size_t>(row * kColumns + column) * 2 + 1];
+      line += kHex[attr >> 4];
+      line += kHex[attr & 0x0F];
+    }
+    line += '"';
+  }
+  line += "]}";
+  return line;
+}
+
+std::unique_ptr<Backend> makeHeadlessBackend(const HeadlessOptions& options, std::string& error) {
+  std::FILE* screenLog = openLog(options.screenLogPath, error);
+  if (!error.empty()) return nullptr;
+  std::FILE* speakerLog = openLog(options.speakerLogPath, error);
+  if (!error.empty()) {
+    if (screenLog != nullptr) std::fclose(screenLog);
+    return nullptr;
+  }
+  return std::make_unique<HeadlessBackend>(options, screenLog, speakerLog);
+}
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+// The BIOS keyboard buffer and the show's looks at it.
+#include "toolkit/platform/keyboard.h"
+
+#include <deque>
+
+#include "toolkit/platform/backend.h"
+#include "toolkit/platform/machine.h"
+
+namespace platform {
+namespace {
+
+struct Keyboard {
+  std::deque<Key> buffer;
+  std::uint8_t shift = 0;
+};
+
+Keyboard& keyboard() {
+  static Keyboard kb;
+  return kb;
+}
+
+// One look at the keyboard: a poll point, and the moment a scripted key may be typed.
+void look(KeyLook kind, const std::source_location& site) {
+  detail::poll(site);
+  if (kind == KeyLook::Seek && keyboard().buffer.empty() && machineStarted()) {
+    detail::backend().keyboardLook();
+  }
+}
+
+Key takeKey() {
+  Keyboard& kb = keyboard();
+  const Key key = kb.buffer.front();
+  kb.buffer.pop_front();
+  detail::noteChange();
+  return key;
+}
+
+}  // namespace
+
+bool keyAvailable(Key& key, KeyLook lookKind, std::source_location site) {
+  look(lookKind, site);
+  if (keyboard().buffer.empty()) return false;
+  key = keyboard().buffer.front();
+  return true;
+}
+
+Key readKey(KeyLook lookKind, std::source_location site) {
+  for (;;) {
+    look(lookKind, site);
+    if (!keyboard().buffer.empty()) return takeKey();
+  }
+}
+
+std::string inkey(KeyLook lookKind, std::source_location site) {
+  look(lookKind, site);
+  if (keyboard().buffer.empty()) return {};
+  const Key key = takeKey();
+  if (key.ascii == 0 || key.ascii == kGreyKeyAscii) {
+    return std::string{'\0', static_cast<char>(key.scan)};
+  }
+  return std::string(1, static_cast<char>(key.ascii));
+}
+
+std::uint8_t shiftFlags() {
+  return keyboard().shift;
+}
+
+bool enhancedKeyboard() {
+  return true;
+}
+
+bool typeKey(Key key) {
+  Keyboard& kb = keyboard();
+  if (kb.buffer.size() >= kKeyBufferCapacity) return false;
+  kb.buffer.push_back(key);
+  detail::noteChange();
+  return true;
+}
+
+void setShiftFlags(std::uint8_t flags) {
+  keyboard().shift = flags;
+}
+
+std::size_t keysWaiting() {
+  return keyboard().buffer.size();
+}
+
+namespace detail {
+void resetKeyboard() {
+  keyboard() = Keyboard{};
+}
+}  // namespace detail
+
+}  // namespace platform

@@ -1,0 +1,439 @@
+// The machine's time base, its events and its poll points.
+//
+// One monotonic time base drives everything: the real clock, or a virtual clock that jumps to
+// the next event whenever the show waits. Clock ticks fall on the exact boundaries of
+// 65536 / 1193180 s since midnight, so they never drift. Interrupt handlers and timers run only
+// at poll points, stamped with the moment they were due.
+#include "toolkit/platform/machine.h"
+
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "toolkit/platform/backend.h"
+#include "toolkit/platform/keyboard.h"
+#include "toolkit/platform/speaker.h"
+
+namespace platform {
+namespace {
+
+// Polls in a row that see nothing new, from different sites, before the show counts as spinning.
+constexpr int kMaxUnchangedPolls = 256;
+
+struct Machine {
+  bool started = false;
+  MachineConfig config;
+  std::unique_ptr<Backend> backend;
+
+  std::chrono::steady_clock::time_point realBase;  // real clock: machine time 0
+  Nanos heldSince = -1;                            // real clock held since (raw), or -1
+  Nanos heldTotal = 0;                             // real time spent held
+  Nanos virtualNow = 0;                            // virtual clock: machine time now
+  Nanos stampTime = -1;                            // while an event is delivered: its time
+  Nanos startOfDayNs = 0;                          // time of day at machine time 0
+
+  std::uint32_t tickCount = 0;                      // TickCount as of the last delivered tick
+  Nanos nextTickAt = 0;                             // machine time of the next tick
+  std::vector<std::function<void()>> tickHandlers;  // in the order hooked
+
+  std::map<std::pair<Nanos, TimerId>, std::function<void()>> timers;
+  std::unordered_map<TimerId, Nanos> timerDue;
+  TimerId nextTimerId = 1;
+
+  std::uint64_t generation = 0;          // counts the changes the show can observe
+  std::uint64_t lastGeneration = ~0ull;  // generation at the previous poll
+  std::uintptr_t lastSite = 0;           // call site of the previous poll
+  int unchangedPolls = 0;
+  bool delivering = false;
+  bool ending = false;
+
+  std::function<ShowModes()> modesSource;
+  std::optional<WaitKind> lastWait;
+};
+
+Machine& machine() {
+  static Machine m;
+  return m;
+}
+
+Nanos realElapsed() {
+  const Machine& m = machine();
+  const auto elapsed = std::chrono::steady_clock::now() - m.realBase;
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count();
+}
+
+// Machine time as the clock shows it, ignoring any event being delivered.
+Nanos rawNow() {
+  const Machine& m = machine();
+  if (m.config.clock == ClockMode::Virtual) return m.virtualNow;
+  const Nanos raw = realElapsed();
+  return (m.heldSince >= 0 ? m.heldSince : raw) - m.heldTotal;
+}
+
+// Timer counts since midnight at `timeOfDayNs`, computed in parts so that nothing overflows.
+std::int64_t pitCountsOfDay(Nanos timeOfDayNs) {
+  const Nanos inDay = timeOfDayNs % kNanosPerDay;
+  return (inDay / kNanosPerSecond) * kPitInputHz +
+         (inDay % kNanosPerSecond) * kPitInputHz / kNanosPerSecond;
+}
+
+std::uint32_t tickOfDay(Nanos timeOfDayNs) {
+  const std::int64_t ticks = pitCountsOfDay(timeOfDayNs) / kPitCountsPerTick;
+  return static_cast<std::uint32_t>(std::min<std::int64_t>(ticks, kTicksPerDay - 1));
+}
+
+// The first moment (time of day, ns) after `timeOfDayNs` at which the tick count changes.
+Nanos nextTickBoundary(Nanos timeOfDayNs) {
+  const Nanos day = timeOfDayNs / kNanosPerDay;
+  const std::int64_t next = static_cast<std::int64_t>(tickOfDay(timeOfDayNs)) + 1;
+  if (next >= kTicksPerDay) return (day + 1) * kNanosPerDay;
+  // The smallest time whose timer count reaches next × 65536.
+  const std::int64_t counts = next * kPitCountsPerTick;
+  const Nanos boundary = (counts / kPitInputHz) * kNanosPerSecond +
+                         ((counts % kPitInputHz) * kNanosPerSecond + kPitInputHz - 1) / kPitInputHz;
+  if (boundary >= kNanosPerDay) return (day + 1) * kNanosPerDay;
+  return day * kNanosPerDay + boundary;
+}
+
+Nanos nextEventTime() {
+  const Machine& m = machine();
+  Nanos next = m.nextTickAt;
+  if (!m.timers.empty()) next = std::min(next, m.timers.begin()->first.first);
+  return next;
+}
+
+// Delivers every tick and timer due at or before `limit`, in time order (a tick first on a tie).
+void deliverDue(Nanos limit) {
+  Machine& m = machine();
+  if (m.delivering) return;
+  m.delivering = true;
+  for (;;) {
+    const bool timerFirst = !m.timers.empty() && m.timers.begin()->first.first < m.nextTickAt;
+    const Nanos due = timerFirst ? m.timers.begin()->first.first : m.nextTickAt;
+    if (due > limit) break;
+    m.stampTime = due;
+    if (timerFirst) {
+      auto first = m.timers.begin();
+      std::function<void()> action = std::move(first->second);
+      m.timerDue.erase(first->first.second);
+      m.timers.erase(first);
+      action();
+    } else {
+      m.tickCount = tickOfDay(m.startOfDayNs + due);
+      m.nextTickAt = nextTickBoundary(m.startOfDayNs + due) - m.startOfDayNs;
+      for (auto handler = m.tickHandlers.rbegin(); handler != m.tickHandlers.rend(); ++handler) {
+        (*handler)();
+      }
+    }
+    ++m.generation;
+  }
+  m.stampTime = -1;
+  m.delivering = false;
+}
+
+ShowModes currentModes() {
+  const Machine& m = machine();
+  return m.modesSource ? m.modesSource() : ShowModes{};
+}
+
+Frame currentFrame() {
+  Frame frame{visiblePage()};
+  frame.now = now();
+  frame.blinkEnabled = blinkEnabled();
+  frame.blinkVisible = (frame.now / kBlinkHalfPeriodNs) % 2 == 0;
+  frame.cursorVisible = cursorShown() && activePage() == 0;
+  getCursorPosition(0, frame.cursorRow, frame.cursorColumn);
+  return frame;
+}
+
+WaitRecord recordFor(WaitKind kind, std::optional<int> countdown) {
+  return WaitRecord{kind, countdown, currentModes(), now(), machine().tickCount};
+}
+
+[[noreturn]] void stopAfterMaxSeconds() {
+  const Machine& m = machine();
+  std::string where = m.lastWait
+                          ? "the show was waiting at " + std::string(waitKindName(*m.lastWait))
+                          : "the show had not waited for the viewer yet";
+  Backend& backend = *machine().backend;
+  machine().ending = true;
+  backend.shutdown(currentFrame(), recordFor(WaitKind::Exit, std::nullopt), 3);
+  std::fprintf(stderr, "quorvane: stopped after %lld virtual seconds; %s\n",
+               static_cast<long long>(m.config.maxVirtualNs / kNanosPerSecond), where.c_str());
+  std::fflush(nullptr);
+  std::exit(3);
+}
+
+// Moves the virtual clock on to `target`, delivering what falls due on the way.
+void advanceVirtual(Nanos target) {
+  Machine& m = machine();
+  if (target > m.config.maxVirtualNs) {
+    deliverDue(m.config.maxVirtualNs);
+    m.virtualNow = m.config.maxVirtualNs;
+    stopAfterMaxSeconds();
+  }
+  if (target > m.virtualNow) m.virtualNow = target;
+  deliverDue(m.virtualNow);
+}
+
+void sleepRealUntil(Nanos target) {
+  const Nanos remaining = target - rawNow();
+  if (remaining <= 0) return;
+  if (remaining < 100'000) {  // short: spin, as sleeping would overshoot
+    while (rawNow() < target) {
+    }
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::nanoseconds(remaining));
+}
+
+// The show is spinning: sleep until the next event.
+void idle() {
+  Machine& m = machine();
+  const Nanos next = nextEventTime();
+  if (m.config.clock == ClockMode::Virtual) {
+    m.backend->refresh(currentFrame(), RefreshReason::Idle);
+    advanceVirtual(next);
+    return;
+  }
+  m.backend->refresh(currentFrame(), RefreshReason::Idle);
+  const Nanos wait = next - rawNow();
+  if (wait > 0) m.backend->waitForInput(wait);
+  deliverDue(rawNow());
+  m.backend->pumpInput();
+}
+
+std::uintptr_t siteKey(const std::source_location& site) {
+  return reinterpret_cast<std::uintptr_t>(site.file_name()) ^
+         (static_cast<std::uintptr_t>(site.line()) << 8) ^
+         (static_cast<std::uintptr_t>(site.column()) << 40);
+}
+
+}  // namespace
+
+// --- the backend's defaults
+// -----------------------------------------------------------------------
+
+void Backend::waitForInput(Nanos timeout) {
+  std::this_thread::sleep_for(std::chrono::nanoseconds(timeout));
+}
+void Backend::viewerWait(const WaitRecord&, const Frame&) {}
+void Backend::consoleText(std::string_view) {}
+void Backend::shutdown(const Frame&, const WaitRecord&, int) {}
+
+// --- start ---------------------------------------------------------------------------------------
+
+void startMachine(const MachineConfig& config, std::unique_ptr<Backend> backend) {
+  Machine& m = machine();
+  m.config = config;
+  m.backend = std::move(backend);
+  m.realBase = std::chrono::steady_clock::now();
+  m.virtualNow = 0;
+  m.heldSince = -1;
+  m.heldTotal = 0;
+  if (config.clock == ClockMode::Virtual || config.startSecondOfDay) {
+    m.startOfDayNs =
+        static_cast<Nanos>(config.startSecondOfDay.value_or(9 * 3600)) * kNanosPerSecond;
+  } else {
+    timespec wall{};
+    clock_gettime(CLOCK_REALTIME, &wall);
+    tm local{};
+    localtime_r(&wall.tv_sec, &local);
+    m.startOfDayNs = (static_cast<Nanos>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) *
+                         kNanosPerSecond +
+                     wall.tv_nsec;
+  }
+  m.tickCount = tickOfDay(m.startOfDayNs);
+  m.nextTickAt = nextTickBoundary(m.startOfDayNs) - m.startOfDayNs;
+  m.tickHandlers.clear();
+  m.timers.clear();
+  m.timerDue.clear();
+  m.generation = 0;
+  m.lastGeneration = ~0ull;
+  m.lastSite = 0;
+  m.unchangedPolls = 0;
+  m.delivering = false;
+  m.ending = false;
+  m.lastWait.reset();
+  detail::resetMemory();
+  detail::resetBios(config.profile);
+  detail::resetKeyboard();
+  detail::resetSpeaker();
+  m.started = true;
+  m.backend->started();
+}
+
+bool machineStarted() {
+  return machine().started;
+}
+ClockMode clockMode() {
+  return machine().config.clock;
+}
+
+// --- time ----------------------------------------------------------------------------------------
+
+Nanos now() {
+  const Machine& m = machine();
+  return m.stampTime >= 0 ? m.stampTime : rawNow();
+}
+
+std::uint32_t readTicks(std::source_location site) {
+  detail::poll(site);
+  return machine().tickCount;
+}
+
+void hookTick(std::function<void()> handler) {
+  machine().tickHandlers.push_back(std::move(handler));
+}
+
+double clockSeconds() {
+  const Nanos timeOfDay = machine().startOfDayNs + now();
+  return static_cast<double>(timeOfDay / 10'000'000) / 100.0;
+}
+
+int startSecondOfDay() {
+  return static_cast<int>(machine().startOfDayNs / kNanosPerSecond);
+}
+
+void busyLoop(std::int64_t iterations) {
+  if (iterations > 0) spendTime(iterations * kBusyLoopIterationNs);
+}
+
+void spendTime(Nanos duration) {
+  Machine& m = machine();
+  if (duration <= 0 || m.delivering || m.ending) return;
+  if (m.config.clock == ClockMode::Virtual) {
+    advanceVirtual(m.virtualNow + duration);
+    m.backend->pumpInput();
+    m.backend->refresh(currentFrame(), RefreshReason::Poll);
+    return;
+  }
+  const Nanos target = rawNow() + duration;
+  for (;;) {
+    deliverDue(rawNow());
+    m.backend->pumpInput();
+    m.backend->refresh(currentFrame(), RefreshReason::Poll);
+    if (rawNow() >= target) break;
+    sleepRealUntil(std::min(target, nextEventTime()));
+  }
+}
+
+TimerId scheduleAt(Nanos when, std::function<void()> action) {
+  Machine& m = machine();
+  const TimerId id = m.nextTimerId++;
+  m.timers.emplace(std::make_pair(when, id), std::move(action));
+  m.timerDue.emplace(id, when);
+  return id;
+}
+
+void cancelTimer(TimerId id) {
+  Machine& m = machine();
+  const auto due = m.timerDue.find(id);
+  if (due == m.timerDue.end()) return;
+  m.timers.erase(std::make_pair(due->second, id));
+  m.timerDue.erase(due);
+}
+
+void holdClock(bool held) {
+  Machine& m = machine();
+  if (m.config.clock != ClockMode::Real) return;
+  if (held && m.heldSince < 0) {
+    m.heldSince = realElapsed();
+  } else if (!held && m.heldSince >= 0) {
+    m.heldTotal += realElapsed() - m.heldSince;
+    m.heldSince = -1;
+  }
+}
+
+// --- the viewer ----------------------------------------------------------------------------------
+
+std::string_view waitKindName(WaitKind kind) {
+  switch (kind) {
+    case WaitKind::DisplayCheck:
+      return "display-check";
+    case WaitKind::PromptLight:
+      return "prompt-light";
+    case WaitKind::PromptDark:
+      return "prompt-dark";
+    case WaitKind::PromptMore:
+      return "prompt-more";
+    case WaitKind::Question:
+      return "question";
+    case WaitKind::KeyRequest:
+      return "key-request";
+    case WaitKind::KeyWait:
+      return "key-wait";
+    case WaitKind::Exit:
+      return "exit";
+  }
+  return "exit";
+}
+
+void setModesSource(std::function<ShowModes()> source) {
+  machine().modesSource = std::move(source);
+}
+
+void viewerWait(WaitKind kind, std::optional<int> countdown) {
+  Machine& m = machine();
+  m.lastWait = kind;
+  const Frame frame = currentFrame();
+  m.backend->refresh(frame, RefreshReason::ViewerWait);
+  m.backend->viewerWait(recordFor(kind, countdown), frame);
+}
+
+void endProgram(int status) {
+  Machine& m = machine();
+  if (!m.ending && m.started) {
+    m.ending = true;
+    m.backend->shutdown(currentFrame(), recordFor(WaitKind::Exit, std::nullopt), status);
+  }
+  std::fflush(nullptr);
+  std::exit(status);
+}
+
+namespace detail {
+
+void poll(std::source_location site) {
+  Machine& m = machine();
+  if (m.delivering || m.ending || !m.started) return;
+  if (m.config.clock == ClockMode::Virtual) {
+    deliverDue(m.virtualNow);
+  } else {
+    deliverDue(rawNow());
+  }
+  m.backend->pumpInput();
+  const std::uintptr_t key = siteKey(site);
+  if (m.generation == m.lastGeneration) {
+    ++m.unchangedPolls;
+    if (key == m.lastSite || m.unchangedPolls >= kMaxUnchangedPolls) {
+      idle();
+      m.unchangedPolls = 0;
+    }
+  } else {
+    m.unchangedPolls = 0;
+  }
+  m.backend->refresh(currentFrame(), RefreshReason::Poll);
+  m.lastSite = key;
+  m.lastGeneration = m.generation;
+}
+
+void noteChange() {
+  ++machine().generation;
+}
+
+Backend& backend() {
+  return *machine().backend;
+}
+const MachineConfig& config() {
+  return machine().config;
+}
+
+}  // namespace detail
+}  // namespace platform

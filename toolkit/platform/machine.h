@@ -1,0 +1,124 @@
+// The machine the show runs on: one time base, the 18.2 Hz clock tick and its interrupt
+// handlers, timers, the points where the show polls the machine (where interrupts are delivered
+// and where a spinning show is put to sleep), the viewer waits, and the one way out.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "toolkit/platform/bios.h"
+
+namespace platform {
+
+class Backend;
+
+using Nanos = std::int64_t;  // machine time in nanoseconds since the program started
+
+inline constexpr std::int64_t kPitInputHz = 1193180;      // the timer's input clock
+inline constexpr std::int64_t kPitCountsPerTick = 65536;  // timer 0 divides it by 65536
+inline constexpr std::uint32_t kTicksPerDay = 0x1800B0;   // where the BIOS count goes back to 0
+inline constexpr Nanos kNanosPerSecond = 1'000'000'000;
+inline constexpr Nanos kNanosPerDay = 86'400 * kNanosPerSecond;
+// One iteration of a busy loop: a LOOP instruction of a 25 MHz 80386 (11 clocks).
+inline constexpr Nanos kBusyLoopIterationNs = 440;
+// Text blink: 16 frames on, 16 off, at the VGA's 70 Hz.
+inline constexpr Nanos kBlinkHalfPeriodNs = 16 * kNanosPerSecond / 70;
+inline constexpr Nanos kDefaultMaxVirtualSeconds = 14'400;
+
+enum class ClockMode { Real, Virtual };
+
+struct MachineConfig {
+  ClockMode clock = ClockMode::Real;
+  std::optional<int> startSecondOfDay;  // virtual time of day at start; default 09:00:00
+  Nanos maxVirtualNs = kDefaultMaxVirtualSeconds * kNanosPerSecond;  // virtual clock only
+  MachineProfile profile;
+};
+
+// Starts the machine with its backend. Nothing else of the platform may be used before.
+void startMachine(const MachineConfig& config, std::unique_ptr<Backend> backend);
+bool machineStarted();
+ClockMode clockMode();
+
+// --- time ---------------------------------------------------------------------------------------
+
+// The machine time now. Inside an interrupt handler or timer it is the moment the event was due.
+Nanos now();
+
+// The BIOS tick count since midnight (TickCount), read as one consistent value. A poll point.
+std::uint32_t readTicks(std::source_location site = std::source_location::current());
+
+// Chains `handler` onto the clock tick; it runs before the handlers hooked earlier. Handlers run at
+// poll points, never inside a screen write.
+void hookTick(std::function<void()> handler);
+
+// The DOS time of day in seconds since the midnight before the program started, in hundredths of
+// a second. It counts on past midnight (86400 and more), so differences stay right.
+double clockSeconds();
+
+// Seconds since midnight at which the program started.
+int startSecondOfDay();
+
+// Spends `iterations` busy-loop iterations of machine time. A poll point.
+void busyLoop(std::int64_t iterations);
+
+// Spends `duration` of machine time, as an operation that takes that long on the original machine.
+void spendTime(Nanos duration);
+
+using TimerId = std::uint64_t;
+// Runs `action` at machine time `when` (at the first poll point at or after it, with now() ==
+// when).
+TimerId scheduleAt(Nanos when, std::function<void()> action);
+void cancelTimer(TimerId id);
+
+// --- the viewer ---------------------------------------------------------------------------------
+
+enum class WaitKind {
+  DisplayCheck,
+  PromptLight,
+  PromptDark,
+  PromptMore,
+  Question,
+  KeyRequest,
+  KeyWait,
+  Exit,
+};
+std::string_view waitKindName(WaitKind kind);
+
+struct ShowModes {
+  int color = 0;
+  int fast = 0;
+  int silent = 0;
+  int autoDemo = 0;
+};
+
+// Where the show's mode flags are read when a wait is logged.
+void setModesSource(std::function<ShowModes()> source);
+
+// The show starts to wait for the viewer, after it has drawn what it shows for the wait.
+void viewerWait(WaitKind kind, std::optional<int> countdown = std::nullopt);
+
+// Ends the program: the backend writes its last records and puts the terminal back as it was.
+[[noreturn]] void endProgram(int status);
+
+// --- for the platform's own modules and the backends ---------------------------------------------
+
+namespace detail {
+// A poll point: delivers what is due, reads input, refreshes the display, and sleeps until the next
+// event when the show is spinning (the same poll again with nothing new since).
+void poll(std::source_location site);
+// Something the show can observe changed (a key came or went, a tick, a timer).
+void noteChange();
+Backend& backend();
+const MachineConfig& config();
+}  // namespace detail
+
+// Stops the machine clock while the display cannot show the screen (a too small terminal), and
+// starts it again. Real clock only.
+void holdClock(bool held);
+
+}  // namespace platform

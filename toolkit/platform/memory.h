@@ -1,0 +1,50 @@
+// The machine's memory: blocks of bytes reached through 16-bit segment handles, as the show's
+// toolkit addresses them. Every access is checked against its block: a write that would fall
+// outside is dropped and a read there yields 0, so no address the show computes can touch memory
+// that is not its own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace platform {
+
+using Segment = std::uint16_t;
+
+inline constexpr Segment kColorTextSegment = 0xB800;  // colour text memory, 4 display pages
+inline constexpr Segment kMonoTextSegment = 0xB000;   // monochrome text memory (absent here)
+inline constexpr Segment kDataSegment = 0xFFFF;       // "the program's data segment"
+
+inline constexpr std::size_t kPageBytes = 4096;    // display page k starts at byte k × 4096
+inline constexpr std::size_t kPageCount = 4;       // pages of the colour text memory
+inline constexpr std::size_t kScreenBytes = 4000;  // one 80 × 25 page of (character, attribute)
+inline constexpr std::size_t kDataSegmentBytes = 65536;
+
+// Makes `bytes` reachable as a segment of its own and returns that segment. The block must live as
+// long as the machine; registering the same block again returns its first segment.
+Segment registerBlock(std::span<std::uint8_t> bytes);
+
+// The bytes of a segment's block; empty for a segment that names no block.
+std::span<std::uint8_t> blockBytes(Segment segment);
+
+std::uint8_t peekByte(Segment segment, std::size_t offset);
+void pokeByte(Segment segment, std::size_t offset, std::uint8_t value);
+
+// Little-endian words, as the PC keeps them. A word that straddles the block's end is dropped
+// (write) or read as 0 (read) as a whole.
+std::uint16_t peekWord(Segment segment, std::size_t offset);
+void pokeWord(Segment segment, std::size_t offset, std::uint16_t value);
+
+// How many bytes from `offset` on lie inside the segment's block (0 when none do).
+std::size_t bytesFrom(Segment segment, std::size_t offset);
+
+namespace detail {
+// Zeroes the text memory and the data segment, as at power-on.
+void resetMemory();
+}  // namespace detail
+
+// Page 0 of the colour text memory: what the viewer sees.
+std::span<std::uint8_t, kScreenBytes> visiblePage();
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+// The terminal backend: the 80 × 25 screen drawn in the terminal the show was started from, with
+// code page 437 glyphs as Unicode and the VGA colours, and the terminal's input decoded to keys.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "toolkit/platform/backend.h"
+
+namespace platform {
+
+struct TerminalOptions {
+  ClockMode clock = ClockMode::Real;
+};
+
+// Takes the terminal; on failure (no terminal where one is needed) returns nothing and says why.
+std::unique_ptr<Backend> makeTerminalBackend(const TerminalOptions& options, std::string& error);
+
+}  // namespace platform
