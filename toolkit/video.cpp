@@ -279,4 +279,25 @@ void blinkOff() {
   setBlink(false);
 }
 
+namespace detail {
+
+void writeTextCell(long offset, std::uint8_t character, std::uint8_t attribute) {
+  const Segment segment = textOutputDisplay().videoSegment;
+  beforeTextWrite(segment);
+  writeByte(segment, offset, character);
+  writeByte(segment, offset + 1, attribute);
+}
+
+void writeTextByte(long offset, std::uint8_t value) {
+  const Segment segment = textOutputDisplay().videoSegment;
+  beforeTextWrite(segment);
+  writeByte(segment, offset, value);
+}
+
+std::uint8_t readTextByte(long offset) {
+  return readByte(textOutputDisplay().videoSegment, offset);
+}
+
+}  // namespace detail
+
 }  // namespace toolkit

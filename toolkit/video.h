@@ -67,4 +67,12 @@ void setScreenTarget(std::uint16_t segment);
 void blinkOn();
 void blinkOff();
 
+namespace detail {
+// Retrace-safe access to the text memory through the text-output copy, at a byte offset of the
+// video segment (page × 4096 + cell × 2). Offsets outside the memory are dropped or read as 0.
+void writeTextCell(long offset, std::uint8_t character, std::uint8_t attribute);
+void writeTextByte(long offset, std::uint8_t value);
+std::uint8_t readTextByte(long offset);
+}  // namespace detail
+
 }  // namespace toolkit
