@@ -1,6 +1,9 @@
 // The in-process test machine.
 #include "tests/harness.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -43,6 +46,10 @@ ShowHarness::ShowHarness(const Options& options) {
     const show::ShowState& s = show::showState;
     return platform::ShowModes{s.colorMode, s.fastMode, s.silentMode, s.autoDemo};
   });
+}
+
+std::string tempPath(std::string_view name) {
+  return ::testing::TempDir() + std::to_string(getpid()) + "_" + std::string(name);
 }
 
 Screen visibleScreen() {

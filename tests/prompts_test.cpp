@@ -247,6 +247,7 @@ std::string screenLogOfDeath(const std::function<void()>& body, const std::strin
         harness::ShowHarness machine;
         platform::HeadlessOptions headless;
         headless.screenLogPath = path;
+        headless.consoleToStdout = false;
         headless.script = platform::parseKeyScript("");
         std::string error;
         platform::MachineConfig config;
@@ -261,7 +262,6 @@ std::string screenLogOfDeath(const std::function<void()>& body, const std::strin
 }
 
 TEST(EarlyQuit, EscAtEachLookShowsTheFarewell) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string farewell =
       "\"text\":[\"Quitting early?                                                                 "
       "\",\"                                                                                \","
@@ -278,14 +278,13 @@ TEST(EarlyQuit, EscAtEachLookShowsTheFarewell) {
           std::int16_t countdown = 3;
           prompt(countdown);
         },
-        ::testing::TempDir() + "quit.jsonl");
+        harness::tempPath("quit.jsonl"));
     EXPECT_NE(log.find("\"wait\":\"exit\""), std::string::npos);
     EXPECT_NE(log.find(farewell), std::string::npos) << log;
   }
 }
 
 TEST(EarlyQuit, FastModeMorePromptIgnoresEscAndTheNextPromptQuits) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string log = screenLogOfDeath(
       [] {
         show::showState.fastMode = 1;
@@ -295,7 +294,7 @@ TEST(EarlyQuit, FastModeMorePromptIgnoresEscAndTheNextPromptQuits) {
         if (platform::keysWaiting() != 1) std::exit(98);
         show::continuePromptLight(countdown);
       },
-      ::testing::TempDir() + "fastquit.jsonl");
+      harness::tempPath("fastquit.jsonl"));
   EXPECT_NE(log.find("Quitting early?"), std::string::npos);
 }
 

@@ -210,10 +210,10 @@ void idle() {
   m.backend->pumpInput();
 }
 
-std::uintptr_t siteKey(const std::source_location& site) {
-  return reinterpret_cast<std::uintptr_t>(site.file_name()) ^
-         (static_cast<std::uintptr_t>(site.line()) << 8) ^
-         (static_cast<std::uintptr_t>(site.column()) << 40);
+std::uintptr_t siteKey(const PollSite& site) {
+  return reinterpret_cast<std::uintptr_t>(site.file) ^
+         (static_cast<std::uintptr_t>(site.line) << 8) ^
+         (static_cast<std::uintptr_t>(site.column) << 40);
 }
 
 }  // namespace
@@ -284,7 +284,7 @@ Nanos now() {
   return m.stampTime >= 0 ? m.stampTime : rawNow();
 }
 
-std::uint32_t readTicks(std::source_location site) {
+std::uint32_t readTicks(PollSite site) {
   detail::poll(site);
   return machine().tickCount;
 }
@@ -400,7 +400,7 @@ void endProgram(int status) {
 
 namespace detail {
 
-void poll(std::source_location site) {
+void poll(PollSite site) {
   Machine& m = machine();
   if (m.delivering || m.ending || !m.started) return;
   if (m.config.clock == ClockMode::Virtual) {
