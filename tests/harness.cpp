@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "effects/kbclear.h"
+#include "effects/music.h"
 #include "show/show_state.h"
 #include "toolkit/platform/cp437.h"
 #include "toolkit/platform/headless.h"
@@ -20,6 +21,7 @@ ShowHarness::ShowHarness(const Options& options) {
   show::showState = show::ShowState{};
   show::createShowArrays();
   toolkit::displayState() = toolkit::DisplayState{};
+  effects::resetMusic();
 
   platform::HeadlessOptions headless;
   headless.script = platform::parseKeyScript(options.keys);
