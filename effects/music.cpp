@@ -87,7 +87,9 @@ void startNextSound(platform::Nanos at) {
     if (next.toneHz > 0 && next.soundNs > 0) {
       sounding = true;
       speakerTone(next.toneHz);
-      const platform::Nanos end = at + next.soundNs;
+      // From a timer the writes happen at its moment; started from the show on the real clock
+      // they take a little time, and the note lasts its length from the moment it sounds.
+      const platform::Nanos end = std::max(at, platform::now()) + next.soundNs;
       after(end, [end, silence = next.silenceNs] { endOfTone(end, silence); });
       return;
     }

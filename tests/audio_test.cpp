@@ -2,6 +2,7 @@
 // clipping; every step of a sweep; clean starts and ends; the wave kept across a legato change;
 // and the notes of the title tune on their boundaries.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -189,7 +190,7 @@ TEST(RenderedMusic, TheTitleTuneStartsEveryNoteOnItsBoundary) {
 namespace {
 
 TEST(WavFile, HoldsTheRecordingAsSixteenBitSamplesWithItsSizes) {
-  const std::string path = testing::TempDir() + "quorvane-test.wav";
+  const std::string path = testing::TempDir() + "quorvane-" + std::to_string(getpid()) + ".wav";
   std::string error;
   auto wav = platform::audio::WavFile::create(path, error);
   ASSERT_TRUE(wav) << error;

@@ -2,6 +2,7 @@
 // the device is given to a file, at the pace of a real one. The show plays a few notes on the real
 // clock; the file must hold them at their pitches and lengths, soon after they were played.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -37,7 +38,8 @@ TEST(SoundDevice, PlaysTheSpeakerThroughSdlsDiskDriver) {
 #if !QUORVANE_HAVE_SDL2
   GTEST_SKIP() << "this build has no SDL2";
 #else
-  const std::string path = testing::TempDir() + "quorvane-disk-audio.raw";
+  const std::string path =
+      testing::TempDir() + "quorvane-disk-audio-" + std::to_string(getpid()) + ".raw";
   std::remove(path.c_str());
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
@@ -61,18 +63,31 @@ TEST(SoundDevice, PlaysTheSpeakerThroughSdlsDiskDriver) {
   const Nanos played = platform::now();
   effects::playMusic("MB T120 L8 MS O3 C E G");
   Nanos heard = -1;
+  long checked = 0;  // bytes of the file looked at so far
   while (heard < 0 && platform::now() - played < 500'000'000) {
-    for (float sample : readFloats(path)) {
-      if (std::abs(sample) > 0.5f * platform::audio::kSquareLevel) {
-        heard = platform::now() - played;
-        break;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+      std::fseek(file, checked, SEEK_SET);
+      float sample = 0.0f;
+      while (heard < 0 && std::fread(&sample, sizeof sample, 1, file) == 1) {
+        checked += sizeof sample;
+        if (std::abs(sample) > 0.5f * platform::audio::kSquareLevel)
+          heard = platform::now() - played;
       }
+      std::fclose(file);
     }
-    platform::spendTime(1'000'000);
+    platform::spendTime(200'000);
   }
   effects::waitUntilQueueEmpty();
   platform::spendTime(100'000'000);
+  const platform::audio::DeviceStats stats = platform::soundDeviceStats();
   platform::stopSound();
+  std::printf(
+      "callbacks %lld, %.3f ms of callback CPU, %lld nudges, %lld resyncs, %lld dropped, %lld late"
+      " (by %.3f ms at most)\n",
+      static_cast<long long>(stats.callbacks), double(stats.callbackCpuNs) / 1e6,
+      static_cast<long long>(stats.nudges), static_cast<long long>(stats.resyncs),
+      static_cast<long long>(stats.droppedEvents), static_cast<long long>(stats.lateEvents),
+      double(stats.latestEventNs) / 1e6);
   unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILE");
 

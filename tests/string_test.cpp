@@ -1,5 +1,6 @@
 // centerText's fields and fileExists over a directory of fixtures.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -47,7 +48,8 @@ class FileExists : public testing::Test {
  protected:
   void SetUp() override {
     home_ = std::filesystem::current_path();
-    dir_ = std::filesystem::path(testing::TempDir()) / "quorvane-exist";
+    dir_ =
+        std::filesystem::path(testing::TempDir()) / ("quorvane-exist-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "DEALER");
     std::ofstream(dir_ / "QRVTITLE.OLV") << "a\r\n";

@@ -68,4 +68,8 @@ bool soundDevicePlaying() {
   return outputs().device != nullptr;
 }
 
+audio::DeviceStats soundDeviceStats() {
+  return outputs().device ? outputs().device->stats() : audio::DeviceStats{};
+}
+
 }  // namespace platform

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "toolkit/platform/audio/sound_device.h"
+
 namespace platform {
 
 struct SoundOptions {
@@ -24,7 +26,8 @@ void startSound();
 // Closes the outputs: the WAV file gets the rest of its samples and its sizes.
 void stopSound();
 
-// Whether the sound device plays.
+// Whether the sound device plays, and how its callback has fared so far.
 bool soundDevicePlaying();
+audio::DeviceStats soundDeviceStats();
 
 }  // namespace platform

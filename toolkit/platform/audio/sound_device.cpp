@@ -72,6 +72,8 @@ class SdlSoundDevice final : public SoundDevice, public SpeakerListener {
     s.droppedEvents = dropped_.load();
     s.resyncs = resyncs_.load();
     s.nudges = nudges_.load();
+    s.lateEvents = late_.load();
+    s.latestEventNs = latest_.load();
     return s;
   }
 
@@ -130,6 +132,10 @@ class SdlSoundDevice final : public SoundDevice, public SpeakerListener {
         const auto n = static_cast<std::size_t>(at - renderer_.position());
         renderer_.render(out.subspan(done, n));
         done += n;
+      } else if (at < renderer_.position()) {
+        late_.fetch_add(1, std::memory_order_relaxed);
+        const Nanos by = machineTimeOf(renderer_.position()) - next->when;
+        if (by > latest_.load(std::memory_order_relaxed)) latest_.store(by);
       }
       renderer_.change(t, next->state);
       queue_.pop();
@@ -157,6 +163,8 @@ class SdlSoundDevice final : public SoundDevice, public SpeakerListener {
   std::atomic<std::int64_t> dropped_{0};
   std::atomic<std::int64_t> resyncs_{0};
   std::atomic<std::int64_t> nudges_{0};
+  std::atomic<std::int64_t> late_{0};
+  std::atomic<Nanos> latest_{0};
 };
 
 }  // namespace

@@ -23,6 +23,8 @@ struct DeviceStats {
   std::int64_t droppedEvents = 0;  // changes lost to a full queue
   std::int64_t resyncs = 0;        // jumps of the timeline after a stall
   std::int64_t nudges = 0;         // small corrections made during silence
+  std::int64_t lateEvents = 0;     // changes that came after their time had been played
+  Nanos latestEventNs = 0;         // the latest of them, by how much
 };
 
 class SoundDevice {
