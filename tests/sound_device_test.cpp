@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,7 @@ TEST(SoundDevice, PlaysTheSpeakerThroughSdlsDiskDriver) {
   // Let the device settle into its pace, then play three staccato eighths in the background and
   // watch the file for the first one.
   platform::spendTime(200'000'000);
+  const std::int64_t slewsBefore = platform::soundDeviceStats().slews;
   const Nanos played = platform::now();
   effects::playMusic("MB T120 L8 MS O3 C E G");
   Nanos heard = -1;
@@ -82,12 +84,13 @@ TEST(SoundDevice, PlaysTheSpeakerThroughSdlsDiskDriver) {
   const platform::audio::DeviceStats stats = platform::soundDeviceStats();
   platform::stopSound();
   std::printf(
-      "callbacks %lld, %.3f ms of callback CPU, %lld nudges, %lld resyncs, %lld dropped, %lld late"
-      " (by %.3f ms at most)\n",
+      "callbacks %lld, %.3f ms of callback CPU, %lld nudges, %lld slews, %lld resyncs, %lld "
+      "dropped,"
+      " %lld late (by %.3f ms at most)\n",
       static_cast<long long>(stats.callbacks), double(stats.callbackCpuNs) / 1e6,
-      static_cast<long long>(stats.nudges), static_cast<long long>(stats.resyncs),
-      static_cast<long long>(stats.droppedEvents), static_cast<long long>(stats.lateEvents),
-      double(stats.latestEventNs) / 1e6);
+      static_cast<long long>(stats.nudges), static_cast<long long>(stats.slews),
+      static_cast<long long>(stats.resyncs), static_cast<long long>(stats.droppedEvents),
+      static_cast<long long>(stats.lateEvents), double(stats.latestEventNs) / 1e6);
   unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILE");
 
@@ -95,6 +98,13 @@ TEST(SoundDevice, PlaysTheSpeakerThroughSdlsDiskDriver) {
   EXPECT_GE(heard, 0);
   EXPECT_LT(heard, 50'000'000);
 
+  // The disk driver keeps the pace of a sound card only to a few percent (it sleeps whole
+  // milliseconds), and the device follows the machine's clock a quarter of a millisecond at a
+  // time (12 samples): what it writes is as much shorter. On the machine's time the lengths are
+  // exact, as the recordings of the other tests show.
+  const double slack = std::min(2.0 + 12.0 * double(stats.slews - slewsBefore), 0.04 * 12000);
+  EXPECT_EQ(stats.lateEvents, 0);
+  EXPECT_EQ(stats.droppedEvents, 0);
   const std::vector<float> x = readFloats(path);
   const auto stretches = analysis::soundingStretches(x, 0.5f * platform::audio::kSquareLevel, 16);
   ASSERT_EQ(stretches.size(), 3u);
@@ -102,9 +112,9 @@ TEST(SoundDevice, PlaysTheSpeakerThroughSdlsDiskDriver) {
   for (std::size_t i = 0; i < 3; ++i) {
     const double hz = 1193180.0 / effects::toneDivisor(effects::noteHz(notes[i]));
     // 100 units a note, 75 of them sounding: 9000 samples of 12000.
-    EXPECT_NEAR(double(stretches[i].end - stretches[i].first), 9000.0, 2.0) << i;
+    EXPECT_NEAR(double(stretches[i].end - stretches[i].first), 9000.0, slack) << i;
     if (i > 0) {
-      EXPECT_NEAR(double(stretches[i].first - stretches[i - 1].first), 12000.0, 2.0) << i;
+      EXPECT_NEAR(double(stretches[i].first - stretches[i - 1].first), 12000.0, slack) << i;
     }
     const auto steady =
         std::span<const float>(x).subspan(static_cast<std::size_t>(stretches[i].first) + 480, 8000);

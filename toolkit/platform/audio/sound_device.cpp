@@ -3,9 +3,10 @@
 //
 // The callback places its buffer at the machine time "now minus kDeviceLagNs" on the real clock.
 // Its own sample count and the machine's clock drift apart slowly (and jump after a stall), so the
-// distance is measured at every callback and smoothed; it is made up only while the speaker has
-// been quiet for a while (nothing sounds and nothing is due), so no note or pause changes length.
-// Only a stall of more than 100 ms makes the timeline jump at once.
+// distance is measured at every callback and smoothed; it is made up while the speaker has been
+// quiet for a while (nothing sounds and nothing is due), so no note or pause changes length. A
+// device clock far off the machine's (over 5 ms behind or ahead while music plays on) is followed
+// a quarter of a millisecond a buffer; only a stall of more than 100 ms makes the timeline jump.
 #include "toolkit/platform/audio/sound_device.h"
 
 #if QUORVANE_HAVE_SDL2
@@ -29,6 +30,8 @@ constexpr std::size_t kQueueEvents = 8192;
 constexpr Nanos kStallNs = 100'000'000;  // a gap this large is a stall: jump at once
 constexpr Nanos kNudgeNs = 1'000'000;    // drift worth making up
 constexpr Nanos kQuietBeforeNudgeNs = 100'000'000;
+constexpr Nanos kSlewThresholdNs = 5'000'000;  // drift made up even while the speaker sounds
+constexpr Nanos kSlewStepNs = 250'000;         // by at most this much a buffer
 
 struct Change {
   Nanos when = 0;
@@ -69,9 +72,11 @@ class SdlSoundDevice final : public SoundDevice, public SpeakerListener {
     DeviceStats s;
     s.callbacks = callbacks_.load();
     s.callbackCpuNs = callbackCpuNs_.load();
+    s.audioThreadCpuNs = threadCpuAtLast_.load() - threadCpuAtFirst_.load();
     s.droppedEvents = dropped_.load();
     s.resyncs = resyncs_.load();
     s.nudges = nudges_.load();
+    s.slews = slews_.load();
     s.lateEvents = late_.load();
     s.latestEventNs = latest_.load();
     return s;
@@ -108,14 +113,25 @@ class SdlSoundDevice final : public SoundDevice, public SpeakerListener {
       return;
     }
     const bool drifted = driftNs_ > kNudgeNs || driftNs_ < -kNudgeNs;
-    if (!drifted || !renderer_.quiet() || quietNs_ < kQuietBeforeNudgeNs) return;
-    // Nothing may be due before the end of this buffer on the corrected timeline.
+    if (!drifted) return;
     const Change* next = queue_.front();
     const Nanos bufferEnd = start + driftNs_ + nanosOfSamples(static_cast<std::int64_t>(samples));
-    if (next != nullptr && next->when < bufferEnd) return;
-    offsetNs_ += driftNs_;
-    driftNs_ = 0;
-    nudges_.fetch_add(1, std::memory_order_relaxed);
+    // Made up at once while the speaker has been quiet and nothing is due in this buffer.
+    if (renderer_.quiet() && quietNs_ >= kQuietBeforeNudgeNs &&
+        (next == nullptr || next->when >= bufferEnd)) {
+      offsetNs_ += driftNs_;
+      driftNs_ = 0;
+      nudges_.fetch_add(1, std::memory_order_relaxed);
+      return;
+    }
+    // A device whose clock runs apart from the machine's while the music goes on: a little at a
+    // time, so that no note changes by more than a fraction of a millisecond.
+    if (driftNs_ > kSlewThresholdNs || driftNs_ < -kSlewThresholdNs) {
+      const Nanos step = std::clamp(driftNs_, -kSlewStepNs, kSlewStepNs);
+      offsetNs_ += step;
+      driftNs_ -= step;
+      slews_.fetch_add(1, std::memory_order_relaxed);
+    }
   }
 
   void fill(std::span<float> out) {
@@ -144,8 +160,10 @@ class SdlSoundDevice final : public SoundDevice, public SpeakerListener {
     renderer_.render(out.subspan(done));
     const Nanos length = nanosOfSamples(static_cast<std::int64_t>(out.size()));
     quietNs_ = (renderer_.quiet() && !changed) ? quietNs_ + length : 0;
-    callbacks_.fetch_add(1, std::memory_order_relaxed);
-    callbackCpuNs_.fetch_add(threadCpuNs() - cpuStart, std::memory_order_relaxed);
+    const Nanos cpuEnd = threadCpuNs();
+    if (callbacks_.fetch_add(1, std::memory_order_relaxed) == 0) threadCpuAtFirst_.store(cpuStart);
+    threadCpuAtLast_.store(cpuEnd, std::memory_order_relaxed);
+    callbackCpuNs_.fetch_add(cpuEnd - cpuStart, std::memory_order_relaxed);
   }
 
   SDL_AudioDeviceID device_ = 0;
@@ -160,9 +178,12 @@ class SdlSoundDevice final : public SoundDevice, public SpeakerListener {
   // For anyone.
   std::atomic<std::int64_t> callbacks_{0};
   std::atomic<Nanos> callbackCpuNs_{0};
+  std::atomic<Nanos> threadCpuAtFirst_{0};
+  std::atomic<Nanos> threadCpuAtLast_{0};
   std::atomic<std::int64_t> dropped_{0};
   std::atomic<std::int64_t> resyncs_{0};
   std::atomic<std::int64_t> nudges_{0};
+  std::atomic<std::int64_t> slews_{0};
   std::atomic<std::int64_t> late_{0};
   std::atomic<Nanos> latest_{0};
 };
