@@ -50,6 +50,7 @@ struct Machine {
   std::uint64_t generation = 0;          // counts the changes the show can observe
   std::uint64_t lastGeneration = ~0ull;  // generation at the previous poll
   std::uintptr_t lastSite = 0;           // call site of the previous poll
+  std::uint64_t lastTouches = 0;  // memory touches at the previous poll
   int unchangedPolls = 0;
   bool delivering = false;
   bool ending = false;
@@ -409,10 +410,14 @@ void poll(PollSite site) {
     deliverDue(rawNow());
   }
   m.backend->pumpInput();
+  // A loop polls the same place again without touching anything; a routine called twice in a
+  // row draws something in between.
   const std::uintptr_t key = siteKey(site);
+  const std::uint64_t touches = detail::memoryTouches();
   if (m.generation == m.lastGeneration) {
     ++m.unchangedPolls;
-    if (key == m.lastSite || m.unchangedPolls >= kMaxUnchangedPolls) {
+    if ((key == m.lastSite && touches == m.lastTouches) ||
+        m.unchangedPolls >= kMaxUnchangedPolls) {
       idle();
       m.unchangedPolls = 0;
     }
@@ -422,6 +427,7 @@ void poll(PollSite site) {
   m.backend->refresh(currentFrame(), RefreshReason::Poll);
   m.lastSite = key;
   m.lastGeneration = m.generation;
+  m.lastTouches = detail::memoryTouches();
 }
 
 void noteChange() {
