@@ -95,9 +95,12 @@ struct DecodedImage {
   std::size_t validCells = 0;  // the first cells with both: the only ones drawn
 };
 
-// Reads the record's header, and unless `headerOnly`, both planes into `staging` (characters at
-// even, attributes at odd bytes). False when the header itself is cut short.
+// Reads the record's header (position, size, palette). False when the header is cut short.
+bool readImageHeader(const ScreenImage& image, DecodedImage& decoded);
+
+// Reads the header and both planes into `staging` (characters at even, attributes at odd
+// bytes). False when the header is cut short.
 bool decodeImage(const ScreenImage& image, DecodedImage& decoded,
-                 std::span<std::uint8_t, kStagingBytes> staging, bool headerOnly = false);
+                 std::span<std::uint8_t, kStagingBytes> staging);
 
 }  // namespace toolkit
