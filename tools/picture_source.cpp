@@ -290,6 +290,12 @@ class Parser {
   }
 
   void gridRow(std::string_view line) {
+    const std::size_t errorsBefore = errorCount_;
+    readGridRow(line);
+    if (errorCount_ != errorsBefore) badRows_ = true;
+  }
+
+  void readGridRow(std::string_view line) {
     const std::size_t width = static_cast<std::size_t>(picture_.width);
     std::size_t pos = line.find('|') + 1;
     int glyphColumn = column(line, line.substr(pos - 1)) + 1;
@@ -304,7 +310,7 @@ class Parser {
     std::vector<std::uint8_t> chars;
     std::vector<std::uint8_t> attrs;
     if (section_ == Section::Chars || section_ == Section::Cells) {
-      if (!readCells(line, pos, glyphColumn, false, chars)) return;
+      if (!readCells(line, pos, glyphColumn, false, section_ == Section::Chars, chars)) return;
     }
     if (section_ == Section::Cells) {
       while (pos < line.size() && isBlank(line[pos])) {
@@ -319,7 +325,7 @@ class Parser {
       ++glyphColumn;
     }
     if (section_ == Section::Attrs || section_ == Section::Cells) {
-      if (!readCells(line, pos, glyphColumn, true, attrs)) return;
+      if (!readCells(line, pos, glyphColumn, true, true, attrs)) return;
     }
     const std::string_view rest = trim(line.substr(pos));
     if (!rest.empty() && rest.front() != '#') {
@@ -331,19 +337,56 @@ class Parser {
   }
 
   // Reads `width` glyphs (or legend keys) and the closing bar from `pos`.
+  // A row of the wrong width, told by the glyphs between its opening bar (just before `start`)
+  // and the bar that most likely closes it: the last on the line, or for the characters of a
+  // side-by-side row the first bar that another bar follows after blanks.
+  void wrongWidth(std::string_view line, std::size_t start, int barColumn, bool keys,
+                  bool lastPart) {
+    std::size_t closing = std::string_view::npos;
+    if (lastPart) {
+      closing = line.rfind('|');
+    } else {
+      for (std::size_t q = line.find('|', start); q != std::string_view::npos;
+           q = line.find('|', q + 1)) {
+        std::size_t next = q + 1;
+        while (next < line.size() && isBlank(line[next]))
+          ++next;
+        if (next < line.size() && line[next] == '|') {
+          closing = q;
+          break;
+        }
+      }
+    }
+    const std::string width = std::to_string(picture_.width);
+    if (closing == std::string_view::npos || closing < start) {
+      error(barColumn, std::string("the row's closing '|' is missing; it holds ") + width + " " +
+                           (keys ? "keys" : "glyphs"));
+      return;
+    }
+    int glyphs = 0;
+    for (std::size_t pos = start; pos < closing; ++glyphs)
+      platform::cp437::decodeUtf8(line, pos);
+    error(barColumn, "the row holds " + std::to_string(glyphs) + (keys ? " keys" : " glyphs") +
+                         " between its bars; the picture is " + width + " wide");
+  }
+
   bool readCells(std::string_view line, std::size_t& pos, int& glyphColumn, bool keys,
-                 std::vector<std::uint8_t>& out) {
+                 bool lastPart, std::vector<std::uint8_t>& out) {
     const std::size_t width = static_cast<std::size_t>(picture_.width);
-    const char* what = keys ? "keys" : "glyphs";
+    const std::size_t start = pos;
+    const int barColumn = glyphColumn - 1;
     for (std::size_t i = 0; i < width; ++i) {
       if (pos >= line.size()) {
-        error(glyphColumn, "the row ends after " + std::to_string(i) + " " + what +
-                               "; the picture is " + std::to_string(width) + " wide");
+        wrongWidth(line, start, barColumn, keys, lastPart);
         return false;
       }
       const char32_t u = platform::cp437::decodeUtf8(line, pos);
       if (u == U'\t') {
         error(glyphColumn, "a tab in a grid row; draw with blanks");
+        return false;
+      }
+      if (keys && u == U'|') {  // no key: the row closes early
+        wrongWidth(line, start, barColumn, keys, lastPart);
         return false;
       }
       if (keys) {
@@ -368,8 +411,7 @@ class Parser {
       ++glyphColumn;
     }
     if (pos >= line.size() || line[pos] != '|') {
-      error(glyphColumn, std::string("the row is wider than ") + std::to_string(width) + " " +
-                             what + ", or its closing '|' is missing");
+      wrongWidth(line, start, barColumn, keys, lastPart);
       return false;
     }
     ++pos;
@@ -408,6 +450,7 @@ class Parser {
                   " rows; the picture is " + std::to_string(picture_.height) + " high");
       }
     };
+    if (badRows_) return;  // the rows' own messages say it better
     checkRows(charsLine_, picture_.chars, "chars");
     checkRows(attrsLine_, picture_.attrs, "attrs");
   }
@@ -424,6 +467,7 @@ class Parser {
   int sizeLine_ = 0;
   int charsLine_ = 0;
   int attrsLine_ = 0;
+  bool badRows_ = false;  // a grid row had a fault
   std::optional<char32_t> nulGlyph_;
   std::array<std::optional<std::uint8_t>, 128> legend_{};
 };
