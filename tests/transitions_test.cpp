@@ -378,7 +378,7 @@ TEST_F(TransitionTest, TheClocksAndTheDissolveFollowTheirTables) {
       std::vector{pauses_.at(519)}, [](int, int row, int col) { return row <= 13 && col >= 41; },
       "revealClockSweep");
   expectSteps(
-      std::vector{pauses_.at(1039)}, [](int, int row, int col) { return col >= 41; },
+      std::vector{pauses_.at(1039)}, [](int, int, int col) { return col >= 41; },
       "revealClockSweep, half way");
 
   pauses_.clear();
