@@ -35,15 +35,15 @@ std::size_t readPlane(std::span<const std::uint8_t> record, std::size_t& pos,
   return decodePlane(encoding, record.subspan(start, present), values);
 }
 
-// Writes one cell of the target, dropping what falls before its start; a retrace-bound display
-// waits for the retrace first.
-void writeImageCell(const ImageDisplay& display, long offset, std::uint8_t character,
-                    std::uint8_t attribute, bool keepCharacter) {
+// Writes one cell of the target block, dropping the bytes that fall outside it; a retrace-bound
+// display waits for the retrace first.
+void writeImageCell(const ImageDisplay& display, std::span<std::uint8_t> target, long offset,
+                    std::uint8_t character, std::uint8_t attribute, bool keepCharacter) {
   if (offset < 0) return;
   if (display.retracePort != 0) waitForRetrace(display.retracePort);
   const auto at = static_cast<std::size_t>(offset);
-  if (!keepCharacter) platform::pokeByte(display.targetSegment, at, character);
-  platform::pokeByte(display.targetSegment, at + 1, attribute);
+  if (!keepCharacter && at < target.size()) target[at] = character;
+  if (at + 1 < target.size()) target[at + 1] = attribute;
 }
 
 }  // namespace
@@ -185,16 +185,17 @@ void drawImage(const ScreenImage& image, std::int16_t row, std::int16_t col) {
   }
   // 8 and 9. Row by row onto the target, each row's shadow after it.
   const long columns = display.columns;
+  const std::span<std::uint8_t> target = platform::blockBytes(display.targetSegment);
   const auto offsetOf = [&](long r, long c) { return ((r - 1) * columns + (c - 1)) * 2; };
   const auto shadowCell = [&](long r, long c) {
-    writeImageCell(display, offsetOf(r, c), settings.shadowChar, settings.shadowAttr,
+    writeImageCell(display, target, offsetOf(r, c), settings.shadowChar, settings.shadowAttr,
                    settings.shadowChar == 0);
   };
   std::size_t cell = 0;
   for (long y = 0; y < decoded.height && cell < decoded.validCells; ++y) {
     for (long x = 0; x < decoded.width && cell < decoded.validCells; ++x, ++cell) {
-      writeImageCell(display, offsetOf(top + y, left + x), staging[2 * cell], staging[2 * cell + 1],
-                     false);
+      writeImageCell(display, target, offsetOf(top + y, left + x), staging[2 * cell],
+                     staging[2 * cell + 1], false);
     }
     if (shadow && y > 0) {
       for (long s = 1; s <= settings.shadowWidth; ++s)

@@ -119,17 +119,20 @@ constexpr std::array<CellPosition, kScreenCells> kDissolveOrder = makeDissolveOr
 
 // --- copying cells ------------------------------------------------------------------------------
 
-// The two ends of one transition: the source buffer and the screen it draws on.
+// The two ends of one transition, the source buffer and the screen it draws on, and the machine
+// time at which its pauses so far are over.
 struct Surfaces {
-  Segment source = 0;
-  Segment target = 0;
+  std::span<std::uint8_t> source;  // the blocks behind the two segments
+  std::span<std::uint8_t> target;
   std::uint16_t retracePort = 0;  // non-zero: every cell write waits for the retrace
+  platform::Nanos pausedUntil = 0;
   bool retrace() const { return retracePort != 0; }
 };
 
 Surfaces surfacesFor(Segment source) {
   const ImageDisplay& display = imageDisplay();
-  return {source, display.targetSegment, display.retracePort};
+  return {platform::blockBytes(source), platform::blockBytes(display.targetSegment),
+          display.retracePort, platform::now()};
 }
 
 // The byte offset of (row, col); column 81 is column 1 of the next row, as the cells run on.
@@ -137,15 +140,20 @@ constexpr long cellOffset(long row, long col) {
   return ((row - 1) * kColumns + (col - 1)) * 2;
 }
 
-std::uint8_t peek(Segment segment, long offset) {
-  return offset >= 0 ? platform::peekByte(segment, static_cast<std::size_t>(offset)) : 0;
+// Reads a byte of a block; outside it, 0.
+std::uint8_t peek(std::span<const std::uint8_t> block, long offset) {
+  return offset >= 0 && static_cast<std::size_t>(offset) < block.size()
+             ? block[static_cast<std::size_t>(offset)]
+             : 0;
 }
 
+// Writes a cell of the screen, dropping the bytes that fall outside it.
 void writeCell(const Surfaces& s, long offset, std::uint8_t character, std::uint8_t attribute) {
   if (offset < 0) return;
   if (s.retrace()) waitForRetrace(s.retracePort);
-  platform::pokeByte(s.target, static_cast<std::size_t>(offset), character);
-  platform::pokeByte(s.target, static_cast<std::size_t>(offset) + 1, attribute);
+  const auto at = static_cast<std::size_t>(offset);
+  if (at < s.target.size()) s.target[at] = character;
+  if (at + 1 < s.target.size()) s.target[at + 1] = attribute;
 }
 
 // Copies source cell (srcRow, srcCol) to screen cell (row, col), unless it is transparent.
@@ -180,9 +188,19 @@ void moveCell(const Surfaces& s, long fromRow, long fromCol, long row, long col,
   writeCell(s, cellOffset(row, col), character, attribute);
 }
 
-// A pause of `units` busy loops of `unit` iterations each; none when either is 0.
-void pause(long units, long unit) {
-  if (units > 0 && unit > 0) platform::busyLoop(static_cast<std::int64_t>(units) * unit);
+// A pause of `units` busy loops of `unit` iterations each; none when either is 0. The pauses are
+// laid end to end from the transition's start: on the real clock, where copying takes time and a
+// pause may end late, the next pause is shortened by as much, so that a transition of many short
+// pauses still lasts as long as they add up to.
+void pause(Surfaces& s, long units, long unit) {
+  if (units <= 0 || unit <= 0) return;
+  const std::int64_t iterations = static_cast<std::int64_t>(units) * unit;
+  s.pausedUntil += iterations * platform::kBusyLoopIterationNs;
+  const platform::Nanos left = s.pausedUntil - platform::now();
+  if (left <= 0) return;
+  const std::int64_t owed =
+      (left + platform::kBusyLoopIterationNs - 1) / platform::kBusyLoopIterationNs;
+  platform::busyLoop(std::min(owed, iterations));
 }
 
 }  // namespace
@@ -196,7 +214,7 @@ std::span<const CellPosition, kScreenCells> dissolveOrder() {
 }
 
 void revealVerticalBlinds(Segment sourceSeg, std::int16_t delay) {
-  const Surfaces s = surfacesFor(sourceSeg);
+  Surfaces s = surfacesFor(sourceSeg);
   for (long j = 0; j <= 5; ++j) {
     for (long row = 1; row <= kRows; ++row) {
       for (long centre = 6; centre <= 76; centre += 10) {
@@ -204,26 +222,26 @@ void revealVerticalBlinds(Segment sourceSeg, std::int16_t delay) {
         if (j != 0) revealCell(s, row, centre + j);  // column 81 runs on into the next row
       }
     }
-    pause(120, delay);
+    pause(s, 120, delay);
   }
 }
 
 void revealFromEdges(Segment sourceSeg, std::int16_t delay) {
-  const Surfaces s = surfacesFor(sourceSeg);
+  Surfaces s = surfacesFor(sourceSeg);
   const long units = s.retrace() ? 14 : 56;
   for (long k = 1; k <= 12; ++k) {
     for (long i = 1; i <= k; ++i)
       revealRow(s, 13 - k + i, i);  // the upper half, its lowest rows first in view
     for (long i = 1; i <= k; ++i)
       revealRow(s, 13 + i, 25 - k + i);  // the lower half, its highest rows first in view
-    pause(units, delay);
+    pause(s, units, delay);
   }
   for (long row = 1; row <= kRows; ++row)
     revealRow(s, row, row);
 }
 
 void revealFromMiddle(Segment sourceSeg, std::int16_t delay) {
-  const Surfaces s = surfacesFor(sourceSeg);
+  Surfaces s = surfacesFor(sourceSeg);
   const long units = s.retrace() ? 14 : 56;
   for (long k = 1; k <= 13; ++k) {
     const long bandTop = 14 - k;
@@ -240,12 +258,12 @@ void revealFromMiddle(Segment sourceSeg, std::int16_t delay) {
     }
     for (long row = bandTop; row <= bandBottom; ++row)
       revealRow(s, row, row);
-    pause(units, delay);
+    pause(s, units, delay);
   }
 }
 
 void revealColumnsOut(Segment sourceSeg, std::int16_t delay) {
-  const Surfaces s = surfacesFor(sourceSeg);
+  Surfaces s = surfacesFor(sourceSeg);
   const long unit = 2L * delay;
   const long units = s.retrace() ? 1 : 10;
   for (long k = 1; k <= 40; ++k) {
@@ -255,12 +273,12 @@ void revealColumnsOut(Segment sourceSeg, std::int16_t delay) {
       for (long i = 1; i <= k; ++i)
         copyCell(s, row, 40 + i, row, 80 - k + i);
     }
-    pause(units, unit);
+    pause(s, units, unit);
   }
 }
 
 void revealSlideSides(Segment sourceSeg, std::int16_t delay) {
-  const Surfaces s = surfacesFor(sourceSeg);
+  Surfaces s = surfacesFor(sourceSeg);
   const long unit = s.retrace() ? delay / 2 : delay;
   const long units = s.retrace() ? 1 : 10;
   for (long k = 1; k <= 40; ++k) {
@@ -272,12 +290,12 @@ void revealSlideSides(Segment sourceSeg, std::int16_t delay) {
       for (long col = 41 - k; col <= 40 + k; ++col)
         revealCell(s, row, col);
     }
-    pause(units, unit);
+    pause(s, units, unit);
   }
 }
 
 void revealExplode(Segment sourceSeg, std::int16_t delay) {
-  const Surfaces s = surfacesFor(sourceSeg);
+  Surfaces s = surfacesFor(sourceSeg);
   const long unit = s.retrace() ? delay / 16 : delay;
   long top = 12;
   long left = 40;
@@ -289,7 +307,7 @@ void revealExplode(Segment sourceSeg, std::int16_t delay) {
       for (long col = left; col < left + width; ++col)
         revealCell(s, row, col);
     }
-    pause(40, unit);
+    pause(s, 40, unit);
     if (whole) break;
     if (top <= 2 || left <= 2 || left - 4 <= 0) {
       top = 1;
@@ -307,17 +325,17 @@ void revealExplode(Segment sourceSeg, std::int16_t delay) {
 }
 
 void revealWipeRight(Segment sourceSeg, std::int16_t delay) {
-  const Surfaces s = surfacesFor(sourceSeg);
+  Surfaces s = surfacesFor(sourceSeg);
   const long unit = 16L * delay;
   for (long col = 1; col <= kColumns; ++col) {
     for (long row = 1; row <= kRows; ++row)
       revealCell(s, row, col);
-    pause(1, unit);
+    pause(s, 1, unit);
   }
 }
 
 void revealPushLeft(Segment sourceSeg, std::int16_t delay) {
-  const Surfaces s = surfacesFor(sourceSeg);
+  Surfaces s = surfacesFor(sourceSeg);
   const long unit = s.retrace() ? 4L * delay : 65L * delay / 10;
   for (long k = 1; k <= kColumns; ++k) {
     for (long row = 1; row <= kRows; ++row) {
@@ -326,12 +344,12 @@ void revealPushLeft(Segment sourceSeg, std::int16_t delay) {
         moveCell(s, row, col - 1, row, col, true);
       copyCell(s, row, 81 - k, row, 1);
     }
-    pause(1, unit);
+    pause(s, 1, unit);
   }
 }
 
 void revealScrollDown(Segment sourceSeg, std::int16_t delay) {
-  const Surfaces s = surfacesFor(sourceSeg);
+  Surfaces s = surfacesFor(sourceSeg);
   const long unit = 8L * delay;
   // A retrace-bound display scrolls by its start address, which moves every cell.
   const bool everyCell = s.retrace();
@@ -341,61 +359,61 @@ void revealScrollDown(Segment sourceSeg, std::int16_t delay) {
         moveCell(s, row - 1, col, row, col, everyCell);
     }
     revealRow(s, 26 - k, 1);
-    pause(1, unit);
+    pause(s, 1, unit);
   }
 }
 
 void revealClockPair(Segment sourceSeg, std::int16_t delay) {
-  const Surfaces s = surfacesFor(sourceSeg);
+  Surfaces s = surfacesFor(sourceSeg);
   for (const CellPosition p : kQuadrantOrder) {  // 12 to 3 and 6 to 9 o'clock
     revealCell(s, p.row, p.col);
     revealCell(s, 26 - p.row, 81 - p.col);
-    pause(1, delay);
+    pause(s, 1, delay);
   }
   for (std::size_t i = kQuadrantCells; i-- > 0;) {  // 3 to 6 and 9 to 12
     const CellPosition p = kQuadrantOrder[i];
     revealCell(s, 26 - p.row, p.col);
     revealCell(s, p.row, 81 - p.col);
-    pause(1, delay);
+    pause(s, 1, delay);
   }
 }
 
 void revealClockSweep(Segment sourceSeg, std::int16_t delay) {
-  const Surfaces s = surfacesFor(sourceSeg);
+  Surfaces s = surfacesFor(sourceSeg);
   for (const CellPosition p : kQuadrantOrder) {  // 12 to 3
     revealCell(s, p.row, p.col);
-    pause(1, delay);
+    pause(s, 1, delay);
   }
   for (std::size_t i = kQuadrantCells; i-- > 0;) {  // 3 to 6
     revealCell(s, 26 - kQuadrantOrder[i].row, kQuadrantOrder[i].col);
-    pause(1, delay);
+    pause(s, 1, delay);
   }
   for (const CellPosition p : kQuadrantOrder) {  // 6 to 9
     revealCell(s, 26 - p.row, 81 - p.col);
-    pause(1, delay);
+    pause(s, 1, delay);
   }
   for (std::size_t i = kQuadrantCells; i-- > 0;) {  // 9 to 12
     revealCell(s, kQuadrantOrder[i].row, 81 - kQuadrantOrder[i].col);
-    pause(1, delay);
+    pause(s, 1, delay);
   }
 }
 
 void revealRandom(Segment sourceSeg, std::int16_t delay) {
-  const Surfaces s = surfacesFor(sourceSeg);
+  Surfaces s = surfacesFor(sourceSeg);
   for (const CellPosition p : kDissolveOrder) {
     revealCell(s, p);
-    pause(1, delay);
+    pause(s, 1, delay);
   }
 }
 
 void revealFromCentreColumns(Segment sourceSeg, std::int16_t delay) {
-  const Surfaces s = surfacesFor(sourceSeg);
+  Surfaces s = surfacesFor(sourceSeg);
   for (long k = 0; k < 40; ++k) {
     for (long row = 1; row <= kRows; ++row) {
       revealCell(s, row, 40 - k);
       revealCell(s, row, 41 + k);
     }
-    pause(20, delay);
+    pause(s, 20, delay);
   }
 }
 

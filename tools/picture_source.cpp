@@ -280,8 +280,10 @@ class Parser {
     }
     const auto value = parseAttribute(words[1]);
     if (!value) {
-      error(column(line, words[1]),
-            "'" + std::string(words[1]) + "' is not an attribute 0-255 (decimal, 70h or 0x70)");
+      std::string message = "'";  // built up in steps: GCC 12 warns wrongly on "'" + string
+      message += words[1];
+      message += "' is not an attribute 0-255 (decimal, 70h or 0x70)";
+      error(column(line, words[1]), message);
       return;
     }
     auto& slot = legend_[static_cast<unsigned char>(key)];
@@ -392,9 +394,9 @@ class Parser {
       if (keys) {
         const auto value = u < 0x80 ? legend_[u] : std::nullopt;
         if (!value) {
-          const std::string shown =
-              u < 0x80 ? "'" + std::string(1, static_cast<char>(u)) + "'" : codePointName(u);
-          error(glyphColumn, shown + " is not a key of the legend");
+          std::string message = u < 0x80 ? std::string(1, '\'') : codePointName(u);
+          if (u < 0x80) message.append(1, static_cast<char>(u)).append(1, '\'');
+          error(glyphColumn, message + " is not a key of the legend");
           return false;
         }
         out.push_back(*value);
