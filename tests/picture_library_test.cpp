@@ -232,7 +232,7 @@ Screen screenOf(const toolkit::ScreenImage& image) {
 }
 
 // The check picture's three running options: heading rows, each in 0Eh over exactly its text,
-// followed by one to five explaining lines in 07h; all other cells 07h unless `special` says.
+// followed by one to five explaining lines in 07h, the last of them about the space bar.
 void expectRunningOptions(const Screen& s, int firstRow, int sRow, int dRow, int fRow) {
   const std::pair<int, std::string> headings[] = {{sRow, "Shift/S turns off sound."},
                                                   {dRow, "Shift/D starts AutoDemo."},
@@ -358,9 +358,14 @@ struct ProgramRun {
   std::string out;
 };
 
+ProgramRun runCommand(const std::string& command);
+
 ProgramRun runProgram(const std::string& arguments) {
+  return runCommand(std::string(QUORVANE_BINARY) + " " + arguments + " 2>&1");
+}
+
+ProgramRun runCommand(const std::string& command) {
   ProgramRun run;
-  const std::string command = std::string(QUORVANE_BINARY) + " " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
   char buffer[4096];
@@ -410,6 +415,32 @@ TEST(PictureCommands, AnUnknownPictureIsAClearError) {
   const ProgramRun run = runProgram("--display=headless --picture=nothing");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.out.find("there is no picture called 'nothing'"), std::string::npos) << run.out;
+}
+
+TEST(PictureCompiler, ReportsEveryFaultAndWritesNothing) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "pictures";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "a");
+  std::filesystem::create_directories(dir / "b");
+  const auto write = [&](const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+  };
+  const std::string good = "name dup\nposition 1 1\nsize 1 1\nlegend\n a 7\ncells\n|x| |a|\n";
+  write(dir / "a" / "dup.pic", good);
+  write(dir / "b" / "dup.pic", good);
+  write(dir / "bad.pic", "name bad\nposition 1 1\nsize 2 1\nlegend\n a 7\ncells\n|x| |a|\n");
+  const std::string header = (dir / "library.h").string();
+  const ProgramRun run =
+      runCommand(std::string(QUORVANE_PICTURE_COMPILER) + " --header " + header + " --source " +
+                 (dir / "library.cpp").string() + " " + (dir / "a" / "dup.pic").string() + " " +
+                 (dir / "b" / "dup.pic").string() + " " + (dir / "bad.pic").string() + " 2>&1");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("bad.pic:7:1: the row holds 1 glyph between its bars"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("b/dup.pic: the name 'dup' is already taken by"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("2 faults; no library written"), std::string::npos) << run.out;
+  EXPECT_FALSE(std::filesystem::exists(header));
 }
 
 }  // namespace

@@ -368,7 +368,8 @@ class Parser {
     int glyphs = 0;
     for (std::size_t pos = start; pos < closing; ++glyphs)
       platform::cp437::decodeUtf8(line, pos);
-    error(barColumn, "the row holds " + std::to_string(glyphs) + (keys ? " keys" : " glyphs") +
+    const std::string unit = std::string(keys ? " key" : " glyph") + (glyphs == 1 ? "" : "s");
+    error(barColumn, "the row holds " + std::to_string(glyphs) + unit +
                          " between its bars; the picture is " + width + " wide");
   }
 
