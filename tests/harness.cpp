@@ -9,6 +9,7 @@
 
 #include "effects/kbclear.h"
 #include "show/show_state.h"
+#include "toolkit/images.h"
 #include "toolkit/platform/cp437.h"
 #include "toolkit/platform/headless.h"
 #include "toolkit/platform/memory.h"
@@ -20,6 +21,7 @@ ShowHarness::ShowHarness(const Options& options) {
   show::showState = show::ShowState{};
   show::createShowArrays();
   toolkit::displayState() = toolkit::DisplayState{};
+  toolkit::rendererSettings() = toolkit::RendererSettings{};
 
   platform::HeadlessOptions headless;
   headless.script = platform::parseKeyScript(options.keys);
