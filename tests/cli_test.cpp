@@ -15,6 +15,7 @@
 #include "show/driver.h"
 #include "show/options.h"
 #include "show/show_state.h"
+#include "tests/harness.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ TEST(ElapsedTime, FillsTheFieldAsTheFormattedPrintDoes) {
 TEST(HeadlessRun, EndsWithTheElapsedTimeOnStdoutAndAnExitRecord) {
   const std::string log =
       ::testing::TempDir() + "cli_screen_" + std::to_string(getpid()) + ".jsonl";
-  const ProgramRun run = runProgram("--display=headless --screen-log=" + log + " cm");
+  const ProgramRun run = runProgram("--display=headless --keys=x --screen-log=" + log + " cm d");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("Elapsed time: "), std::string::npos);
   const std::vector<std::string> records = lines(readFile(log));
@@ -161,9 +162,22 @@ TEST(HeadlessRun, EndsWithTheElapsedTimeOnStdoutAndAnExitRecord) {
   const std::string& last = records.back();
   EXPECT_EQ(last.rfind("{\"t\":", 0), 0u);
   EXPECT_NE(last.find("\"wait\":\"exit\",\"countdown\":null"), std::string::npos);
-  EXPECT_NE(last.find("\"modes\":{\"color\":0,\"fast\":0,\"silent\":0,\"auto\":0}"),
+  EXPECT_NE(last.find("\"modes\":{\"color\":0,\"fast\":0,\"silent\":0,\"auto\":1}"),
             std::string::npos);
   EXPECT_NE(last.find("\"text\":[\"Elapsed time: "), std::string::npos);
+}
+
+TEST(HeadlessRun, AShowThatWaitsOnIsStoppedAfterItsVirtualSeconds) {
+  const std::string log = harness::tempPath("cli_stopped.jsonl");
+  const ProgramRun run = runProgram("--display=headless --max-seconds=100 --screen-log=" + log);
+  EXPECT_EQ(run.status, 3);
+  EXPECT_NE(run.err.find("stopped after 100 virtual seconds; the show was waiting at "),
+            std::string::npos)
+      << run.err;
+  const std::vector<std::string> records = lines(readFile(log));
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records.back().rfind("{\"t\":100.000,", 0), 0u) << records.back().substr(0, 40);
+  EXPECT_NE(records.back().find("\"wait\":\"exit\""), std::string::npos);
 }
 
 TEST(HeadlessRun, IsTheSameToTheByteEveryTime) {
