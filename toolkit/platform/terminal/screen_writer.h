@@ -1,0 +1,90 @@
+// The terminal writer: keeps a model of what the terminal shows and turns each new frame of the
+// text memory into the few bytes that bring the terminal there (only the changed cells, the
+// cheapest cursor moves, only the colour parameters that change), inside synchronized output.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "toolkit/platform/backend.h"
+#include "toolkit/platform/terminal/colors.h"
+
+namespace platform::terminal {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+
+// The UTF-8 glyph the terminal shows for a code page 437 code: the standard graphic glyph, with
+// 0x00 and 0xFF (a non-breaking space) as a plain blank. Never a control character.
+std::string_view terminalGlyph(std::uint8_t code);
+
+// A cell as the terminal shows it, after blink: its glyph and its two VGA colours.
+struct ShownCell {
+  std::uint16_t code = 0;  // code page 437 code; every blank is 0x20; kUnknownCode: not known
+  std::uint8_t fg = 0;     // 0-15; kAnyColor for a blank, whose foreground cannot be seen
+  std::uint8_t bg = 0;     // 0-15
+  friend bool operator==(const ShownCell&, const ShownCell&) = default;
+};
+inline constexpr std::uint16_t kUnknownCode = 0x100;
+inline constexpr std::uint8_t kAnyColor = 0xFF;
+
+// What `frame`'s cell `index` shows: a blinking cell in its dark phase has its foreground in the
+// background colour; with blink off, attribute bit 7 gives a bright background.
+ShownCell shownCell(const Frame& frame, int index);
+
+class ScreenWriter {
+ public:
+  explicit ScreenWriter(ColorDepth depth) : depth_(depth) { invalidate(); }
+
+  ColorDepth depth() const { return depth_; }
+
+  // Places the 80 × 25 screen in the middle of a terminal of `rows` × `columns` (at least
+  // 80 × 25), and draws it whole the next time.
+  void setTerminalSize(int rows, int columns);
+  // Forgets what the terminal shows: the next frame clears it and draws every cell.
+  void invalidate();
+
+  // Appends to `out` the bytes that make the terminal show `frame`, as one synchronized update;
+  // appends nothing when it shows that already.
+  void render(const Frame& frame, std::string& out);
+
+  // 1-based terminal position of the screen's top-left cell.
+  int originRow() const { return originRow_; }
+  int originColumn() const { return originColumn_; }
+
+ private:
+  static constexpr std::uint8_t kDefaultColor = 0xFE;  // the terminal's own default colour
+  static constexpr std::uint8_t kUnknownColor = 0xFD;  // nothing is known about the pen
+
+  void moveTo(int row, int column, std::string& out);
+  void setPen(std::uint8_t fg, std::uint8_t bg, std::string& out);
+  bool gapRewritable(int row, int fromColumn, int toColumn, std::size_t& bytes) const;
+
+  ColorDepth depth_;
+  int terminalRows_ = kScreenRows;
+  int terminalColumns_ = kScreenColumns;
+  int originRow_ = 1;
+  int originColumn_ = 1;
+  bool cleared_ = false;     // false: the next frame starts by clearing the terminal
+  bool cursorShown_ = true;  // the terminal's cursor as we last left it (unknown: shown)
+  int cursorRow_ = 0;        // 1-based terminal position of the cursor; 0 when not known
+  int cursorColumn_ = 0;
+  std::uint8_t penFg_ = kUnknownColor;
+  std::uint8_t penBg_ = kUnknownColor;
+  std::array<ShownCell, kScreenRows * kScreenColumns> model_{};  // what the terminal shows
+  std::array<ShownCell, kScreenRows * kScreenColumns> target_{};
+  std::string body_;
+};
+
+// Appends the SGR parameters that select VGA colour `color` (or the default colour) as the
+// foreground or the background.
+void appendColorParameters(ColorDepth depth, bool foreground, std::uint8_t color,
+                           std::string& out);
+
+// The screen as lines for the normal screen when the program has ended: every row up to the last
+// one that is not blank, each without its trailing blanks, cells of the console's ordinary
+// colours (07h) in the terminal's default colours, and every line ending in the default colours.
+std::string finalScreenText(const Frame& frame, ColorDepth depth);
+
+}  // namespace platform::terminal
