@@ -74,8 +74,8 @@ Cells officePicture() {
   }
   for (int c = 6; c <= 75; ++c)
     put(cells, 19, c, 0xC4, 0x1A);
-  text(cells, 25, 1, "  The office before the sharing units                                          ",
-       0x70);
+  text(cells, 25, 1,
+       "  The office before the sharing units                                          ", 0x70);
   return cells;
 }
 

@@ -4,6 +4,7 @@
 //   quorvane_terminal_probe show [--clock=virtual] [--autodemo]
 //                                                    the glyph table, blink, two prompts, the end
 //   quorvane_terminal_probe keys LOG                 every key typed, one line each, until "q"
+//                                                    ("E" calls std::exit(7) instead)
 //   quorvane_terminal_probe frames LOG committed|random [COUNT]
 //                                                    frames at 60 a second of virtual time to
 //                                                    stdout; LOG gets each frame as presented
@@ -75,6 +76,7 @@ void runKeys(const char* logPath) {
     ++count;
     print("keys: " + std::to_string(count), 2, 1, 0x07);
     if (key.ascii == 'q') break;
+    if (key.ascii == 'E') std::exit(7);  // a way out that passes by the show's end
   }
   std::fclose(log);
 }
@@ -116,7 +118,8 @@ int main(int argc, char** argv) {
   platform::TerminalOptions options;
   bool autoDemo = false;
   for (int i = 2; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--clock=virtual") options.clock = platform::ClockMode::Virtual;
+    if (std::string_view(argv[i]) == "--clock=virtual")
+      options.clock = platform::ClockMode::Virtual;
     if (std::string_view(argv[i]) == "--autodemo") autoDemo = true;
   }
   if (scenario == "frames") {

@@ -9,6 +9,7 @@ message for a terminal that is too small, and that the stream, replayed frame by
 exactly the text memory.
 
 Run: test_terminal.py --probe PROBE --show QUORVANE [TestClass ...]
+     test_terminal.py --replay STREAM FRAMES direct|256|16   (for the benchmark)
 """
 
 import argparse
@@ -508,6 +509,19 @@ class Restore(unittest.TestCase):
         finally:
             term.close()
 
+    def test_std_exit_from_elsewhere_restores_too(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            term = PtyTerminal([PROBE, "keys", os.path.join(tmp, "keys.log")])
+            try:
+                self.assertTrue(term.wait_for(lambda: "Type keys" in term.screen_text()))
+                term.send(b"E")
+                status = term.wait_exit()
+                self.assertTrue(os.WIFEXITED(status))
+                self.assertEqual(os.WEXITSTATUS(status), 7)
+                self.assert_given_back(term)
+            finally:
+                term.close()
+
     def test_without_a_terminal_it_says_which_displays_work(self):
         for stdin, stdout in ((subprocess.DEVNULL, None), (None, subprocess.PIPE)):
             result = subprocess.run([SHOW], stdin=stdin, stdout=stdout or subprocess.PIPE,
@@ -618,8 +632,32 @@ class Suspend(unittest.TestCase):
         self.assertTrue(self.wait_for("SAME-AFTER"), self.capture())
 
 
+def replay(stream_path, log_path, depth):
+    """For the benchmark: how many cells, summed over all frames, differ when the stream written
+    for the frames of the log is replayed into pyte."""
+    with open(stream_path, "rb") as f:
+        stream = f.read()
+    with open(log_path, "rb") as f:
+        log = f.read()
+    screen = pyte.Screen(80, 25)
+    feeder = pyte.ByteStream(screen)
+    position = 0
+    differing = 0
+    for offset in range(0, len(log), 4005):
+        length = struct.unpack_from("<I", log, offset)[0]
+        flags = log[offset + 4]
+        feeder.feed(stream[position:position + length])
+        position += length
+        differing += len(differing_cells(screen, log[offset + 5:offset + 4005], bool(flags & 1),
+                                         bool(flags & 2), depth))
+    return differing
+
+
 def main():
     global PROBE, SHOW
+    if len(sys.argv) == 5 and sys.argv[1] == "--replay":
+        print(replay(*sys.argv[2:]))
+        return
     parser = argparse.ArgumentParser()
     parser.add_argument("--probe", required=True)
     parser.add_argument("--show", required=True)

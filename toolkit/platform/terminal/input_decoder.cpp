@@ -167,7 +167,8 @@ void kittyKey(int code, int modifier, std::vector<InputEvent>& out) {
       out.push_back(keyEvent(keys::kEnter, shift));
       return;
     case 9:
-      out.push_back(keyEvent((shift & kLeftShift) != 0 ? Key{0, keys::kTab.scan} : keys::kTab, shift));
+      out.push_back(
+          keyEvent((shift & kLeftShift) != 0 ? Key{0, keys::kTab.scan} : keys::kTab, shift));
       return;
     case 8:
     case 127:
@@ -260,10 +261,11 @@ void interpretCsi(const Csi& csi, std::vector<InputEvent>& out) {
       if (first >= 0 && csi.subparameter != 3) kittyKey(first, csi.parameter(1), out);
       return;
     case '~':
-      if (const std::optional<Key> key = tildeKey(first, shift)) out.push_back(keyEvent(*key, shift));
+      if (const std::optional<Key> key = tildeKey(first, shift))
+        out.push_back(keyEvent(*key, shift));
       return;
-    case '$':  // rxvt: Shift
-    case '^':  // rxvt: Ctrl
+    case '$':    // rxvt: Shift
+    case '^':    // rxvt: Ctrl
     case '@': {  // rxvt: Ctrl and Shift
       const std::uint8_t rxvt = csi.final == '$'   ? kLeftShift
                                 : csi.final == '^' ? kCtrl
@@ -370,11 +372,12 @@ std::size_t InputDecoder::decodeOne(std::string_view p, bool final, std::vector<
     }
     Csi csi;
     std::size_t i = 2;
-    if (i < p.size() && (p[i] == '<' || p[i] == '=' || p[i] == '>' || p[i] == '?')) csi.prefix = p[i++];
+    if (i < p.size() && (p[i] == '<' || p[i] == '=' || p[i] == '>' || p[i] == '?'))
+      csi.prefix = p[i++];
     const std::size_t parametersStart = i;
     for (; i < p.size(); ++i) {
       const std::uint8_t b = byte(i);
-      if (b >= 0x30 && b <= 0x3F) continue;     // parameters
+      if (b >= 0x30 && b <= 0x3F) continue;        // parameters
       if (b == '$' || (b >= 0x40 && b <= 0x7E)) {  // the final byte (rxvt's "$" counts as one)
         csi.final = static_cast<char>(b);
         parseParameters(p.substr(parametersStart, i - parametersStart), csi);

@@ -17,12 +17,12 @@ namespace platform::terminal {
 
 struct InputEvent {
   enum class Kind {
-    Key,                // `key`, typed with the shift byte `shift`
-    Interrupt,          // Ctrl-C that reached us as a key
-    Suspend,            // Ctrl-Z that reached us as a key
-    Quit,               // Ctrl-\ that reached us as a key
-    KeyboardProtocol,   // the terminal answered the kitty keyboard protocol's query
-    DeviceAttributes,   // the terminal answered the primary device attributes query
+    Key,               // `key`, typed with the shift byte `shift`
+    Interrupt,         // Ctrl-C that reached us as a key
+    Suspend,           // Ctrl-Z that reached us as a key
+    Quit,              // Ctrl-\ that reached us as a key
+    KeyboardProtocol,  // the terminal answered the kitty keyboard protocol's query
+    DeviceAttributes,  // the terminal answered the primary device attributes query
   };
   Kind kind = Kind::Key;
   Key key;

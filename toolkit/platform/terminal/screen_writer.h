@@ -35,7 +35,9 @@ ShownCell shownCell(const Frame& frame, int index);
 
 class ScreenWriter {
  public:
-  explicit ScreenWriter(ColorDepth depth) : depth_(depth) { invalidate(); }
+  // `bareLineFeed`: a line feed only moves down (the output is a terminal whose output
+  // processing is off), so it may serve as a cursor move.
+  explicit ScreenWriter(ColorDepth depth, bool bareLineFeed = false);
 
   ColorDepth depth() const { return depth_; }
 
@@ -56,31 +58,50 @@ class ScreenWriter {
  private:
   static constexpr std::uint8_t kDefaultColor = 0xFE;  // the terminal's own default colour
   static constexpr std::uint8_t kUnknownColor = 0xFD;  // nothing is known about the pen
+  static constexpr int kUnknown = 0;                   // a cursor coordinate not known
 
-  void moveTo(int row, int column, std::string& out);
-  void setPen(std::uint8_t fg, std::uint8_t bg, std::string& out);
-  bool gapRewritable(int row, int fromColumn, int toColumn, std::size_t& bytes) const;
+  // A prepared SGR sequence. It is copied whole (a fixed size is a few vector moves) and the
+  // output then advanced by its length.
+  static constexpr std::size_t kSequenceBytes = 48;
+  struct Sequence {
+    char text[kSequenceBytes];
+    std::uint8_t length;
+  };
+
+  int moveCost(int row, int column) const;
+  void moveTo(int row, int column);
+  void setPen(std::uint8_t fg, std::uint8_t bg);
+  bool gapRewritable(int row, int fromColumn, int toColumn, std::uint8_t fg, std::uint8_t bg,
+                     int& bytes) const;
+  void put(const char* text, std::size_t length);
+  void put(std::string_view text) { put(text.data(), text.size()); }
+  void putNumber(int n);
+  void putMove(int n, char final);
 
   ColorDepth depth_;
+  bool bareLineFeed_;
+  std::array<Sequence, 16> fgOnly_{};                // ESC [ fg m
+  std::array<Sequence, 16> bgOnly_{};                // ESC [ bg m
+  std::array<std::array<Sequence, 16>, 16> both_{};  // ESC [ fg ; bg m
   int terminalRows_ = kScreenRows;
   int terminalColumns_ = kScreenColumns;
   int originRow_ = 1;
   int originColumn_ = 1;
-  bool cleared_ = false;     // false: the next frame starts by clearing the terminal
-  bool cursorShown_ = true;  // the terminal's cursor as we last left it (unknown: shown)
-  int cursorRow_ = 0;        // 1-based terminal position of the cursor; 0 when not known
-  int cursorColumn_ = 0;
+  bool cleared_ = false;      // false: the next frame starts by clearing the terminal
+  bool cursorShown_ = true;   // the terminal's cursor as we last left it (unknown: shown)
+  int cursorRow_ = kUnknown;  // 1-based terminal position of the cursor
+  int cursorColumn_ = kUnknown;
   std::uint8_t penFg_ = kUnknownColor;
   std::uint8_t penBg_ = kUnknownColor;
   std::array<ShownCell, kScreenRows * kScreenColumns> model_{};  // what the terminal shows
   std::array<ShownCell, kScreenRows * kScreenColumns> target_{};
-  std::string body_;
+  std::string body_;  // the frame being written, sized for the largest frame
+  char* at_ = nullptr;
 };
 
 // Appends the SGR parameters that select VGA colour `color` (or the default colour) as the
 // foreground or the background.
-void appendColorParameters(ColorDepth depth, bool foreground, std::uint8_t color,
-                           std::string& out);
+void appendColorParameters(ColorDepth depth, bool foreground, std::uint8_t color, std::string& out);
 
 // The screen as lines for the normal screen when the program has ended: every row up to the last
 // one that is not blank, each without its trailing blanks, cells of the console's ordinary

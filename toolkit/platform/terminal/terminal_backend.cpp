@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -49,10 +50,21 @@ Nanos steadyNanos() {
       .count();
 }
 
+// Whether two descriptors are the same terminal: then raw input also switches off the output
+// processing, and a line feed only moves the cursor down.
+bool sameTerminal(int a, int b) {
+  struct stat first {};
+  struct stat second {};
+  return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_rdev == second.st_rdev;
+}
+
 class TerminalBackend final : public Backend {
  public:
   TerminalBackend(const TerminalOptions& options, bool inTty, bool outTty, ColorDepth depth)
-      : options_(options), inTty_(inTty), outTty_(outTty), writer_(depth) {}
+      : options_(options),
+        inTty_(inTty),
+        outTty_(outTty),
+        writer_(depth, inTty && outTty && sameTerminal(STDIN_FILENO, STDOUT_FILENO)) {}
 
   void started() override {
     if (inTty_ || outTty_) terminal::tty::installHandlers();
@@ -131,8 +143,8 @@ class TerminalBackend final : public Backend {
   void take() {
     if (inTty_) {
       termios raw = found_;
-      raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                            ICRNL | IXON);
+      raw.c_iflag &=
+          ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
       raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
       raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
       raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
@@ -301,11 +313,11 @@ class TerminalBackend final : public Backend {
   terminal::InputDecoder decoder_;
   std::vector<InputEvent> events_;
   std::string out_;
-  termios found_{};         // standard input's settings as found
-  int stdinFlags_ = -1;     // standard input's file status flags as found
-  bool stdinOpen_ = true;   // false after end of input
-  bool taken_ = false;      // the terminal shows our screen
-  bool tooSmall_ = false;   // the terminal is smaller than 80 × 25 (the clock is held)
+  termios found_{};        // standard input's settings as found
+  int stdinFlags_ = -1;    // standard input's file status flags as found
+  bool stdinOpen_ = true;  // false after end of input
+  bool taken_ = false;     // the terminal shows our screen
+  bool tooSmall_ = false;  // the terminal is smaller than 80 × 25 (the clock is held)
   bool kittyActive_ = false;
   bool retakePending_ = false;
   bool finished_ = false;

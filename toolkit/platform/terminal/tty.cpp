@@ -33,9 +33,8 @@ int wakePipe[2] = {-1, -1};
 bool handlersInstalled = false;
 
 // The signals that end the program: the ones a viewer or the system sends, and the crashes.
-constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                  SIGBUS,  SIGFPE,  SIGILL, SIGABRT, SIGTRAP,
-                                  SIGSYS,  SIGXCPU, SIGXFSZ};
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS, SIGFPE,
+                                  SIGILL, SIGABRT, SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ};
 
 void writeAll(int fd, const char* data, std::size_t length) {
   while (length > 0) {
@@ -64,7 +63,7 @@ void setDefaultAndRaise(int signal) {
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, signal);
-  raise(signal);  // pending while the handler blocks it ...
+  raise(signal);                            // pending while the handler blocks it ...
   sigprocmask(SIG_UNBLOCK, &set, nullptr);  // ... and delivered here
 }
 
