@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -191,23 +192,30 @@ long pyteDifferences(const std::vector<frames::TestFrame>& sequence, ColorDepth 
   return differing;
 }
 
-double microsPerFullChange(ColorDepth depth) {
-  const std::vector<frames::TestFrame> all = frames::committedSequence();
-  std::vector<frames::TestFrame> noise;
-  for (const frames::TestFrame& f : frames::randomSequence(3, 1))
-    noise.push_back(f);
-  noise.push_back(frames::randomSequence(4, 1)[0]);
+// The CPU time of one full-change frame: the median and the best of 9 batches of 1000 renders
+// that alternate between two screens whose every cell differs (the machine may be busy with
+// other work; the best batch is the writer's own cost).
+std::pair<double, double> microsPerFullChange(ColorDepth depth) {
+  const frames::TestFrame first = frames::randomSequence(3, 1)[0];
+  const frames::TestFrame second = frames::randomSequence(4, 1)[0];
+  const platform::Frame screens[2] = {frameOf(first), frameOf(second)};
   ScreenWriter writer(depth, true);
   std::string out;
   out.reserve(1 << 18);
-  constexpr int kRounds = 4000;
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kRounds; ++i) {
-    out.clear();
-    writer.render(frameOf(noise[static_cast<std::size_t>(i % 2)]), out);
+  constexpr int kBatches = 9;
+  constexpr int kRenders = 1000;
+  std::vector<double> batches;
+  for (int batch = 0; batch < kBatches; ++batch) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRenders; ++i) {
+      out.clear();
+      writer.render(screens[i % 2], out);
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    batches.push_back(std::chrono::duration<double, std::micro>(elapsed).count() / kRenders);
   }
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  return std::chrono::duration<double, std::micro>(elapsed).count() / kRounds;
+  std::sort(batches.begin(), batches.end());
+  return {batches[kBatches / 2], batches.front()};
 }
 
 // The child of the prompt figure: the show waiting at a prompt, with one blinking caption row.
@@ -346,9 +354,11 @@ int main(int argc, char** argv) {
   for (const Depth& d : depths)
     std::printf("  %-10s %ld\n", depthName(d.depth), pyteDifferences(sequence, d.depth));
 
-  std::printf("\nCPU per full-change frame (all 2000 cells differ, 4000 renders):\n");
-  for (const Depth& d : depths)
-    std::printf("  %-10s %.1f us\n", depthName(d.depth), microsPerFullChange(d.depth));
+  std::printf("\nCPU per full-change frame (all 2000 cells differ; 9 batches of 1000 renders):\n");
+  for (const Depth& d : depths) {
+    const auto [median, best] = microsPerFullChange(d.depth);
+    std::printf("  %-10s median %.1f us, best %.1f us\n", depthName(d.depth), median, best);
+  }
 
   std::printf("\nCPU while the show waits at a prompt (real clock, pseudo-terminal, %.0f s):\n",
               promptSeconds);

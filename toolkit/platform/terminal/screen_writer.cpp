@@ -83,22 +83,6 @@ std::string_view terminalGlyph(std::uint8_t code) {
   return {table.bytes[code].data(), table.length[code]};
 }
 
-ShownCell shownCell(const Frame& frame, int index) {
-  const std::uint8_t code = frame.cells[static_cast<std::size_t>(index) * 2];
-  const std::uint8_t attr = frame.cells[static_cast<std::size_t>(index) * 2 + 1];
-  ShownCell cell;
-  cell.bg = frame.blinkEnabled ? (attr >> 4) & 0x07 : attr >> 4;
-  cell.fg = attr & 0x0F;
-  if (frame.blinkEnabled && (attr & 0x80) != 0 && !frame.blinkVisible) cell.fg = cell.bg;
-  if (isBlankCode(code)) {
-    cell.code = 0x20;
-    cell.fg = kAnyColor;
-  } else {
-    cell.code = code;
-  }
-  return cell;
-}
-
 void appendColorParameters(ColorDepth depth, bool foreground, std::uint8_t color,
                            std::string& out) {
   if (color > 15) {
@@ -348,8 +332,9 @@ void ScreenWriter::setPen(std::uint8_t fg, std::uint8_t bg) {
   } else {
     return;
   }
-  std::memcpy(at_, sequence->text, kSequenceBytes);
-  at_ += sequence->length;
+  char* const at = at_;  // a local: the copy cannot then be taken to change at_ itself
+  std::memcpy(at, sequence->text, kSequenceBytes);
+  at_ = at + sequence->length;
   if (changeFg) penFg_ = fg;
   penBg_ = bg;
 }
@@ -414,7 +399,8 @@ void ScreenWriter::render(const Frame& frame, std::string& out) {
       // pen as it is, or in the pen the changed cell needs anyway.
       int gapBytes = 0;
       bool rewrite = false;
-      if (cursorRow_ == terminalRow && cursorColumn_ != kUnknown &&
+      const bool there = cursorRow_ == terminalRow && cursorColumn_ == terminalColumn;
+      if (!there && cursorRow_ == terminalRow && cursorColumn_ != kUnknown &&
           cursorColumn_ < terminalColumn) {
         const std::uint8_t wantFg = want.fg == kAnyColor ? penFg_ : want.fg;
         if (gapRewritable(row, cursorColumn_, terminalColumn, penFg_, penBg_, gapBytes)) {
@@ -432,12 +418,13 @@ void ScreenWriter::render(const Frame& frame, std::string& out) {
           at_ += glyphs.length[code];
         }
         cursorColumn_ = terminalColumn;
-      } else {
+      } else if (!there) {
         moveTo(terminalRow, terminalColumn);
       }
       setPen(want.fg, want.bg);
-      std::memcpy(at_, glyphs.bytes[want.code].data(), 4);  // whole, then advanced by its length
-      at_ += glyphs.length[want.code];
+      char* const at = at_;
+      std::memcpy(at, glyphs.bytes[want.code].data(), 4);  // whole, then advanced by its length
+      at_ = at + glyphs.length[want.code];
       model_[index] = want;
       // At the terminal's last column the cursor stays there or waits to wrap, as the terminal
       // has it: only its row is known.

@@ -19,6 +19,9 @@ inline constexpr int kScreenColumns = 80;
 // 0x00 and 0xFF (a non-breaking space) as a plain blank. Never a control character.
 std::string_view terminalGlyph(std::uint8_t code);
 
+inline constexpr std::uint16_t kUnknownCode = 0x100;
+inline constexpr std::uint8_t kAnyColor = 0xFF;
+
 // A cell as the terminal shows it, after blink: its glyph and its two VGA colours.
 struct ShownCell {
   std::uint16_t code = 0;  // code page 437 code; every blank is 0x20; kUnknownCode: not known
@@ -26,12 +29,24 @@ struct ShownCell {
   std::uint8_t bg = 0;     // 0-15
   friend bool operator==(const ShownCell&, const ShownCell&) = default;
 };
-inline constexpr std::uint16_t kUnknownCode = 0x100;
-inline constexpr std::uint8_t kAnyColor = 0xFF;
 
 // What `frame`'s cell `index` shows: a blinking cell in its dark phase has its foreground in the
 // background colour; with blink off, attribute bit 7 gives a bright background.
-ShownCell shownCell(const Frame& frame, int index);
+inline ShownCell shownCell(const Frame& frame, int index) {
+  const std::uint8_t code = frame.cells[static_cast<std::size_t>(index) * 2];
+  const std::uint8_t attr = frame.cells[static_cast<std::size_t>(index) * 2 + 1];
+  ShownCell cell;
+  cell.bg = frame.blinkEnabled ? (attr >> 4) & 0x07 : attr >> 4;
+  cell.fg = attr & 0x0F;
+  if (frame.blinkEnabled && (attr & 0x80) != 0 && !frame.blinkVisible) cell.fg = cell.bg;
+  if (code == 0x00 || code == 0x20 || code == 0xFF) {
+    cell.code = 0x20;
+    cell.fg = kAnyColor;
+  } else {
+    cell.code = code;
+  }
+  return cell;
+}
 
 class ScreenWriter {
  public:
