@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "screens/library.h"
 #include "show/driver.h"
 #include "show/options.h"
+#include "show/picture_viewer.h"
 #include "show/show_state.h"
 #include "toolkit/platform/headless.h"
 #include "toolkit/platform/machine.h"
@@ -13,6 +15,26 @@
 #include "toolkit/platform/terminal.h"
 
 namespace {
+
+// A name from the command line as it may be shown back: printable ASCII, the rest as '?'.
+std::string printable(const std::string& text) {
+  std::string shown;
+  for (const char c : text)
+    shown += (c >= ' ' && c <= '~') ? c : '?';
+  return shown;
+}
+
+// --list-pictures: one line a picture, "name row col width height bytes".
+int listPictures() {
+  for (const toolkit::LibraryPicture& picture : screens::screenLibrary()) {
+    toolkit::DecodedImage header;
+    toolkit::readImageHeader(*picture.image, header);
+    std::printf("%.*s %d %d %d %d %zu\n", static_cast<int>(picture.name.size()),
+                picture.name.data(), header.row, header.col, header.width, header.height,
+                picture.image->record.size());
+  }
+  return 0;
+}
 
 int usageError(const std::string& message) {
   std::fprintf(stderr, "quorvane: %s\nTry 'quorvane --help' for more information.\n",
@@ -58,8 +80,14 @@ int main(int argc, char** argv) {
     std::fputs(show::versionText().c_str(), stdout);
     return 0;
   }
-  if (options.listPictures || options.picture) {
-    return usageError("the picture library is not in this build yet");
+  if (options.listPictures) return listPictures();
+  const toolkit::ScreenImage* picture = nullptr;
+  if (options.picture) {
+    picture = screens::findPicture(*options.picture);
+    if (picture == nullptr) {
+      return usageError("there is no picture called '" + printable(*options.picture) +
+                        "' (--list-pictures lists them)");
+    }
   }
   platform::MachineConfig config;
   config.clock = options.clock.value_or(options.display == "headless" ? platform::ClockMode::Virtual
@@ -89,5 +117,9 @@ int main(int argc, char** argv) {
     const show::ShowState& s = show::showState;
     return platform::ShowModes{s.colorMode, s.fastMode, s.silentMode, s.autoDemo};
   });
+  if (picture != nullptr) {
+    const bool mono = show::commandLettersOf(options.commandTail).find('M') != std::string::npos;
+    show::showPicture(*picture, mono, options.display != "headless");
+  }
   show::runShow(options.commandTail);
 }

@@ -1,12 +1,16 @@
 // The in-process test machine.
 #include "tests/harness.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <utility>
 
 #include "effects/kbclear.h"
 #include "effects/music.h"
 #include "show/show_state.h"
+#include "toolkit/images.h"
 #include "toolkit/platform/cp437.h"
 #include "toolkit/platform/headless.h"
 #include "toolkit/platform/memory.h"
@@ -19,6 +23,7 @@ ShowHarness::ShowHarness(const Options& options) {
   show::createShowArrays();
   toolkit::displayState() = toolkit::DisplayState{};
   effects::resetMusic();
+  toolkit::rendererSettings() = toolkit::RendererSettings{};
 
   platform::HeadlessOptions headless;
   headless.script = platform::parseKeyScript(options.keys);
@@ -45,6 +50,10 @@ ShowHarness::ShowHarness(const Options& options) {
     const show::ShowState& s = show::showState;
     return platform::ShowModes{s.colorMode, s.fastMode, s.silentMode, s.autoDemo};
   });
+}
+
+std::string tempPath(std::string_view name) {
+  return ::testing::TempDir() + std::to_string(getpid()) + "_" + std::string(name);
 }
 
 Screen visibleScreen() {

@@ -63,4 +63,7 @@ std::string rowText(const Screen& screen, int row, int first, int last);
 
 Screen visibleScreen();
 
+// A path in the test temporary directory that no other test process uses at the same time.
+std::string tempPath(std::string_view name);
+
 }  // namespace harness

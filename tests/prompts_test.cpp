@@ -216,6 +216,14 @@ TEST(FastModePrompt, ReturnsAtOnceLeavingTheKeyWaiting) {
   EXPECT_EQ(countdown, 3);
 }
 
+TEST(FastModePrompt, PromptsInARowTakeNoTime) {
+  ShowHarness machine;
+  showState.fastMode = 1;
+  const platform::Nanos start = platform::now();
+  for (int i = 0; i < 5; ++i) show::continuePromptLight(3);
+  EXPECT_EQ(platform::now(), start) << "a routine called again is not a loop that spins";
+}
+
 TEST(FastModePrompt, TheSpaceBarBringsNormalSpeedBack) {
   ShowHarness machine("{Space}");
   showState.fastMode = 1;
@@ -247,6 +255,7 @@ std::string screenLogOfDeath(const std::function<void()>& body, const std::strin
         harness::ShowHarness machine;
         platform::HeadlessOptions headless;
         headless.screenLogPath = path;
+        headless.consoleToStdout = false;
         headless.script = platform::parseKeyScript("");
         std::string error;
         platform::MachineConfig config;
@@ -261,7 +270,6 @@ std::string screenLogOfDeath(const std::function<void()>& body, const std::strin
 }
 
 TEST(EarlyQuit, EscAtEachLookShowsTheFarewell) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string farewell =
       "\"text\":[\"Quitting early?                                                                 "
       "\",\"                                                                                \","
@@ -278,14 +286,13 @@ TEST(EarlyQuit, EscAtEachLookShowsTheFarewell) {
           std::int16_t countdown = 3;
           prompt(countdown);
         },
-        ::testing::TempDir() + "quit.jsonl");
+        harness::tempPath("quit.jsonl"));
     EXPECT_NE(log.find("\"wait\":\"exit\""), std::string::npos);
     EXPECT_NE(log.find(farewell), std::string::npos) << log;
   }
 }
 
 TEST(EarlyQuit, FastModeMorePromptIgnoresEscAndTheNextPromptQuits) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string log = screenLogOfDeath(
       [] {
         show::showState.fastMode = 1;
@@ -295,7 +302,7 @@ TEST(EarlyQuit, FastModeMorePromptIgnoresEscAndTheNextPromptQuits) {
         if (platform::keysWaiting() != 1) std::exit(98);
         show::continuePromptLight(countdown);
       },
-      ::testing::TempDir() + "fastquit.jsonl");
+      harness::tempPath("fastquit.jsonl"));
   EXPECT_NE(log.find("Quitting early?"), std::string::npos);
 }
 

@@ -21,10 +21,9 @@ std::string formatSeconds(Nanos t, int decimals) {
   Nanos perSecond = 1;
   for (int i = 0; i < decimals; ++i)
     perSecond *= 10;
-  char text[48];
-  std::snprintf(text, sizeof text, "%lld.%0*lld", static_cast<long long>(units / perSecond),
-                decimals, static_cast<long long>(units % perSecond));
-  return text;
+  std::string fraction = std::to_string(units % perSecond);
+  fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
+  return std::to_string(units / perSecond) + "." + fraction;
 }
 
 void appendJsonGlyph(std::string& out, std::uint8_t code) {

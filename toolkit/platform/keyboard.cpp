@@ -20,7 +20,7 @@ Keyboard& keyboard() {
 }
 
 // One look at the keyboard: a poll point, and the moment a scripted key may be typed.
-void look(KeyLook kind, const std::source_location& site) {
+void look(KeyLook kind, const PollSite& site) {
   detail::poll(site);
   if (kind == KeyLook::Seek && keyboard().buffer.empty() && machineStarted()) {
     detail::backend().keyboardLook();
@@ -37,21 +37,21 @@ Key takeKey() {
 
 }  // namespace
 
-bool keyAvailable(Key& key, KeyLook lookKind, std::source_location site) {
+bool keyAvailable(Key& key, KeyLook lookKind, PollSite site) {
   look(lookKind, site);
   if (keyboard().buffer.empty()) return false;
   key = keyboard().buffer.front();
   return true;
 }
 
-Key readKey(KeyLook lookKind, std::source_location site) {
+Key readKey(KeyLook lookKind, PollSite site) {
   for (;;) {
     look(lookKind, site);
     if (!keyboard().buffer.empty()) return takeKey();
   }
 }
 
-std::string inkey(KeyLook lookKind, std::source_location site) {
+std::string inkey(KeyLook lookKind, PollSite site) {
   look(lookKind, site);
   if (keyboard().buffer.empty()) return {};
   const Key key = takeKey();

@@ -4,10 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
 #include <string>
 
 #include "toolkit/platform/keys.h"
+#include "toolkit/platform/machine.h"
 
 namespace platform {
 
@@ -18,17 +18,14 @@ enum class KeyLook { Seek, Flush };
 inline constexpr std::size_t kKeyBufferCapacity = 15;  // the BIOS buffer holds 15 keys
 
 // The key at the head of the buffer, left there. False (and `key` untouched) when none waits.
-bool keyAvailable(Key& key, KeyLook look = KeyLook::Seek,
-                  std::source_location site = std::source_location::current());
+bool keyAvailable(Key& key, KeyLook look = KeyLook::Seek, PollSite site = PollSite());
 
 // Takes the next key from the buffer, waiting for one when it is empty.
-Key readKey(KeyLook look = KeyLook::Seek,
-            std::source_location site = std::source_location::current());
+Key readKey(KeyLook look = KeyLook::Seek, PollSite site = PollSite());
 
 // The console's non-blocking key read: takes a waiting key and returns its text, "" when none
 // waits; an extended key is two characters, NUL and the scan code.
-std::string inkey(KeyLook look = KeyLook::Seek,
-                  std::source_location site = std::source_location::current());
+std::string inkey(KeyLook look = KeyLook::Seek, PollSite site = PollSite());
 
 // The BIOS shift byte (see keys.h for its bits).
 std::uint8_t shiftFlags();

@@ -51,6 +51,7 @@ struct Machine {
   std::uint64_t generation = 0;          // counts the changes the show can observe
   std::uint64_t lastGeneration = ~0ull;  // generation at the previous poll
   std::uintptr_t lastSite = 0;           // call site of the previous poll
+  std::uint64_t lastTouches = 0;  // memory touches at the previous poll
   int unchangedPolls = 0;
   bool delivering = false;
   bool ending = false;
@@ -233,10 +234,10 @@ void idle() {
   m.backend->pumpInput();
 }
 
-std::uintptr_t siteKey(const std::source_location& site) {
-  return reinterpret_cast<std::uintptr_t>(site.file_name()) ^
-         (static_cast<std::uintptr_t>(site.line()) << 8) ^
-         (static_cast<std::uintptr_t>(site.column()) << 40);
+std::uintptr_t siteKey(const PollSite& site) {
+  return reinterpret_cast<std::uintptr_t>(site.file) ^
+         (static_cast<std::uintptr_t>(site.line) << 8) ^
+         (static_cast<std::uintptr_t>(site.column) << 40);
 }
 
 }  // namespace
@@ -318,7 +319,7 @@ Nanos realClockFromAnyThread() {
   return steadyNs() - m.anchorSteadyNs.load(std::memory_order_acquire);
 }
 
-std::uint32_t readTicks(std::source_location site) {
+std::uint32_t readTicks(PollSite site) {
   detail::poll(site);
   return machine().tickCount;
 }
@@ -446,7 +447,7 @@ void endProgram(int status) {
 
 namespace detail {
 
-void poll(std::source_location site) {
+void poll(PollSite site) {
   Machine& m = machine();
   if (m.delivering || m.ending || !m.started) return;
   if (m.config.clock == ClockMode::Virtual) {
@@ -455,10 +456,14 @@ void poll(std::source_location site) {
     deliverDue(rawNow());
   }
   m.backend->pumpInput();
+  // A loop polls the same place again without touching anything; a routine called twice in a
+  // row draws something in between.
   const std::uintptr_t key = siteKey(site);
+  const std::uint64_t touches = detail::memoryTouches();
   if (m.generation == m.lastGeneration) {
     ++m.unchangedPolls;
-    if (key == m.lastSite || m.unchangedPolls >= kMaxUnchangedPolls) {
+    if ((key == m.lastSite && touches == m.lastTouches) ||
+        m.unchangedPolls >= kMaxUnchangedPolls) {
       idle();
       m.unchangedPolls = 0;
     }
@@ -468,6 +473,7 @@ void poll(std::source_location site) {
   m.backend->refresh(currentFrame(), RefreshReason::Poll);
   m.lastSite = key;
   m.lastGeneration = m.generation;
+  m.lastTouches = detail::memoryTouches();
 }
 
 void noteChange() {

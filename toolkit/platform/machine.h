@@ -7,9 +7,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
+
+#include <version>
+#if defined(__cpp_lib_source_location)
+#include <source_location>
+#endif
 
 #include "toolkit/platform/bios.h"
 
@@ -31,6 +35,23 @@ inline constexpr Nanos kBlinkHalfPeriodNs = 16 * kNanosPerSecond / 70;
 inline constexpr Nanos kDefaultMaxVirtualSeconds = 14'400;
 
 enum class ClockMode { Real, Virtual };
+
+// Where in the show a poll point was called from: a default argument takes the caller's place, so
+// the machine can tell a loop that polls the same place again from two polls in a row.
+struct PollSite {
+#if defined(__cpp_lib_source_location)
+  constexpr PollSite(std::source_location where = std::source_location::current())  // NOLINT
+      : file(where.file_name()), line(where.line()), column(where.column()) {}
+#else
+  constexpr PollSite(const char* file_ = __builtin_FILE(),
+                     unsigned line_ = __builtin_LINE(),  // NOLINT
+                     unsigned column_ = __builtin_COLUMN())
+      : file(file_), line(line_), column(column_) {}
+#endif
+  const char* file;
+  unsigned line;
+  unsigned column;
+};
 
 struct MachineConfig {
   ClockMode clock = ClockMode::Real;
@@ -54,7 +75,7 @@ Nanos now();
 Nanos realClockFromAnyThread();
 
 // The BIOS tick count since midnight (TickCount), read as one consistent value. A poll point.
-std::uint32_t readTicks(std::source_location site = std::source_location::current());
+std::uint32_t readTicks(PollSite site = PollSite());
 
 // Chains `handler` onto the clock tick; it runs before the handlers hooked earlier. Handlers run at
 // poll points, never inside a screen write.
@@ -118,7 +139,7 @@ void atProgramEnd(std::function<void()> action);
 namespace detail {
 // A poll point: delivers what is due, reads input, refreshes the display, and sleeps until the next
 // event when the show is spinning (the same poll again with nothing new since).
-void poll(std::source_location site);
+void poll(PollSite site);
 // Something the show can observe changed (a key came or went, a tick, a timer).
 void noteChange();
 Backend& backend();
