@@ -537,7 +537,9 @@ class Restore(unittest.TestCase):
                                 stdout=subprocess.PIPE, timeout=60, env=environment("direct"))
         self.assertEqual(result.returncode, 0)
         self.assertTrue(result.stdout.startswith(b"\x1b[?1049h"))
-        self.assertRegex(result.stdout[-40:], rb"Elapsed time: +[0-9]+\.[0-9][0-9]\r\n$")
+        # The last screen stays: the elapsed time on row 1 of what the last scene left.
+        last_screen = result.stdout[result.stdout.rfind(b"\x1b[?1049l"):]
+        self.assertRegex(last_screen, rb"Elapsed time: +[0-9]+\.[0-9][0-9]")
         self.assertNotIn(b"\x1b[?u", result.stdout)  # no queries without a terminal
 
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <vector>
 
 #include "toolkit/platform/keyboard.h"
@@ -92,6 +93,15 @@ class TerminalBackend final : public Backend {
     readInput();
     decoder_.expire(steadyNanos(), events_);
     dispatchEvents();
+  }
+
+  // Keys from a pipe or a file are a script: each is typed when the show next seeks a key, as the
+  // headless key scripts are, so none is lost to a flush before the show is ready for it.
+  void keyboardLook() override {
+    if (pipedKeys_.empty() || keysWaiting() != 0) return;
+    setShiftFlags(pipedKeys_.front().shift);
+    typeKey(pipedKeys_.front().key);
+    pipedKeys_.pop_front();
   }
 
   void waitForInput(Nanos timeout) override {
@@ -221,6 +231,10 @@ class TerminalBackend final : public Backend {
       switch (event.kind) {
         case InputEvent::Kind::Key:
           if (tooSmall_) break;  // the viewer cannot see what the key would answer
+          if (!inTty_) {
+            pipedKeys_.push_back(event);
+            break;
+          }
           setShiftFlags(event.shift);
           typeKey(event.key);
           break;
@@ -312,6 +326,7 @@ class TerminalBackend final : public Backend {
   terminal::ScreenWriter writer_;
   terminal::InputDecoder decoder_;
   std::vector<InputEvent> events_;
+  std::deque<InputEvent> pipedKeys_;  // keys read from a pipe, typed one per look
   std::string out_;
   termios found_{};        // standard input's settings as found
   int stdinFlags_ = -1;    // standard input's file status flags as found
