@@ -106,10 +106,11 @@ int main(int argc, char** argv) {
         " it)\n",
         stderr);
   }
+  // The backend first: a display that cannot run leaves no WAV file behind and no device open.
   std::string error;
-  if (!platform::prepareSound(sound, error)) return usageError(error);
   std::unique_ptr<platform::Backend> backend = makeBackend(options, config.clock, error);
   if (!backend) return usageError(error);
+  if (!platform::prepareSound(sound, error)) return usageError(error);
 
   platform::startMachine(config, std::move(backend));
   platform::startSound();

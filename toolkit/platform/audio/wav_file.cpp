@@ -68,16 +68,28 @@ void WavFile::write(std::span<const float> samples) {
   }
   std::fwrite(bytes.data(), 1, bytes.size(), file_);
   samples_ += static_cast<std::int64_t>(samples.size());
+  // Every second the header learns the sizes so far: a program stopped without its orderly end
+  // (a signal) still leaves a file that plays.
+  if (samples_ - sizedAt_ >= kSampleRateHz) {
+    writeSizes();
+    sizedAt_ = samples_;
+  }
 }
 
-void WavFile::close() {
-  if (file_ == nullptr) return;
+void WavFile::writeSizes() {
   // A WAV file holds at most 4 GB of samples: beyond that (over 12 hours) the sizes saturate.
   const std::uint32_t dataBytes =
       static_cast<std::uint32_t>(std::min<std::int64_t>(samples_ * 2, 0xFFFFFFFFLL - 36));
   const auto h = header(dataBytes);
   std::fseek(file_, 0, SEEK_SET);
   std::fwrite(h.data(), 1, h.size(), file_);
+  std::fseek(file_, 0, SEEK_END);
+  std::fflush(file_);
+}
+
+void WavFile::close() {
+  if (file_ == nullptr) return;
+  writeSizes();
   std::fclose(file_);
   file_ = nullptr;
 }

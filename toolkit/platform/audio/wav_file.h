@@ -26,8 +26,10 @@ class WavFile {
 
  private:
   explicit WavFile(std::FILE* file) : file_(file) {}
+  void writeSizes();
   std::FILE* file_;
   std::int64_t samples_ = 0;
+  std::int64_t sizedAt_ = 0;  // samples the header last told of
 };
 
 }  // namespace platform::audio
