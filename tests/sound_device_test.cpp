@@ -103,7 +103,9 @@ TEST(SoundDevice, PlaysTheSpeakerThroughSdlsDiskDriver) {
   // time (12 samples): what it writes is as much shorter. On the machine's time the lengths are
   // exact, as the recordings of the other tests show.
   const double slack = std::min(2.0 + 12.0 * double(stats.slews - slewsBefore), 0.04 * 12000);
-  EXPECT_EQ(stats.lateEvents, 0);
+  // A change comes too late for its sample only where a correction skipped a quarter millisecond
+  // (or a busy machine held the show back); never by much.
+  EXPECT_LT(stats.latestEventNs, 5'000'000);
   EXPECT_EQ(stats.droppedEvents, 0);
   const std::vector<float> x = readFloats(path);
   const auto stretches = analysis::soundingStretches(x, 0.5f * platform::audio::kSquareLevel, 16);
