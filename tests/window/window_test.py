@@ -37,11 +37,14 @@ VGA = [(0x00, 0x00, 0x00), (0x00, 0x00, 0xAA), (0x00, 0xAA, 0x00), (0x00, 0xAA, 
 
 
 class Xvfb:
+    """An X server of our own. It keeps its state (the keyboard layout) when its last client
+    goes, as a desktop's server does."""
+
     def __init__(self):
         read, write = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-             "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
+             "-nolisten", "tcp", "-noreset"], pass_fds=(write,), stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""
@@ -274,6 +277,31 @@ class WindowTest(CardTest):
         latencies = [int(line.split()[4]) for line in demo.lines if line.startswith("typed ")]
         print(f"\nkey latency, SDL event to the keyboard buffer: max {max(latencies)} us, "
               f"median {sorted(latencies)[len(latencies) // 2]} us", file=sys.stderr)
+
+    def test_a_german_layout_gives_the_letters_typed(self):
+        if shutil.which("setxkbmap") is None:
+            self.skipTest("setxkbmap is not installed (scripts/deps installs it)")
+        subprocess.run(["setxkbmap", "de"], env=self.xvfb.env, check=True, timeout=20)
+        try:
+            demo = Demo(self.xvfb, "keys", "--scale=1")
+            demo.wait_for("wait prompt-light")
+            demo.window()
+            demo.key("x")
+            demo.wait_for("echo")
+            demo.key("z", "adiaeresis", "shift+2", "ssharp", "at", "ctrl+z", "q")
+            self.assertEqual(demo.finish(), 0)
+        finally:
+            subprocess.run(["setxkbmap", "us"], env=self.xvfb.env, check=True, timeout=20)
+        read = [line[5:] for line in demo.lines if line.startswith("read ")]
+        self.assertEqual(read, [
+            "7a 15 00",  # z, on the key where a US keyboard has Y
+            "84 28 00",  # ä
+            "22 03 02",  # Shift+2 is the double quote
+            "e1 0c 00",  # ß
+            "40 10 08",  # @ is AltGr+Q
+            "1a 15 04",  # Ctrl+Z, by the letter on the key
+            "71 10 00",  # q
+        ])
 
     def test_f12_saves_a_screenshot_in_the_current_folder(self):
         folder = tempfile.mkdtemp(dir=self.tmp)
