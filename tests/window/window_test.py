@@ -72,6 +72,7 @@ class Demo:
         self.process = subprocess.Popen([DEMO, *args], env=xvfb.env, cwd=cwd,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.lines = []
+        self.cursor = 0  # lines before it have been looked at
         self.buffer = b""
 
     def _read(self, timeout):
@@ -88,19 +89,17 @@ class Demo:
         return True
 
     def wait_for(self, prefix, timeout=20):
-        """The first line from here on that starts with `prefix`."""
-        start = len(self.lines)
+        """The next line that starts with `prefix`, after the line the last call found."""
         deadline = time.monotonic() + timeout
         while True:
-            for line in self.lines[start:]:
+            while self.cursor < len(self.lines):
+                line = self.lines[self.cursor]
+                self.cursor += 1
                 if line.startswith(prefix):
-                    self.seen = self.lines.index(line, start) + 1
                     return line
-            start = len(self.lines)
             left = deadline - time.monotonic()
-            if left <= 0 or not self._read(left):
-                if left <= 0 or self.process.poll() is not None:
-                    raise AssertionError(f"no line {prefix!r}; got {self.lines}")
+            if left <= 0 or (not self._read(left) and self.process.poll() is not None):
+                raise AssertionError(f"no line {prefix!r}; got {self.lines}")
 
     def window(self):
         out = subprocess.run(["xdotool", "search", "--sync", "--pid", str(self.process.pid),
@@ -320,20 +319,29 @@ class WindowTest(CardTest):
         self.assertIsNotNone(phase_of(read_png(saved[0]), self.card))
         self.assertIn(b"screenshot saved as quorvane-", demo.stderr)
 
-    def test_closing_the_window_ends_the_program_at_once(self):
+    def test_closing_the_window_or_a_signal_ends_the_program_at_once(self):
         png_path = os.path.join(self.tmp, "closed.png")
         demo = Demo(self.xvfb, "card", "--scale=1", f"--png={png_path}")
         demo.wait_for("wait key-wait")
         close_window(self.xvfb.display, int(demo.window()))
         self.assertEqual(demo.finish(timeout=5), 0)
-        self.assertEqual(len(read_png(png_path)), 400)  # the last screen, written on the way out
+        self.assertIsNotNone(phase_of(read_png(png_path), self.card))  # written on the way out
 
-        demo = Demo(self.xvfb, "animate", "--scale=1")  # a busy show ends as promptly
+        # A signal ends it through the same door, busy or idle, with the shell's status for it.
+        os.remove(png_path)
+        demo = Demo(self.xvfb, "animate", "--scale=1", f"--png={png_path}")
         demo.wait_for("drawn")
         demo.window()
         time.sleep(0.3)
         demo.process.send_signal(signal.SIGTERM)
-        self.assertEqual(demo.finish(timeout=5), 0)
+        self.assertEqual(demo.finish(timeout=5), 128 + signal.SIGTERM)
+        self.assertTrue(os.path.exists(png_path))
+        demo = Demo(self.xvfb, "keys", "--scale=1", "--bright")  # nothing moves on screen
+        demo.wait_for("wait prompt-light")
+        demo.window()
+        time.sleep(0.3)
+        demo.process.send_signal(signal.SIGINT)
+        self.assertEqual(demo.finish(timeout=2), 128 + signal.SIGINT)
 
 
 class WindowManagerTest(CardTest):

@@ -1,7 +1,8 @@
 // The window backend, the show's side of it: hands the window thread a new picture whenever the
 // text memory, the blink phase or the cursor changes the look of the screen, types the viewer's
 // keys into the keyboard buffer at the show's poll points, and sleeps with the window's input
-// while the show waits. Closing the window ends the program at once, through endProgram.
+// while the show waits. Closing the window ends the program at once, through endProgram, with
+// status 0; an interrupt signal does too, with status 128 + its number.
 #include "toolkit/platform/window.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ class WindowBackend final : public Backend {
   // the key was typed with, even when the viewer let go of Shift long before the show looked.
   void pumpInput() override {
     if (!thread_) return;
-    if (thread_->closed()) endProgram(0);
+    if (const std::optional<int> status = thread_->endStatus()) endProgram(*status);
     if (input_.empty()) input_ = thread_->takeInput();
     while (!input_.empty()) {
       const window::ViewerInput input = input_.front();

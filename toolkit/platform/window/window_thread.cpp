@@ -6,14 +6,17 @@
 #if QUORVANE_HAVE_SDL2
 
 #include <SDL.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -37,6 +40,51 @@ constexpr int kMinWindowWidthPx = kScreenWidthPx / 2;
 constexpr int kMinWindowHeightPx = kScreenHeightPx / 2;
 constexpr int kPitchBytes = kScreenWidthPx * 4;
 
+// Whether the machine has a graphics device that OpenGL could draw with. Without one, OpenGL
+// draws on the processor (Mesa's llvmpipe, as under Xvfb or in many virtual machines), which
+// costs ten times what SDL's own software renderer does for this picture, and starts slower.
+bool haveGraphicsDevice() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+  }
+  return std::filesystem::exists("/dev/nvidiactl", error);
+}
+
+// Whether an accelerated renderer draws on the processor all the same.
+bool drawsOnTheProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+  const std::string name = info.name;
+  if (name.rfind("opengl", 0) != 0) return name == "software";
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* chip = getString != nullptr ? getString(0x1F01) : nullptr;  // GL_RENDERER
+  if (chip == nullptr) return false;
+  const std::string text(reinterpret_cast<const char*>(chip));
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+    if (text.find(software) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The accelerated renderer with vsync where a graphics device draws it; SDL's software
+// renderer where only the processor would. SDL_RENDER_DRIVER, when set, decides instead.
+SDL_Renderer* createRenderer(SDL_Window* window) {
+  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool chosen = hint != nullptr && *hint != '\0';
+  if (chosen || haveGraphicsDevice()) {
+    SDL_Renderer* accelerated =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (accelerated != nullptr && (chosen || !drawsOnTheProcessor(accelerated))) {
+      return accelerated;
+    }
+    if (accelerated != nullptr) SDL_DestroyRenderer(accelerated);
+  }
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
 
 struct WindowThread::Impl {
@@ -52,8 +100,12 @@ struct WindowThread::Impl {
   std::condition_variable inputArrived;
   std::optional<ScreenView> pendingView;  // the newest picture, not yet drawn
   std::deque<ViewerInput> input;
-  bool closed = false;    // the viewer closed the window
-  bool stopping = false;  // the program ends
+  std::optional<int> endStatus;  // the viewer closed the window, or a signal came
+  bool stopping = false;         // the program ends
+
+  sigset_t interruptSignals{};  // SIGINT, SIGTERM and SIGHUP
+  sigset_t oldMask{};           // the opening thread's signal mask before
+  std::thread signalThread;
 
   // The window thread's own.
   bool videoStarted = false;
@@ -80,6 +132,7 @@ struct WindowThread::Impl {
   void handleKeyDown(const SDL_KeyboardEvent& event);
   void deliver(std::uint8_t shift, const std::vector<Key>& keys);
   void viewerClosed();
+  void waitForSignals();
   void takePicture();
   void uploadRows(int firstRow, int lastRow);
   void present();
@@ -135,6 +188,9 @@ void WindowThread::Impl::run(std::promise<std::string>& opened) {
 
 std::string WindowThread::Impl::openWindow() {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The software renderer draws straight into the window, not through OpenGL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return std::string("cannot open the window: ") + SDL_GetError();
   }
@@ -154,8 +210,7 @@ std::string WindowThread::Impl::openWindow() {
                             size.height, flags);
   if (window == nullptr) return std::string("cannot open the window: ") + SDL_GetError();
   SDL_SetWindowMinimumSize(window, kMinWindowWidthPx, kMinWindowHeightPx);
-  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  renderer = createRenderer(window);
   if (renderer == nullptr) return std::string("cannot draw in the window: ") + SDL_GetError();
   if (!createTextures()) return std::string("cannot draw in the window: ") + SDL_GetError();
   if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
@@ -199,7 +254,7 @@ void WindowThread::Impl::handle(const SDL_Event& event) {
     return;
   }
   switch (event.type) {
-    case SDL_QUIT:
+    case SDL_QUIT:  // the window was closed (SDL's own signal handlers are off)
       viewerClosed();
       break;
     case SDL_WINDOWEVENT:
@@ -269,9 +324,25 @@ void WindowThread::Impl::deliver(std::uint8_t shift, const std::vector<Key>& key
 void WindowThread::Impl::viewerClosed() {
   {
     const std::lock_guard lock(mutex);
-    closed = true;
+    if (!endStatus) endStatus = 0;
   }
   inputArrived.notify_all();
+}
+
+// --- the signal thread
+// -----------------------------------------------------------------------------
+
+// Every thread of the program blocks the interrupt signals, and this one takes them with
+// sigwait, where it may do anything; a handler could not safely wake the other threads.
+void WindowThread::Impl::waitForSignals() {
+  for (;;) {
+    int signal = 0;
+    if (sigwait(&interruptSignals, &signal) != 0) continue;
+    const std::lock_guard lock(mutex);
+    if (stopping) return;
+    if (!endStatus) endStatus = 128 + signal;
+    inputArrived.notify_all();
+  }
 }
 
 void WindowThread::Impl::takePicture() {
@@ -385,6 +456,12 @@ WindowThread::WindowThread(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 
 std::unique_ptr<WindowThread> WindowThread::open(const WindowOptions& options, std::string& error) {
   auto impl = std::make_unique<Impl>(options);
+  // Blocked here before any other thread starts, so every thread inherits the block.
+  sigemptyset(&impl->interruptSignals);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+    sigaddset(&impl->interruptSignals, signal);
+  pthread_sigmask(SIG_BLOCK, &impl->interruptSignals, &impl->oldMask);
+
   std::promise<std::string> opened;
   std::future<std::string> result = opened.get_future();
   Impl* self = impl.get();
@@ -392,8 +469,10 @@ std::unique_ptr<WindowThread> WindowThread::open(const WindowOptions& options, s
   error = result.get();
   if (!error.empty()) {
     impl->thread.join();
+    pthread_sigmask(SIG_SETMASK, &impl->oldMask, nullptr);
     return nullptr;
   }
+  impl->signalThread = std::thread([self] { self->waitForSignals(); });
   return std::unique_ptr<WindowThread>(new WindowThread(std::move(impl)));
 }
 
@@ -405,6 +484,9 @@ WindowThread::~WindowThread() {
   impl_->wakePosted = false;
   impl_->wake();
   impl_->thread.join();
+  pthread_kill(impl_->signalThread.native_handle(), SIGTERM);  // taken by its sigwait
+  impl_->signalThread.join();
+  pthread_sigmask(SIG_SETMASK, &impl_->oldMask, nullptr);
 }
 
 void WindowThread::show(const ScreenView& view) {
@@ -422,15 +504,15 @@ std::deque<ViewerInput> WindowThread::takeInput() {
   return taken;
 }
 
-bool WindowThread::closed() {
+std::optional<int> WindowThread::endStatus() {
   const std::lock_guard lock(impl_->mutex);
-  return impl_->closed;
+  return impl_->endStatus;
 }
 
 void WindowThread::waitForInput(std::chrono::nanoseconds timeout) {
   std::unique_lock lock(impl_->mutex);
   impl_->inputArrived.wait_for(lock, timeout,
-                               [&] { return !impl_->input.empty() || impl_->closed; });
+                               [&] { return !impl_->input.empty() || impl_->endStatus; });
 }
 
 }  // namespace platform::window

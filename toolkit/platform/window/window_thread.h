@@ -1,7 +1,9 @@
 // The window's own thread: it owns everything SDL (the window, its renderer, its events), draws
 // the newest picture the show handed over at most once per display frame with vsync, and
 // collects the viewer's keys for the show's thread. The show never waits for the display, and
-// the thread sleeps in SDL's event wait whenever nothing changes.
+// the thread sleeps in SDL's event wait whenever nothing changes. A third thread waits for the
+// interrupt signals (Ctrl-C in the terminal, SIGTERM, SIGHUP), which end the show as closing the
+// window does.
 #pragma once
 
 #include <chrono>
@@ -38,8 +40,9 @@ class WindowThread {
   void show(const ScreenView& view);
   // Takes what the viewer did since the last call.
   std::deque<ViewerInput> takeInput();
-  // True once the viewer has closed the window.
-  bool closed();
+  // The status the program should end with, once the viewer has closed the window (0) or an
+  // interrupt signal came (128 + its number); nothing before.
+  std::optional<int> endStatus();
   // Sleeps until the viewer does something or `timeout` has passed.
   void waitForInput(std::chrono::nanoseconds timeout);
 
