@@ -195,6 +195,17 @@ std::string WindowThread::Impl::openWindow() {
     return std::string("cannot open the window: ") + SDL_GetError();
   }
   videoStarted = true;
+  // Without a display SDL falls back to drawing nowhere; that is no window for the viewer.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && (asked == nullptr || *asked == '\0')) {
+    for (const char* nowhere : {"offscreen", "dummy", "evdev"}) {
+      if (std::strcmp(driver, nowhere) == 0) {
+        return "cannot open the window: there is no display (DISPLAY and WAYLAND_DISPLAY are "
+               "not set); run the show in a desktop session, or use --display=terminal";
+      }
+    }
+  }
   wakeEvent = SDL_RegisterEvents(1);
   if (wakeEvent == static_cast<Uint32>(-1)) return "cannot open the window: no SDL user event";
 
