@@ -255,11 +255,17 @@ class WindowTest(CardTest):
         demo.window()
         demo.key("x")
         demo.wait_for("echo")
-        keys = ["a", "shift+a", "Caps_Lock", "a", "Caps_Lock", "F1", "Up", "ctrl+c", "alt+x",
-                "KP_Enter", "Escape", "shift+Tab", "q"]
-        demo.key(*keys)
+        demo.key("a", "shift+a", "Caps_Lock", "a", "Caps_Lock", "F1", "Up", "ctrl+c", "alt+x",
+                 "KP_Enter", "Escape", "shift+Tab")
+        # A key held down repeats, as the keyboard's typematic does.
+        subprocess.run(["xdotool", "keydown", "b", "sleep", "1.2", "keyup", "b"],
+                       env=self.xvfb.env, check=True, timeout=20)
+        demo.key("q")
         self.assertEqual(demo.finish(), 0)
         read = [line[5:] for line in demo.lines if line.startswith("read ")]
+        repeats = read.count("62 30 00")
+        self.assertGreater(repeats, 4, "holding B down did not repeat it")
+        read = [key for key in read if key != "62 30 00"]
         self.assertEqual(read, [
             "61 1e 00",  # a
             "41 1e 02",  # A, with the left Shift held
@@ -301,6 +307,12 @@ class WindowTest(CardTest):
             "1a 15 04",  # Ctrl+Z, by the letter on the key
             "71 10 00",  # q
         ])
+
+    def test_without_a_display_the_window_says_so(self):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        run = subprocess.run([DEMO, "card"], env=env, capture_output=True, timeout=20)
+        self.assertEqual(run.returncode, 2)
+        self.assertIn(b"cannot open the window: there is no display", run.stderr)
 
     def test_f12_saves_a_screenshot_in_the_current_folder(self):
         folder = tempfile.mkdtemp(dir=self.tmp)
