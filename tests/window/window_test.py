@@ -67,9 +67,9 @@ class Xvfb:
 class Demo:
     """The demo program in the window, with its lines read as they come."""
 
-    def __init__(self, xvfb, *args, cwd=None):
+    def __init__(self, xvfb, *args, cwd=None, env=None):
         self.xvfb = xvfb
-        self.process = subprocess.Popen([DEMO, *args], env=xvfb.env, cwd=cwd,
+        self.process = subprocess.Popen([DEMO, *args], env=dict(xvfb.env, **(env or {})), cwd=cwd,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.lines = []
         self.cursor = 0  # lines before it have been looked at
@@ -213,8 +213,15 @@ class WindowTest(CardTest):
         self.assert_card(shots, png_path)
 
     def test_scale_two_and_a_letterbox_when_resized(self):
+        self.scale_two_and_a_letterbox()
+
+    def test_the_same_through_an_sdl_renderer(self):
+        # The renderer a graphics device would draw with (here Mesa's OpenGL on the processor).
+        self.scale_two_and_a_letterbox(env={"SDL_RENDER_DRIVER": "opengl"})
+
+    def scale_two_and_a_letterbox(self, env=None):
         png_path = os.path.join(self.tmp, "scaled.png")
-        demo = Demo(self.xvfb, "card", "--scale=2", f"--png={png_path}")
+        demo = Demo(self.xvfb, "card", "--scale=2", f"--png={png_path}", env=env)
         demo.wait_for("wait key-wait")
         window = demo.window()
         self.assertEqual(window_size(self.xvfb, window), (1440, 800))

@@ -1,6 +1,6 @@
-// The window's thread: SDL's window, renderer and events, all on this one thread. The show's
-// thread only hands pictures over and takes keys out, through a small mailbox, and wakes this
-// thread with an SDL user event.
+// The window's thread: SDL's window, its presenter and its events, all on this one thread. The
+// show's thread only hands pictures over and takes keys out, through a small mailbox, and wakes
+// this thread with an SDL user event.
 #include "toolkit/platform/window/window_thread.h"
 
 #if QUORVANE_HAVE_SDL2
@@ -16,12 +16,12 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <future>
 #include <mutex>
 #include <thread>
 
 #include "toolkit/platform/png.h"
+#include "toolkit/platform/window/presenters.h"
 #include "toolkit/platform/window/sdl_keys.h"
 #include "toolkit/platform/window/window_layout.h"
 
@@ -38,52 +38,6 @@ constexpr auto kTitleNoticeTime = std::chrono::seconds(3);
 // The smallest window, half the picture at scale 1.
 constexpr int kMinWindowWidthPx = kScreenWidthPx / 2;
 constexpr int kMinWindowHeightPx = kScreenHeightPx / 2;
-constexpr int kPitchBytes = kScreenWidthPx * 4;
-
-// Whether the machine has a graphics device that OpenGL could draw with. Without one, OpenGL
-// draws on the processor (Mesa's llvmpipe, as under Xvfb or in many virtual machines), which
-// costs ten times what SDL's own software renderer does for this picture, and starts slower.
-bool haveGraphicsDevice() {
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
-  }
-  return std::filesystem::exists("/dev/nvidiactl", error);
-}
-
-// Whether an accelerated renderer draws on the processor all the same.
-bool drawsOnTheProcessor(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
-  const std::string name = info.name;
-  if (name.rfind("opengl", 0) != 0) return name == "software";
-  using GetString = const unsigned char* (*)(unsigned int);
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* chip = getString != nullptr ? getString(0x1F01) : nullptr;  // GL_RENDERER
-  if (chip == nullptr) return false;
-  const std::string text(reinterpret_cast<const char*>(chip));
-  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
-    if (text.find(software) != std::string::npos) return true;
-  }
-  return false;
-}
-
-// The accelerated renderer with vsync where a graphics device draws it; SDL's software
-// renderer where only the processor would. SDL_RENDER_DRIVER, when set, decides instead.
-SDL_Renderer* createRenderer(SDL_Window* window) {
-  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  const bool chosen = hint != nullptr && *hint != '\0';
-  if (chosen || haveGraphicsDevice()) {
-    SDL_Renderer* accelerated =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (accelerated != nullptr && (chosen || !drawsOnTheProcessor(accelerated))) {
-      return accelerated;
-    }
-    if (accelerated != nullptr) SDL_DestroyRenderer(accelerated);
-  }
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-}
 
 }  // namespace
 
@@ -110,14 +64,12 @@ struct WindowThread::Impl {
   // The window thread's own.
   bool videoStarted = false;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* screen = nullptr;  // the picture at scale 1
-  SDL_Texture* scaled = nullptr;  // the picture at an integer scale, to be smoothed down from
-  int scaledWidth = 0;
-  int scaledHeight = 0;
+  std::unique_ptr<Presenter> presenter;
   std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(kScreenPixels);
-  ScreenView shown;   // what `pixels` and `screen` hold
-  bool dirty = true;  // the window needs drawing
+  ScreenView shown;         // what `pixels` hold
+  ChangedRows changedRows;  // the rows of `pixels` the window does not show yet
+  bool whole = true;        // the window needs drawing whole
+  bool dirty = true;        // the window needs drawing
   Clock::time_point lastPresent{};
   std::uint64_t presented = 0;
   std::uint8_t lastScan = 0;  // the scan code of the last key pressed
@@ -126,15 +78,12 @@ struct WindowThread::Impl {
   void run(std::promise<std::string>& opened);
   std::string openWindow();
   void closeWindow();
-  bool createTextures();
-  void destroyTextures();
   void handle(const SDL_Event& event);
   void handleKeyDown(const SDL_KeyboardEvent& event);
   void deliver(std::uint8_t shift, const std::vector<Key>& keys);
   void viewerClosed();
   void waitForSignals();
   void takePicture();
-  void uploadRows(int firstRow, int lastRow);
   void present();
   void toggleFullscreen();
   void screenshot();
@@ -189,7 +138,7 @@ void WindowThread::Impl::run(std::promise<std::string>& opened) {
 std::string WindowThread::Impl::openWindow() {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // The software renderer draws straight into the window, not through OpenGL.
+  // The window's own pixels are the window's, not an OpenGL texture in disguise.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return std::string("cannot open the window: ") + SDL_GetError();
@@ -221,9 +170,10 @@ std::string WindowThread::Impl::openWindow() {
                             size.height, flags);
   if (window == nullptr) return std::string("cannot open the window: ") + SDL_GetError();
   SDL_SetWindowMinimumSize(window, kMinWindowWidthPx, kMinWindowHeightPx);
-  renderer = createRenderer(window);
-  if (renderer == nullptr) return std::string("cannot draw in the window: ") + SDL_GetError();
-  if (!createTextures()) return std::string("cannot draw in the window: ") + SDL_GetError();
+  std::string why;
+  presenter = makePresenter(window, options.aspect, why);
+  if (!presenter) return "cannot draw in the window: " + why;
+  renderScreen(shown, std::span<std::uint32_t, kScreenPixels>(pixels.data(), kScreenPixels));
   if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   present();
@@ -231,31 +181,11 @@ std::string WindowThread::Impl::openWindow() {
 }
 
 void WindowThread::Impl::closeWindow() {
-  destroyTextures();
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  presenter.reset();
   if (window != nullptr) SDL_DestroyWindow(window);
-  renderer = nullptr;
   window = nullptr;
   if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoStarted = false;
-}
-
-bool WindowThread::Impl::createTextures() {
-  screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                             kScreenWidthPx, kScreenHeightPx);
-  if (screen == nullptr) return false;
-  renderScreen(shown, std::span<std::uint32_t, kScreenPixels>(pixels.data(), kScreenPixels));
-  uploadRows(0, kTextRows - 1);
-  return true;
-}
-
-void WindowThread::Impl::destroyTextures() {
-  if (scaled != nullptr) SDL_DestroyTexture(scaled);
-  if (screen != nullptr) SDL_DestroyTexture(screen);
-  scaled = nullptr;
-  screen = nullptr;
-  scaledWidth = 0;
-  scaledHeight = 0;
 }
 
 void WindowThread::Impl::handle(const SDL_Event& event) {
@@ -270,7 +200,7 @@ void WindowThread::Impl::handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) viewerClosed();
-      dirty = true;  // exposed, resized, shown: draw again
+      whole = dirty = true;  // exposed, resized, shown: draw again
       break;
     case SDL_KEYDOWN:
       handleKeyDown(event.key);
@@ -283,12 +213,11 @@ void WindowThread::Impl::handle(const SDL_Event& event) {
               biosKeysForText(event.text.text, lastScan));
       break;
     case SDL_RENDER_TARGETS_RESET:
-      dirty = true;
+      whole = dirty = true;
       break;
     case SDL_RENDER_DEVICE_RESET:
-      destroyTextures();
-      createTextures();
-      dirty = true;
+      presenter->deviceReset();
+      whole = dirty = true;
       break;
     default:
       break;
@@ -367,54 +296,16 @@ void WindowThread::Impl::takePicture() {
       *view, std::span<std::uint32_t, kScreenPixels>(pixels.data(), kScreenPixels), &shown);
   shown = *view;
   if (changed.empty()) return;
-  uploadRows(changed.first, changed.last);
+  changedRows.first = std::min(changedRows.first, changed.first);
+  changedRows.last = std::max(changedRows.last, changed.last);
   dirty = true;
 }
 
-void WindowThread::Impl::uploadRows(int firstRow, int lastRow) {
-  const SDL_Rect rows{0, firstRow * kCellHeightPx, kScreenWidthPx,
-                      (lastRow - firstRow + 1) * kCellHeightPx};
-  SDL_UpdateTexture(screen, &rows, &pixels[static_cast<std::size_t>(rows.y) * kScreenWidthPx],
-                    kPitchBytes);
-}
-
 void WindowThread::Impl::present() {
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer, &width, &height);
-  const PixelRect place = pictureRect(width, height, options.aspect);
-  const SDL_Rect target{place.x, place.y, place.width, place.height};
-  const bool wholeScale = place.width % kScreenWidthPx == 0 &&
-                          place.height % kScreenHeightPx == 0 &&
-                          place.width / kScreenWidthPx == place.height / kScreenHeightPx;
-  SDL_Texture* source = screen;
-  if (!wholeScale && SDL_RenderTargetSupported(renderer) == SDL_TRUE) {
-    // Sharp but smooth: blow the picture up by whole pixels to at least its size on screen,
-    // then let the renderer smooth it down, so no pixel row comes out thicker than its neighbour.
-    const int wide = std::max(1, (place.width + kScreenWidthPx - 1) / kScreenWidthPx);
-    const int high = std::max(1, (place.height + kScreenHeightPx - 1) / kScreenHeightPx);
-    if (scaled == nullptr || scaledWidth != wide * kScreenWidthPx ||
-        scaledHeight != high * kScreenHeightPx) {
-      if (scaled != nullptr) SDL_DestroyTexture(scaled);
-      scaledWidth = wide * kScreenWidthPx;
-      scaledHeight = high * kScreenHeightPx;
-      scaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                 scaledWidth, scaledHeight);
-      if (scaled != nullptr) SDL_SetTextureScaleMode(scaled, SDL_ScaleModeLinear);
-    }
-    if (scaled != nullptr && SDL_SetRenderTarget(renderer, scaled) == 0) {
-      SDL_SetTextureScaleMode(screen, SDL_ScaleModeNearest);
-      SDL_RenderCopy(renderer, screen, nullptr, nullptr);
-      SDL_SetRenderTarget(renderer, nullptr);
-      source = scaled;
-    }
-  } else {
-    SDL_SetTextureScaleMode(screen, wholeScale ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  }
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  if (place.width > 0) SDL_RenderCopy(renderer, source, nullptr, &target);
-  SDL_RenderPresent(renderer);
+  presenter->present(std::span<const std::uint32_t, kScreenPixels>(pixels.data(), kScreenPixels),
+                     changedRows, whole);
+  changedRows = ChangedRows{};
+  whole = false;
   lastPresent = Clock::now();
   dirty = false;
   ++presented;
@@ -425,7 +316,7 @@ void WindowThread::Impl::toggleFullscreen() {
   const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
-  dirty = true;
+  whole = dirty = true;
 }
 
 void WindowThread::Impl::screenshot() {
