@@ -217,7 +217,9 @@ class WindowTest(CardTest):
 
     def test_the_same_through_an_sdl_renderer(self):
         # The renderer a graphics device would draw with (here Mesa's OpenGL on the processor).
-        self.scale_two_and_a_letterbox(env={"SDL_RENDER_DRIVER": "opengl"})
+        # Mesa's driver is unloaded before the leak check, which cannot name what it kept.
+        self.scale_two_and_a_letterbox(env={"SDL_RENDER_DRIVER": "opengl",
+                                            "LSAN_OPTIONS": "detect_leaks=0"})
 
     def scale_two_and_a_letterbox(self, env=None):
         png_path = os.path.join(self.tmp, "scaled.png")
