@@ -11,7 +11,9 @@
 #include "show/show_state.h"
 #include "toolkit/platform/headless.h"
 #include "toolkit/platform/machine.h"
+#include "toolkit/platform/png_at_exit.h"
 #include "toolkit/platform/terminal.h"
+#include "toolkit/platform/window.h"
 
 namespace {
 
@@ -55,8 +57,11 @@ std::unique_ptr<platform::Backend> makeBackend(const show::Options& options,
     return platform::makeHeadlessBackend(headless, error);
   }
   if (options.display == "window") {
-    error = "--display=window is not in this build yet";
-    return nullptr;
+    platform::WindowOptions window;
+    window.scale = options.scale;
+    window.aspect = options.aspect.value_or(platform::WindowAspect::Square);
+    window.fullscreen = options.fullscreen;
+    return platform::makeWindowBackend(window, error);
   }
   platform::TerminalOptions terminal;
   terminal.clock = clock;
@@ -99,6 +104,10 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<platform::Backend> backend = makeBackend(options, config.clock, error);
   if (!backend) return usageError(error);
+  if (!options.pngPath.empty()) {
+    backend = platform::withPngAtExit(std::move(backend), options.pngPath, error);
+    if (!backend) return usageError(error);
+  }
 
   platform::startMachine(config, std::move(backend));
   platform::setModesSource([] {
