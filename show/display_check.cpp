@@ -26,6 +26,10 @@ constexpr char kEscText[] = "\x1B";
 constexpr std::int16_t kSilentNoteColourAttr = 14;
 constexpr std::int16_t kSilentNoteMonoAttr = 15;
 
+// The test line of the monochrome check: blue only on a colour display.
+constexpr std::int16_t kTestLineRow = 2;
+constexpr std::int16_t kTestLineAttr = 0x79;
+
 // The early quit of the display check, in its own words.
 [[noreturn]] void quitFromDisplayCheck() {
   KBCLEAR();
@@ -57,6 +61,9 @@ void displayCheck() {
     } else {
       toolkit::monoMapOn();
       toolkit::drawImage(screens::monoCheck, 0, 0);
+      // The mapping turns the test line grey on grey; it must stay light blue on grey, or it
+      // could never show the viewer a colour display that was taken for a monochrome one.
+      toolkit::paintAttr(0, kTestLineRow, 1, kTestLineAttr, 80);
       printAt("K&W Version - Mono", 0, 1, 1, 15);
     }
     // 2. No key typed before the picture counts.

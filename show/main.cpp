@@ -11,8 +11,10 @@
 #include "show/show_state.h"
 #include "toolkit/platform/headless.h"
 #include "toolkit/platform/machine.h"
+#include "toolkit/platform/png_at_exit.h"
 #include "toolkit/platform/sound.h"
 #include "toolkit/platform/terminal.h"
+#include "toolkit/platform/window.h"
 
 namespace {
 
@@ -56,8 +58,11 @@ std::unique_ptr<platform::Backend> makeBackend(const show::Options& options,
     return platform::makeHeadlessBackend(headless, error);
   }
   if (options.display == "window") {
-    error = "--display=window is not in this build yet";
-    return nullptr;
+    platform::WindowOptions window;
+    window.scale = options.scale;
+    window.aspect = options.aspect.value_or(platform::WindowAspect::Square);
+    window.fullscreen = options.fullscreen;
+    return platform::makeWindowBackend(window, error);
   }
   platform::TerminalOptions terminal;
   terminal.clock = clock;
@@ -106,10 +111,16 @@ int main(int argc, char** argv) {
         " it)\n",
         stderr);
   }
-  // The backend first: a display that cannot run leaves no WAV file behind and no device open.
+  // The device before the display (SDL starts its audio before the window's thread runs), the WAV
+  // file after it, so that a display that cannot run leaves no file behind.
+  platform::openSoundDevice(sound);
   std::string error;
   std::unique_ptr<platform::Backend> backend = makeBackend(options, config.clock, error);
   if (!backend) return usageError(error);
+  if (!options.pngPath.empty()) {
+    backend = platform::withPngAtExit(std::move(backend), options.pngPath, error);
+    if (!backend) return usageError(error);
+  }
   if (!platform::prepareSound(sound, error)) return usageError(error);
 
   platform::startMachine(config, std::move(backend));

@@ -74,7 +74,10 @@ TEST(DisplayCheck, ShowsThePictureAndVersionLineOfEachMode) {
     const harness::Screen picture = pictureScreen(*c.picture, c.colour == 0);
     for (int row = 2; row <= 25; ++row) {
       EXPECT_EQ(rowText(wait.screen, row), rowText(picture, row)) << row;
-      EXPECT_EQ(rowAttrs(wait.screen, row), rowAttrs(picture, row)) << row;
+      // The test line keeps its light blue on grey on the monochrome picture too.
+      EXPECT_EQ(rowAttrs(wait.screen, row),
+                row == 2 && c.colour == 0 ? repeated("79", 80) : rowAttrs(picture, row))
+          << row;
     }
     EXPECT_EQ(toolkit::rendererSettings().monoMap, c.colour == 0);
   }
@@ -89,7 +92,7 @@ TEST(DisplayCheck, CAndMSwitchThePictureAndOnlyTheLastChoiceCounts) {
   EXPECT_EQ(waits[1].modes.color, 1);
   EXPECT_EQ(rowAttrs(waits[1].screen, 2).substr(0, 4), "7979") << "unmapped colours";
   EXPECT_EQ(rowText(waits[2].screen, 1).substr(0, 18), "K&W Version - Mono");
-  EXPECT_EQ(rowAttrs(waits[2].screen, 2).substr(0, 4), "7878") << "mapped for monochrome";
+  EXPECT_EQ(rowAttrs(waits[2].screen, 3).substr(20, 4), "0f07") << "mapped for monochrome";
   EXPECT_EQ(showState.colorMode, 0);
   EXPECT_TRUE(toolkit::rendererSettings().monoMap);
 }

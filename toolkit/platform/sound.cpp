@@ -25,18 +25,22 @@ SoundOutputs& outputs() {
 
 }  // namespace
 
+void openSoundDevice(const SoundOptions& options) {
+  SoundOutputs& o = outputs();
+  if (!options.device || o.device) return;
+  std::string why;
+  o.device = audio::SoundDevice::open(why);
+  if (!o.device && options.deviceAsked) {
+    std::fprintf(stderr, "quorvane: no sound device (%s); the show runs silent\n", why.c_str());
+  }
+}
+
 bool prepareSound(const SoundOptions& options, std::string& error) {
   SoundOutputs& o = outputs();
+  openSoundDevice(options);
   if (!options.wavPath.empty()) {
     o.wav = audio::WavFile::create(options.wavPath, error);
     if (!o.wav) return false;
-  }
-  if (options.device) {
-    std::string why;
-    o.device = audio::SoundDevice::open(why);
-    if (!o.device && options.deviceAsked) {
-      std::fprintf(stderr, "quorvane: no sound device (%s); the show runs silent\n", why.c_str());
-    }
   }
   return true;
 }

@@ -15,8 +15,12 @@ struct SoundOptions {
   std::string wavPath;       // also write a WAV file; empty: none
 };
 
-// Before the machine starts: creates the WAV file and opens the device, paused. Fails (with the
-// reason in `error`) only for a WAV file that cannot be written.
+// Before anything else of SDL starts (a window): opens the sound device, paused, when asked for
+// and there is one.
+void openSoundDevice(const SoundOptions& options);
+
+// Before the machine starts: creates the WAV file. Fails (with the reason in `error`) when it
+// cannot be written.
 bool prepareSound(const SoundOptions& options, std::string& error);
 
 // Once the machine has started: the outputs listen to the speaker and the device plays. They are
