@@ -12,6 +12,7 @@
 #include "toolkit/platform/headless.h"
 #include "toolkit/platform/machine.h"
 #include "toolkit/platform/png_at_exit.h"
+#include "toolkit/platform/sound.h"
 #include "toolkit/platform/terminal.h"
 #include "toolkit/platform/window.h"
 
@@ -93,14 +94,26 @@ int main(int argc, char** argv) {
                         "' (--list-pictures lists them)");
     }
   }
-  if (!options.wavPath.empty()) return usageError("--wav is not in this build yet");
-
   platform::MachineConfig config;
   config.clock = options.clock.value_or(options.display == "headless" ? platform::ClockMode::Virtual
                                                                       : platform::ClockMode::Real);
   config.startSecondOfDay = options.startSecondOfDay;
   if (options.maxSeconds) config.maxVirtualNs = *options.maxSeconds * platform::kNanosPerSecond;
 
+  // The sound device plays only on the real clock: the virtual one runs far too fast for it.
+  platform::SoundOptions sound;
+  sound.device = options.sound.value_or(true) && config.clock == platform::ClockMode::Real;
+  sound.deviceAsked = options.sound.value_or(false);
+  sound.wavPath = options.wavPath;
+  if (sound.deviceAsked && config.clock == platform::ClockMode::Virtual) {
+    std::fputs(
+        "quorvane: the virtual clock plays nothing on the sound device (--wav=FILE records"
+        " it)\n",
+        stderr);
+  }
+  // The device before the display (SDL starts its audio before the window's thread runs), the WAV
+  // file after it, so that a display that cannot run leaves no file behind.
+  platform::openSoundDevice(sound);
   std::string error;
   std::unique_ptr<platform::Backend> backend = makeBackend(options, config.clock, error);
   if (!backend) return usageError(error);
@@ -108,8 +121,10 @@ int main(int argc, char** argv) {
     backend = platform::withPngAtExit(std::move(backend), options.pngPath, error);
     if (!backend) return usageError(error);
   }
+  if (!platform::prepareSound(sound, error)) return usageError(error);
 
   platform::startMachine(config, std::move(backend));
+  platform::startSound();
   platform::setModesSource([] {
     const show::ShowState& s = show::showState;
     return platform::ShowModes{s.colorMode, s.fastMode, s.silentMode, s.autoDemo};

@@ -174,9 +174,12 @@ starts AutoDemo.
 Options:
   --display=terminal|window|headless
                       where the show appears (default: this terminal)
-  --sound=on|off      the speaker on the sound device; default on when there
-                      is one (a machine without a sound device runs silent)
-  --wav=FILE          also write everything the speaker plays to FILE (WAV)
+  --sound=on|off      the speaker on the sound device (default on): with the
+                      real clock the show plays on the default audio device;
+                      a machine without one (or a build without SDL2) runs
+                      silent; the virtual clock never plays on the device
+  --wav=FILE          also write everything the speaker plays to FILE, a 16-bit
+                      48 kHz mono WAV file, in any display and with either clock
   --clock=real|virtual
                       real time (default), or virtual time that jumps ahead
                       whenever the show waits

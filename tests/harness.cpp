@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "effects/kbclear.h"
+#include "effects/music.h"
 #include "show/show_state.h"
 #include "toolkit/images.h"
 #include "toolkit/platform/cp437.h"
@@ -21,6 +22,7 @@ ShowHarness::ShowHarness(const Options& options) {
   show::showState = show::ShowState{};
   show::createShowArrays();
   toolkit::displayState() = toolkit::DisplayState{};
+  effects::resetMusic();
   toolkit::rendererSettings() = toolkit::RendererSettings{};
 
   platform::HeadlessOptions headless;
