@@ -29,7 +29,9 @@ std::string captionField(std::span<const std::string> captionLines, long row, lo
   }
   const std::string& line = captionLines[static_cast<std::size_t>(row)];
   if (static_cast<long>(line.size()) < k) return field;
-  const std::string shown = " " + line.substr(static_cast<std::size_t>(k - 1)) + " ";
+  std::string shown(1, ' ');
+  shown.append(line, static_cast<std::size_t>(k - 1));
+  shown.push_back(' ');
   std::copy_n(shown.begin(), std::min(shown.size(), field.size()), field.begin());
   return field;
 }

@@ -38,6 +38,7 @@ std::array<QueuedSound, kMusicQueueLength> queue;  // waiting sounds, a ring
 std::size_t queueFirst = 0;                        // the ring's oldest entry
 std::size_t queueCount = 0;                        // entries waiting
 bool sounding = false;                             // an entry is playing (its sound or its silence)
+bool fallingSilent = false;          // the queue has run out, and the speaker goes off in a moment
 platform::TimerId pendingTimer = 0;  // the timer that ends the current part, 0 if none
 
 bool speakerIsOn() {
@@ -87,7 +88,9 @@ void startNextSound(platform::Nanos at) {
     if (next.toneHz > 0 && next.soundNs > 0) {
       sounding = true;
       speakerTone(next.toneHz);
-      const platform::Nanos end = at + next.soundNs;
+      // From a timer the writes happen at its moment; started from the show on the real clock
+      // they take a little time, and the note lasts its length from the moment it sounds.
+      const platform::Nanos end = std::max(at, platform::now()) + next.soundNs;
       after(end, [end, silence = next.silenceNs] { endOfTone(end, silence); });
       return;
     }
@@ -99,8 +102,16 @@ void startNextSound(platform::Nanos at) {
       return;
     }
   }
+  // Nothing is left: the speaker falls silent, a nanosecond later, so that a sound queued at this
+  // very moment (a foreground call that waited for this one) follows it without a break.
   sounding = false;
-  speakerSilent();
+  if (speakerIsOn()) {
+    fallingSilent = true;
+    after(at + 1, [] {
+      fallingSilent = false;
+      speakerSilent();
+    });
+  }
 }
 
 // Reads the decimal number at `i`, if there is one; blanks before it are skipped.
@@ -324,7 +335,12 @@ void queueSound(std::int32_t toneHz, platform::Nanos soundNs, platform::Nanos si
   queue[(queueFirst + queueCount) % kMusicQueueLength] = QueuedSound{
       toneHz, std::max<platform::Nanos>(0, soundNs), std::max<platform::Nanos>(0, silenceNs)};
   ++queueCount;
-  if (!sounding) startNextSound(platform::now());
+  if (!sounding) {
+    if (fallingSilent) platform::cancelTimer(pendingTimer);
+    fallingSilent = false;
+    pendingTimer = 0;
+    startNextSound(platform::now());
+  }
 }
 
 void waitForQueueRoom() {
@@ -332,8 +348,13 @@ void waitForQueueRoom() {
     platform::readTicks();
 }
 
-void waitUntilQueueEmpty() {
+void waitForQueuedTime() {
   while (sounding || queueCount > 0)
+    platform::readTicks();
+}
+
+void waitUntilQueueEmpty() {
+  while (sounding || queueCount > 0 || fallingSilent)
     platform::readTicks();
 }
 
@@ -342,11 +363,12 @@ void stopQueuedSound() {
   pendingTimer = 0;
   queueCount = 0;
   sounding = false;
+  fallingSilent = false;
   speakerSilent();
 }
 
 bool musicPlaying() {
-  return sounding || queueCount > 0;
+  return sounding || queueCount > 0 || fallingSilent;
 }
 
 void resetMusic() {
@@ -354,6 +376,7 @@ void resetMusic() {
   queueFirst = 0;
   queueCount = 0;
   sounding = false;
+  fallingSilent = false;
   pendingTimer = 0;
 }
 

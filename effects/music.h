@@ -58,7 +58,10 @@ MusicState& musicState();
 void queueSound(std::int32_t toneHz, platform::Nanos soundNs, platform::Nanos silenceNs);
 // Waits (letting the machine sleep) until the queue has room for one more sound.
 void waitForQueueRoom();
-// Waits until everything queued has sounded.
+// Waits until the time of everything queued is up; the speaker may still be on for a moment,
+// so that a sound queued now follows without a break.
+void waitForQueuedTime();
+// Waits until everything queued has sounded and the speaker has fallen silent.
 void waitUntilQueueEmpty();
 // Drops everything queued and switches the speaker off.
 void stopQueuedSound();

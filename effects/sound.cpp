@@ -58,7 +58,7 @@ void queueTone(const std::int16_t& toneHz, const double& durationTicks) {
   if (musicState().background) {
     waitForQueueRoom();
   } else {
-    waitUntilQueueEmpty();
+    waitForQueuedTime();
   }
   queueSound(hz, lengthNs, 0);
 }

@@ -4,14 +4,39 @@
 #include <string>
 #include <vector>
 
+#include "screens/library.h"
 #include "show/driver.h"
 #include "show/options.h"
+#include "show/picture_viewer.h"
 #include "show/show_state.h"
 #include "toolkit/platform/headless.h"
 #include "toolkit/platform/machine.h"
+#include "toolkit/platform/png_at_exit.h"
+#include "toolkit/platform/sound.h"
 #include "toolkit/platform/terminal.h"
+#include "toolkit/platform/window.h"
 
 namespace {
+
+// A name from the command line as it may be shown back: printable ASCII, the rest as '?'.
+std::string printable(const std::string& text) {
+  std::string shown;
+  for (const char c : text)
+    shown += (c >= ' ' && c <= '~') ? c : '?';
+  return shown;
+}
+
+// --list-pictures: one line a picture, "name row col width height bytes".
+int listPictures() {
+  for (const toolkit::LibraryPicture& picture : screens::screenLibrary()) {
+    toolkit::DecodedImage header;
+    toolkit::readImageHeader(*picture.image, header);
+    std::printf("%.*s %d %d %d %d %zu\n", static_cast<int>(picture.name.size()),
+                picture.name.data(), header.row, header.col, header.width, header.height,
+                picture.image->record.size());
+  }
+  return 0;
+}
 
 int usageError(const std::string& message) {
   std::fprintf(stderr, "quorvane: %s\nTry 'quorvane --help' for more information.\n",
@@ -33,8 +58,11 @@ std::unique_ptr<platform::Backend> makeBackend(const show::Options& options,
     return platform::makeHeadlessBackend(headless, error);
   }
   if (options.display == "window") {
-    error = "--display=window is not in this build yet";
-    return nullptr;
+    platform::WindowOptions window;
+    window.scale = options.scale;
+    window.aspect = options.aspect.value_or(platform::WindowAspect::Square);
+    window.fullscreen = options.fullscreen;
+    return platform::makeWindowBackend(window, error);
   }
   platform::TerminalOptions terminal;
   terminal.clock = clock;
@@ -57,25 +85,53 @@ int main(int argc, char** argv) {
     std::fputs(show::versionText().c_str(), stdout);
     return 0;
   }
-  if (options.listPictures || options.picture) {
-    return usageError("the picture library is not in this build yet");
+  if (options.listPictures) return listPictures();
+  const toolkit::ScreenImage* picture = nullptr;
+  if (options.picture) {
+    picture = screens::findPicture(*options.picture);
+    if (picture == nullptr) {
+      return usageError("there is no picture called '" + printable(*options.picture) +
+                        "' (--list-pictures lists them)");
+    }
   }
-  if (!options.wavPath.empty()) return usageError("--wav is not in this build yet");
-
   platform::MachineConfig config;
   config.clock = options.clock.value_or(options.display == "headless" ? platform::ClockMode::Virtual
                                                                       : platform::ClockMode::Real);
   config.startSecondOfDay = options.startSecondOfDay;
   if (options.maxSeconds) config.maxVirtualNs = *options.maxSeconds * platform::kNanosPerSecond;
 
+  // The sound device plays only on the real clock: the virtual one runs far too fast for it.
+  platform::SoundOptions sound;
+  sound.device = options.sound.value_or(true) && config.clock == platform::ClockMode::Real;
+  sound.deviceAsked = options.sound.value_or(false);
+  sound.wavPath = options.wavPath;
+  if (sound.deviceAsked && config.clock == platform::ClockMode::Virtual) {
+    std::fputs(
+        "quorvane: the virtual clock plays nothing on the sound device (--wav=FILE records"
+        " it)\n",
+        stderr);
+  }
+  // The device before the display (SDL starts its audio before the window's thread runs), the WAV
+  // file after it, so that a display that cannot run leaves no file behind.
+  platform::openSoundDevice(sound);
   std::string error;
   std::unique_ptr<platform::Backend> backend = makeBackend(options, config.clock, error);
   if (!backend) return usageError(error);
+  if (!options.pngPath.empty()) {
+    backend = platform::withPngAtExit(std::move(backend), options.pngPath, error);
+    if (!backend) return usageError(error);
+  }
+  if (!platform::prepareSound(sound, error)) return usageError(error);
 
   platform::startMachine(config, std::move(backend));
+  platform::startSound();
   platform::setModesSource([] {
     const show::ShowState& s = show::showState;
     return platform::ShowModes{s.colorMode, s.fastMode, s.silentMode, s.autoDemo};
   });
+  if (picture != nullptr) {
+    const bool mono = show::commandLettersOf(options.commandTail).find('M') != std::string::npos;
+    show::showPicture(*picture, mono, options.display != "headless");
+  }
   show::runShow(options.commandTail);
 }

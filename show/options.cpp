@@ -4,6 +4,8 @@
 namespace show {
 namespace {
 
+constexpr long long kMaxScale = 8;  // 5760 × 3200, past any screen
+
 // "HH:MM:SS" as seconds since midnight.
 std::optional<int> parseTimeOfDay(const std::string& text) {
   if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
@@ -99,6 +101,28 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
     } else if (name == "--max-seconds") {
       options.maxSeconds = parsePositive(value);
       if (!options.maxSeconds) error = "--max-seconds must be a whole number of seconds above 0";
+    } else if (name == "--png") {
+      error = needsValue();
+      if (error.empty() && value.empty()) error = "--png needs a file name";
+      options.pngPath = value;
+    } else if (name == "--scale") {
+      const auto scale = parsePositive(value);
+      if (scale && *scale <= kMaxScale) {
+        options.scale = static_cast<int>(*scale);
+      } else {
+        error = "--scale must be a whole number from 1 to " + std::to_string(kMaxScale);
+      }
+    } else if (name == "--aspect") {
+      if (value == "4:3") {
+        options.aspect = platform::WindowAspect::FourThree;
+      } else if (value == "square") {
+        options.aspect = platform::WindowAspect::Square;
+      } else {
+        error = "--aspect must be 4:3 or square";
+      }
+    } else if (name == "--fullscreen") {
+      error = noValue();
+      options.fullscreen = true;
     } else {
       error = "unknown option " + name;
     }
@@ -115,6 +139,16 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
     if (headlessOnly != nullptr) {
       return std::string(headlessOnly) + " is for --display=headless only";
     }
+  }
+
+  if (options.display != "window") {
+    const char* windowOnly = options.scale        ? "--scale"
+                             : options.aspect     ? "--aspect"
+                             : options.fullscreen ? "--fullscreen"
+                                                  : nullptr;
+    if (windowOnly != nullptr) return std::string(windowOnly) + " is for --display=window only";
+  } else if (options.clock == platform::ClockMode::Virtual) {
+    return "--clock=virtual is not for the window, which shows the show in real time";
   }
 
   for (std::size_t i = 0; i < tail.size(); ++i) {
@@ -140,16 +174,30 @@ starts AutoDemo.
 Options:
   --display=terminal|window|headless
                       where the show appears (default: this terminal)
-  --sound=on|off      the speaker on the sound device; default on when there
-                      is one (a machine without a sound device runs silent)
-  --wav=FILE          also write everything the speaker plays to FILE (WAV)
+  --sound=on|off      the speaker on the sound device (default on): with the
+                      real clock the show plays on the default audio device;
+                      a machine without one (or a build without SDL2) runs
+                      silent; the virtual clock never plays on the device
+  --wav=FILE          also write everything the speaker plays to FILE, a 16-bit
+                      48 kHz mono WAV file, in any display and with either clock
   --clock=real|virtual
                       real time (default), or virtual time that jumps ahead
                       whenever the show waits
+  --png=FILE          write the last screen to FILE as a PNG image at the end
   --list-pictures     list the picture library and exit
   --picture=NAME      show one picture of the library
   --help              show this help and exit
   --version           show the version and exit
+
+Window only (the window needs SDL2):
+  --scale=N           the window at N times 720x400 (default: the largest that
+                      fits the screen); it can be resized, and the picture
+                      keeps the largest whole scale that fits
+  --aspect=4:3|square stretch the picture to the 4:3 of a CRT, or keep square
+                      pixels (default)
+  --fullscreen        start in fullscreen
+  In the window, Alt+Enter switches fullscreen on and off, and F12 saves the
+  screen as a PNG image in the current folder.
 
 Headless only:
   --keys=SCRIPT       the keys the viewer types: x  M  {Esc}  {Enter}  {F5}

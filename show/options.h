@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "toolkit/platform/machine.h"
+#include "toolkit/platform/window.h"
 
 namespace show {
+
+using platform::WindowAspect;
 
 struct Options {
   std::string display = "terminal";          // terminal, window or headless
@@ -21,6 +24,10 @@ struct Options {
   std::string screenLogPath;                 // --screen-log=FILE (headless)
   std::string speakerLogPath;                // --speaker-log=FILE (headless)
   std::optional<long long> maxSeconds;       // --max-seconds=N (headless)
+  std::string pngPath;                       // --png=FILE
+  std::optional<int> scale;                  // --scale=N (window)
+  std::optional<WindowAspect> aspect;        // --aspect=4:3|square (window)
+  bool fullscreen = false;                   // --fullscreen (window)
   bool help = false;
   bool version = false;
   std::string commandTail;  // the other arguments, joined by blanks

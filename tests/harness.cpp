@@ -10,6 +10,7 @@
 #include "effects/kbclear.h"
 #include "effects/music.h"
 #include "show/show_state.h"
+#include "toolkit/images.h"
 #include "toolkit/platform/cp437.h"
 #include "toolkit/platform/headless.h"
 #include "toolkit/platform/memory.h"
@@ -22,6 +23,7 @@ ShowHarness::ShowHarness(const Options& options) {
   show::createShowArrays();
   toolkit::displayState() = toolkit::DisplayState{};
   effects::resetMusic();
+  toolkit::rendererSettings() = toolkit::RendererSettings{};
 
   platform::HeadlessOptions headless;
   headless.script = platform::parseKeyScript(options.keys);

@@ -206,7 +206,8 @@ TEST(PlayMusic, AFullQueueMakesABackgroundStringWaitForRoom) {
   // One note sounds and 32 wait; the call waited until 7 more had sounded, 5 units each.
   EXPECT_EQ(platform::now() - start, 7 * 5 * kUnit);
   effects::waitUntilQueueEmpty();
-  EXPECT_EQ(platform::now() - start, 40 * 5 * kUnit);
+  // The last legato note ends the queue: the speaker goes off a nanosecond after it.
+  EXPECT_EQ(platform::now() - start, 40 * 5 * kUnit + 1);
 }
 
 }  // namespace

@@ -81,13 +81,12 @@ TEST(QueueTone, ForegroundTonesFollowOneAnotherAtTheirLengths) {
   // Each call waited for the tones before it to finish, and returns while its own sounds.
   EXPECT_EQ(platform::now() - start, 2 * toneNs);
   effects::waitUntilQueueEmpty();
+  // One tone follows the next without a break; the last falls silent as it ends.
   const harness::SpeakerChange expected[] = {
       {start, 400.0},
-      {start + toneNs, 0.0},
       {start + toneNs, 1193180.0 / 36},  // above hearing: the scenes' pause between tones
-      {start + 2 * toneNs, 0.0},
       {start + 2 * toneNs, 1193180.0 / 1755},
-      {start + 3 * toneNs, 0.0},
+      {start + 3 * toneNs + 1, 0.0},
   };
   ASSERT_EQ(speaker.changes.size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {

@@ -236,8 +236,9 @@ void slideBlock(std::int16_t page, std::int16_t top, std::int16_t left, std::int
       const long source = cellOffset(page, row, col);
       const long destination = source + step;
       if (!inPageZero(source) || !inPageZero(destination)) break;  // and the rest of the row
-      detail::writeTextCell(destination, detail::readTextByte(source),
-                            detail::readTextByte(source + 1));
+      // The copy is two byte moves, the fill one cell write, each after its own retrace wait.
+      detail::writeTextByte(destination, detail::readTextByte(source));
+      detail::writeTextByte(destination + 1, detail::readTextByte(source + 1));
       detail::writeTextCell(source, static_cast<std::uint8_t>(fillChar),
                             static_cast<std::uint8_t>(fillAttr));
     }

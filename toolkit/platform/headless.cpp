@@ -60,6 +60,16 @@ class HeadlessBackend final : public Backend {
     }
   }
 
+  // A backend replaced without an end (a test or a benchmark starting the machine again) stops
+  // listening to the speaker and closes its logs.
+  ~HeadlessBackend() override {
+    if (speakerLog_) removeSpeakerListener(speakerLog_.get());
+    if (screenLog_ != nullptr) std::fclose(screenLog_);
+    if (speakerLogFile_ != nullptr) std::fclose(speakerLogFile_);
+  }
+  HeadlessBackend(const HeadlessBackend&) = delete;
+  HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
   void started() override { scheduleCurrent(); }
 
   void refresh(const Frame&, RefreshReason) override {}
@@ -91,6 +101,7 @@ class HeadlessBackend final : public Backend {
   void shutdown(const Frame& frame, const WaitRecord& record, int) override {
     viewerWait(record, frame);
     if (speakerLog_) removeSpeakerListener(speakerLog_.get());
+    speakerLog_.reset();
     if (screenLog_ != nullptr) std::fclose(screenLog_);
     if (speakerLogFile_ != nullptr) std::fclose(speakerLogFile_);
     screenLog_ = nullptr;

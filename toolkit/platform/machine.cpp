@@ -8,6 +8,7 @@
 
 #include <time.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,17 +51,30 @@ struct Machine {
   std::uint64_t generation = 0;          // counts the changes the show can observe
   std::uint64_t lastGeneration = ~0ull;  // generation at the previous poll
   std::uintptr_t lastSite = 0;           // call site of the previous poll
+  std::uint64_t lastTouches = 0;  // memory touches at the previous poll
   int unchangedPolls = 0;
   bool delivering = false;
   bool ending = false;
 
   std::function<ShowModes()> modesSource;
   std::optional<WaitKind> lastWait;
+  std::vector<std::function<void()>> endActions;
+
+  // The real clock for other threads: steady-clock nanoseconds at machine time 0 (moved on by
+  // every hold), and the machine time the clock is held at, or -1.
+  std::atomic<Nanos> anchorSteadyNs{0};
+  std::atomic<Nanos> heldAtNs{-1};
 };
 
 Machine& machine() {
   static Machine m;
   return m;
+}
+
+Nanos steadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 Nanos realElapsed() {
@@ -157,12 +171,22 @@ WaitRecord recordFor(WaitKind kind, std::optional<int> countdown) {
   return WaitRecord{kind, countdown, currentModes(), now(), machine().tickCount};
 }
 
+// The program is ending: the speaker is left off, and what was registered to run at the end runs.
+void runEndActions() {
+  detail::silenceSpeaker();
+  std::vector<std::function<void()>> actions = std::move(machine().endActions);
+  machine().endActions.clear();
+  for (auto& action : actions)
+    action();
+}
+
 [[noreturn]] void stopAfterMaxSeconds() {
   const Machine& m = machine();
   std::string where = m.lastWait
                           ? "the show was waiting at " + std::string(waitKindName(*m.lastWait))
                           : "the show had not waited for the viewer yet";
   Backend& backend = *machine().backend;
+  runEndActions();
   machine().ending = true;
   backend.shutdown(currentFrame(), recordFor(WaitKind::Exit, std::nullopt), 3);
   std::fprintf(stderr, "quorvane: stopped after %lld virtual seconds; %s\n",
@@ -235,6 +259,10 @@ void startMachine(const MachineConfig& config, std::unique_ptr<Backend> backend)
   m.config = config;
   m.backend = std::move(backend);
   m.realBase = std::chrono::steady_clock::now();
+  m.anchorSteadyNs.store(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(m.realBase.time_since_epoch()).count());
+  m.heldAtNs.store(-1);
+  m.endActions.clear();
   m.virtualNow = 0;
   m.heldSince = -1;
   m.heldTotal = 0;
@@ -282,6 +310,13 @@ ClockMode clockMode() {
 Nanos now() {
   const Machine& m = machine();
   return m.stampTime >= 0 ? m.stampTime : rawNow();
+}
+
+Nanos realClockFromAnyThread() {
+  const Machine& m = machine();
+  const Nanos held = m.heldAtNs.load(std::memory_order_acquire);
+  if (held >= 0) return held;
+  return steadyNs() - m.anchorSteadyNs.load(std::memory_order_acquire);
 }
 
 std::uint32_t readTicks(PollSite site) {
@@ -345,10 +380,17 @@ void holdClock(bool held) {
   Machine& m = machine();
   if (m.config.clock != ClockMode::Real) return;
   if (held && m.heldSince < 0) {
+    m.heldAtNs.store(rawNow(), std::memory_order_release);
     m.heldSince = realElapsed();
   } else if (!held && m.heldSince >= 0) {
     m.heldTotal += realElapsed() - m.heldSince;
     m.heldSince = -1;
+    m.anchorSteadyNs.store(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(m.realBase.time_since_epoch())
+                .count() +
+            m.heldTotal,
+        std::memory_order_release);
+    m.heldAtNs.store(-1, std::memory_order_release);
   }
 }
 
@@ -388,9 +430,14 @@ void viewerWait(WaitKind kind, std::optional<int> countdown) {
   m.backend->viewerWait(recordFor(kind, countdown), frame);
 }
 
+void atProgramEnd(std::function<void()> action) {
+  machine().endActions.push_back(std::move(action));
+}
+
 void endProgram(int status) {
   Machine& m = machine();
   if (!m.ending && m.started) {
+    runEndActions();
     m.ending = true;
     m.backend->shutdown(currentFrame(), recordFor(WaitKind::Exit, std::nullopt), status);
   }
@@ -409,10 +456,14 @@ void poll(PollSite site) {
     deliverDue(rawNow());
   }
   m.backend->pumpInput();
+  // A loop polls the same place again without touching anything; a routine called twice in a
+  // row draws something in between.
   const std::uintptr_t key = siteKey(site);
+  const std::uint64_t touches = detail::memoryTouches();
   if (m.generation == m.lastGeneration) {
     ++m.unchangedPolls;
-    if (key == m.lastSite || m.unchangedPolls >= kMaxUnchangedPolls) {
+    if ((key == m.lastSite && touches == m.lastTouches) ||
+        m.unchangedPolls >= kMaxUnchangedPolls) {
       idle();
       m.unchangedPolls = 0;
     }
@@ -422,6 +473,7 @@ void poll(PollSite site) {
   m.backend->refresh(currentFrame(), RefreshReason::Poll);
   m.lastSite = key;
   m.lastGeneration = m.generation;
+  m.lastTouches = detail::memoryTouches();
 }
 
 void noteChange() {

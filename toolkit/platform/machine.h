@@ -70,6 +70,10 @@ ClockMode clockMode();
 // The machine time now. Inside an interrupt handler or timer it is the moment the event was due.
 Nanos now();
 
+// The real clock's machine time, safe to read from any thread (the sound device's); it stands
+// still while the clock is held. Under the virtual clock it is meaningless.
+Nanos realClockFromAnyThread();
+
 // The BIOS tick count since midnight (TickCount), read as one consistent value. A poll point.
 std::uint32_t readTicks(PollSite site = PollSite());
 
@@ -123,8 +127,12 @@ void setModesSource(std::function<ShowModes()> source);
 // The show starts to wait for the viewer, after it has drawn what it shows for the wait.
 void viewerWait(WaitKind kind, std::optional<int> countdown = std::nullopt);
 
-// Ends the program: the backend writes its last records and puts the terminal back as it was.
+// Ends the program: the speaker falls silent, the actions registered with atProgramEnd run, and
+// the backend writes its last records and puts the terminal back as it was.
 [[noreturn]] void endProgram(int status);
+
+// Runs `action` when the program ends (by endProgram or when a run is stopped for its length).
+void atProgramEnd(std::function<void()> action);
 
 // --- for the platform's own modules and the backends ---------------------------------------------
 

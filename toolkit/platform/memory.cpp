@@ -17,6 +17,7 @@ struct MemoryMap {
   std::array<std::uint8_t, kDataSegmentBytes> data{};
   std::vector<Block> blocks;
   Segment nextSegment = 0x1000;  // handed-out segments of registered blocks
+  std::uint64_t touches = 0;     // writes, and blocks handed out for writing
 
   MemoryMap() {
     blocks.push_back({kColorTextSegment, colorText});
@@ -53,16 +54,17 @@ Segment registerBlock(std::span<std::uint8_t> bytes) {
 }
 
 std::span<std::uint8_t> blockBytes(Segment segment) {
+  ++memory().touches;
   return memory().find(segment);
 }
 
 std::size_t bytesFrom(Segment segment, std::size_t offset) {
-  const std::size_t size = blockBytes(segment).size();
+  const std::size_t size = memory().find(segment).size();
   return offset < size ? size - offset : 0;
 }
 
 std::uint8_t peekByte(Segment segment, std::size_t offset) {
-  const std::span<std::uint8_t> bytes = blockBytes(segment);
+  const std::span<std::uint8_t> bytes = memory().find(segment);
   return offset < bytes.size() ? bytes[offset] : 0;
 }
 
@@ -72,7 +74,7 @@ void pokeByte(Segment segment, std::size_t offset, std::uint8_t value) {
 }
 
 std::uint16_t peekWord(Segment segment, std::size_t offset) {
-  const std::span<std::uint8_t> bytes = blockBytes(segment);
+  const std::span<std::uint8_t> bytes = memory().find(segment);
   if (bytes.size() < 2 || offset > bytes.size() - 2) return 0;
   return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
 }
@@ -89,6 +91,8 @@ std::span<std::uint8_t, kScreenBytes> visiblePage() {
 }
 
 namespace detail {
+std::uint64_t memoryTouches() { return memory().touches; }
+
 void resetMemory() {
   memory().colorText.fill(0);
   memory().data.fill(0);

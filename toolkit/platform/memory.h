@@ -42,6 +42,9 @@ std::size_t bytesFrom(Segment segment, std::size_t offset);
 namespace detail {
 // Zeroes the text memory and the data segment, as at power-on.
 void resetMemory();
+// Counts the writes into memory (and the hand-outs of a block's bytes, which may be written):
+// the machine takes a change of it as a sign that the show is doing something, not spinning.
+std::uint64_t memoryTouches();
 }  // namespace detail
 
 // Page 0 of the colour text memory: what the viewer sees.

@@ -29,6 +29,7 @@ void announce() {
 
 void loadCount(std::uint32_t count) {
   speaker().state.divisor = count == 0 ? 65536 : count;
+  speaker().state.awaitingCount = false;
   announce();
 }
 
@@ -58,6 +59,7 @@ void speakerPortWrite(std::uint16_t port, std::uint8_t value) {
         if (access == 0) return;  // a latch command changes nothing audible
         s.accessMode = access;
         s.state.mode = (value >> 1) & 0x07;
+        s.state.awaitingCount = true;
         s.lowByteNext = true;
         announce();
       }
@@ -95,6 +97,10 @@ void resetSpeaker() {
   s.state = SpeakerState{};
   s.lowByteNext = true;
   s.accessMode = 3;
+}
+
+void silenceSpeaker() {
+  speakerPortWrite(0x61, speaker().state.port61 & 0xFC);
 }
 
 }  // namespace detail

@@ -10,9 +10,10 @@
 namespace platform {
 
 struct SpeakerState {
-  std::uint8_t port61 = 0;    // bit 0 gates channel 2, bit 1 connects it to the speaker
-  std::uint8_t mode = 3;      // channel 2 counter mode (3 = square wave)
-  std::uint32_t divisor = 0;  // the loaded count; 0 until one is loaded (65536 for a count of 0)
+  std::uint8_t port61 = 0;     // bit 0 gates channel 2, bit 1 connects it to the speaker
+  std::uint8_t mode = 3;       // channel 2 counter mode (3 = square wave)
+  std::uint32_t divisor = 0;   // the loaded count; 0 until one is loaded (65536 for a count of 0)
+  bool awaitingCount = false;  // a control word came and no count since: the counter is stopped
   bool sounding() const { return (port61 & 0x03) == 0x03 && divisor != 0; }
   double hz() const { return sounding() ? double(kPitInputHz) / double(divisor) : 0.0; }
 };
@@ -32,6 +33,8 @@ namespace detail {
 void speakerPortWrite(std::uint16_t port, std::uint8_t value);
 std::uint8_t speakerPortRead(std::uint16_t port);
 void resetSpeaker();
+// Ungates the speaker, as the program leaves it at its end.
+void silenceSpeaker();
 }  // namespace detail
 
 }  // namespace platform

@@ -2,8 +2,10 @@
 // code page 437 glyphs as Unicode and the VGA colours, and the terminal's input decoded to keys.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "toolkit/platform/backend.h"
 
@@ -11,6 +13,9 @@ namespace platform {
 
 struct TerminalOptions {
   ClockMode clock = ClockMode::Real;
+  // Told of every frame the writer renders and the bytes it wrote for it (none when nothing
+  // changed), for checks that replay the stream.
+  std::function<void(const Frame&, std::string_view written)> onPresent;
 };
 
 // Takes the terminal; on failure (no terminal where one is needed) returns nothing and says why.

@@ -1,11 +1,358 @@
-// The terminal backend. (It arrives with the terminal writer and input decoder.)
+// The terminal backend: takes the terminal (raw input, the alternate screen, no cursor, no
+// autowrap, the kitty keyboard protocol where offered), presents the text memory through the
+// terminal writer at up to 60 frames a second of machine time, decodes the viewer's keys, waits
+// in poll(2) while the show is idle, and leaves the last screen in the normal screen at the end.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <vector>
+
+#include "toolkit/platform/keyboard.h"
 #include "toolkit/platform/terminal.h"
+#include "toolkit/platform/terminal/input_decoder.h"
+#include "toolkit/platform/terminal/screen_writer.h"
+#include "toolkit/platform/terminal/tty.h"
 
 namespace platform {
+namespace {
 
-std::unique_ptr<Backend> makeTerminalBackend(const TerminalOptions&, std::string& error) {
-  error = "the terminal display is not in this build yet; use --display=headless";
-  return nullptr;
+using terminal::ColorDepth;
+using terminal::InputEvent;
+
+constexpr Nanos kFrameIntervalNs = kNanosPerSecond / 60;
+// How long the start waits for the terminal to answer its queries (most answer within
+// milliseconds; one that never answers costs this once).
+constexpr Nanos kQueryTimeoutNs = 250'000'000;
+
+// Alternate screen, cursor off, autowrap off, the default colours.
+constexpr std::string_view kTakeBytes = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m";
+// Asks for the kitty keyboard protocol's flags, then for the device attributes, which every
+// terminal answers: an answer to the first before the second means the protocol is offered.
+constexpr std::string_view kQueryBytes = "\x1b[?u\x1b[c";
+constexpr std::string_view kKittyPush = "\x1b[>1u";  // disambiguate: Esc becomes CSI 27 u
+constexpr std::string_view kKittyPop = "\x1b[<u";
+// CAN first: a signal may cut a frame's write off inside a sequence, and CAN ends it.
+constexpr std::string_view kCancelSequence = "\x18";
+constexpr std::string_view kEndUpdate = "\x1b[?2026l\x1b[0m";
+constexpr std::string_view kGiveBackBytes = "\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+Nanos steadyNanos() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Whether two descriptors are the same terminal: then raw input also switches off the output
+// processing, and a line feed only moves the cursor down.
+bool sameTerminal(int a, int b) {
+  struct stat first {};
+  struct stat second {};
+  return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_rdev == second.st_rdev;
+}
+
+class TerminalBackend final : public Backend {
+ public:
+  TerminalBackend(const TerminalOptions& options, bool inTty, bool outTty, ColorDepth depth)
+      : options_(options),
+        inTty_(inTty),
+        outTty_(outTty),
+        writer_(depth, inTty && outTty && sameTerminal(STDIN_FILENO, STDOUT_FILENO)) {}
+
+  void started() override {
+    if (inTty_ || outTty_) terminal::tty::installHandlers();
+    if (inTty_) {
+      tcgetattr(STDIN_FILENO, &found_);
+      stdinFlags_ = fcntl(STDIN_FILENO, F_GETFL);
+    }
+    take();
+    if (inTty_ && outTty_) queryKeyboardProtocol();
+  }
+
+  void refresh(const Frame& frame, RefreshReason reason) override {
+    handleSignals();
+    if (!taken_ || tooSmall_) return;
+    if (reason == RefreshReason::Poll && frame.now < nextFrameNs_) return;
+    out_.clear();
+    writer_.render(frame, out_);
+    if (options_.onPresent) options_.onPresent(frame, out_);
+    if (!out_.empty()) writeOut(out_);
+    nextFrameNs_ = frame.now + kFrameIntervalNs;
+  }
+
+  void pumpInput() override {
+    handleSignals();
+    readInput();
+    decoder_.expire(steadyNanos(), events_);
+    dispatchEvents();
+  }
+
+  // Keys from a pipe or a file are a script: each is typed when the show next seeks a key, as the
+  // headless key scripts are, so none is lost to a flush before the show is ready for it.
+  void keyboardLook() override {
+    if (pipedKeys_.empty() || keysWaiting() != 0) return;
+    setShiftFlags(pipedKeys_.front().shift);
+    typeKey(pipedKeys_.front().key);
+    pipedKeys_.pop_front();
+  }
+
+  void waitForInput(Nanos timeout) override {
+    if (const std::optional<Nanos> due = decoder_.deadline()) {
+      timeout = std::max<Nanos>(0, std::min(timeout, *due - steadyNanos()));
+    }
+    pollfd fds[2];
+    nfds_t count = 0;
+    if (stdinOpen_) fds[count++] = pollfd{STDIN_FILENO, POLLIN, 0};
+    if (terminal::tty::wakeFd() >= 0) fds[count++] = pollfd{terminal::tty::wakeFd(), POLLIN, 0};
+    const timespec span{static_cast<time_t>(timeout / kNanosPerSecond),
+                        static_cast<long>(timeout % kNanosPerSecond)};
+    ppoll(fds, count, &span, nullptr);
+  }
+
+  void shutdown(const Frame& frame, const WaitRecord&, int) override {
+    if (finished_) return;
+    finished_ = true;
+    // The orderly end: no frame was cut off, so no CAN; the last screen goes out while the output
+    // is still raw, so its line ends stay exactly "\r\n".
+    std::string bytes;
+    if (taken_ || (!inTty_ && !outTty_)) {
+      bytes = kEndUpdate;
+      if (kittyActive_) bytes += kKittyPop;
+      bytes += kGiveBackBytes;
+    }
+    if (terminal::tty::armed()) prepare("");  // from here a signal only puts the settings back
+    bytes += terminal::finalScreenText(frame, writer_.depth());
+    writeOut(bytes);
+    terminal::tty::restoreNow(true);
+  }
+
+ private:
+  // The bytes that give the terminal back, for the restore to write.
+  void prepare(std::string_view bytes) {
+    terminal::tty::prepareRestore(inTty_ ? STDIN_FILENO : -1, found_, inTty_ ? stdinFlags_ : -1,
+                                  STDOUT_FILENO, bytes);
+  }
+
+  void prepareSignalRestore() {
+    std::string bytes(kCancelSequence);
+    bytes += kEndUpdate;
+    if (kittyActive_) bytes += kKittyPop;
+    bytes += kGiveBackBytes;
+    prepare(bytes);
+  }
+
+  // Raw input (signals still on, so Ctrl-C, Ctrl-Z and Ctrl-\ stay the terminal's), our screen.
+  void take() {
+    if (inTty_) {
+      termios raw = found_;
+      raw.c_iflag &=
+          ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+      raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+      raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+      raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+      raw.c_cflag |= CS8;
+      raw.c_cc[VMIN] = 1;
+      raw.c_cc[VTIME] = 0;
+      tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    }
+    std::string bytes(kTakeBytes);
+    if (kittyActive_) bytes += kKittyPush;
+    if (inTty_ || outTty_) {
+      prepareSignalRestore();
+      terminal::tty::arm();
+    }
+    writeOut(bytes);
+    taken_ = true;
+    writer_.invalidate();
+    checkSize();
+  }
+
+  void queryKeyboardProtocol() {
+    writeOut(kQueryBytes);
+    const Nanos until = steadyNanos() + kQueryTimeoutNs;
+    bool offered = false;
+    bool answered = false;
+    while (!answered && stdinOpen_) {
+      const Nanos left = until - steadyNanos();
+      if (left <= 0) break;
+      pollfd fd{STDIN_FILENO, POLLIN, 0};
+      const timespec span{0, static_cast<long>(left)};
+      if (ppoll(&fd, 1, &span, nullptr) <= 0) continue;
+      readInput();
+      for (const InputEvent& event : events_) {
+        if (event.kind == InputEvent::Kind::KeyboardProtocol) offered = true;
+        if (event.kind == InputEvent::Kind::DeviceAttributes) answered = true;
+      }
+      dispatchEvents();
+    }
+    if (offered) {
+      kittyActive_ = true;
+      writeOut(kKittyPush);
+      prepareSignalRestore();
+    }
+  }
+
+  void readInput() {
+    if (!stdinOpen_) return;
+    char buffer[4096];
+    for (int reads = 0; reads < 16; ++reads) {
+      pollfd fd{STDIN_FILENO, POLLIN, 0};
+      if (poll(&fd, 1, 0) <= 0) return;
+      if ((fd.revents & POLLIN) == 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        closeInput();
+        return;
+      }
+      const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+      if (n > 0) {
+        decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), steadyNanos(),
+                      events_);
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        closeInput();
+        return;
+      }
+    }
+  }
+
+  void closeInput() {
+    stdinOpen_ = false;
+    decoder_.finish(events_);
+  }
+
+  void dispatchEvents() {
+    for (const InputEvent& event : events_) {
+      switch (event.kind) {
+        case InputEvent::Kind::Key:
+          if (tooSmall_) break;  // the viewer cannot see what the key would answer
+          if (!inTty_) {
+            pipedKeys_.push_back(event);
+            break;
+          }
+          setShiftFlags(event.shift);
+          typeKey(event.key);
+          break;
+        case InputEvent::Kind::Interrupt:
+          terminal::tty::dieOf(SIGINT);
+        case InputEvent::Kind::Quit:
+          terminal::tty::dieOf(SIGQUIT);
+        case InputEvent::Kind::Suspend:
+          raise(SIGTSTP);
+          break;
+        case InputEvent::Kind::KeyboardProtocol:
+        case InputEvent::Kind::DeviceAttributes:
+          break;
+      }
+    }
+    events_.clear();
+  }
+
+  void handleSignals() {
+    if (!inTty_ && !outTty_) return;
+    const bool resized = terminal::tty::takeResized();
+    if (terminal::tty::takeContinued()) retakePending_ = true;
+    if (resized || retakePending_) terminal::tty::drainWake();
+    if (retakePending_ && !finished_) {
+      const int fd = inTty_ ? STDIN_FILENO : STDOUT_FILENO;
+      if (tcgetpgrp(fd) != getpgrp()) {
+        taken_ = false;  // in the background: draw nothing until brought back
+        return;
+      }
+      retakePending_ = false;
+      take();
+      return;
+    }
+    if (resized) checkSize();
+  }
+
+  // Places the screen in the terminal, or asks for a larger one and holds the show's clock.
+  void checkSize() {
+    if (!outTty_) return;
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+      size.ws_row = terminal::kScreenRows;
+      size.ws_col = terminal::kScreenColumns;
+    }
+    const int rows = size.ws_row;
+    const int columns = size.ws_col;
+    const bool small = rows < terminal::kScreenRows || columns < terminal::kScreenColumns;
+    if (small) {
+      std::string message = "\x1b[?2026h\x1b[0m\x1b[2J\x1b[H";
+      message += "The show needs a terminal of\r\nat least 80 \xC3\x97 25 characters.\r\n";
+      message += "This one has " + std::to_string(columns) + " \xC3\x97 " + std::to_string(rows) +
+                 ".\r\nPlease make it larger:\r\nthe show waits until then.";
+      message += "\x1b[?2026l";
+      writeOut(message);
+      if (!tooSmall_) holdClock(true);
+      tooSmall_ = true;
+      return;
+    }
+    writer_.setTerminalSize(rows, columns);
+    nextFrameNs_ = 0;
+    if (tooSmall_) holdClock(false);
+    tooSmall_ = false;
+  }
+
+  void writeOut(std::string_view bytes) {
+    if (outputBroken_) return;
+    const char* data = bytes.data();
+    std::size_t length = bytes.size();
+    while (length > 0) {
+      const ssize_t n = ::write(STDOUT_FILENO, data, length);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN) {
+          pollfd fd{STDOUT_FILENO, POLLOUT, 0};
+          poll(&fd, 1, 100);
+          continue;
+        }
+        outputBroken_ = true;  // the terminal is gone: nothing more can be shown
+        return;
+      }
+      data += n;
+      length -= static_cast<std::size_t>(n);
+    }
+  }
+
+  TerminalOptions options_;
+  bool inTty_;
+  bool outTty_;
+  terminal::ScreenWriter writer_;
+  terminal::InputDecoder decoder_;
+  std::vector<InputEvent> events_;
+  std::deque<InputEvent> pipedKeys_;  // keys read from a pipe, typed one per look
+  std::string out_;
+  termios found_{};        // standard input's settings as found
+  int stdinFlags_ = -1;    // standard input's file status flags as found
+  bool stdinOpen_ = true;  // false after end of input
+  bool taken_ = false;     // the terminal shows our screen
+  bool tooSmall_ = false;  // the terminal is smaller than 80 × 25 (the clock is held)
+  bool kittyActive_ = false;
+  bool retakePending_ = false;
+  bool finished_ = false;
+  bool outputBroken_ = false;
+  Nanos nextFrameNs_ = 0;  // machine time from which a polled frame may be presented
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeTerminalBackend(const TerminalOptions& options, std::string& error) {
+  const bool inTty = isatty(STDIN_FILENO) != 0;
+  const bool outTty = isatty(STDOUT_FILENO) != 0;
+  if (options.clock == ClockMode::Real && (!inTty || !outTty)) {
+    error = std::string("the terminal display needs a terminal on standard ") +
+            (!inTty ? "input" : "output") +
+            "; use --display=headless (or --display=window) to run without one";
+    return nullptr;
+  }
+  const ColorDepth depth = terminal::colorDepthFor(std::getenv("COLORTERM"), std::getenv("TERM"));
+  return std::make_unique<TerminalBackend>(options, inTty, outTty, depth);
 }
 
 }  // namespace platform

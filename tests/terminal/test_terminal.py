@@ -1,0 +1,673 @@
+#!/usr/bin/python3
+"""The terminal backend in real terminals.
+
+A probe program (terminal_probe.cpp) runs the machine on the terminal backend. These tests drive
+it through a pseudo-terminal, with pyte as the terminal that reads what it writes, and through
+tmux for the stop and resume of a shell's job control. They check the glyphs and colours on
+screen, the keys decoded from every dialect, the terminal given back after every way out, the
+message for a terminal that is too small, and that the stream, replayed frame by frame, shows
+exactly the text memory.
+
+Run: test_terminal.py --probe PROBE --show QUORVANE [TestClass ...]
+     test_terminal.py --replay STREAM FRAMES direct|256|16   (for the benchmark)
+"""
+
+import argparse
+import fcntl
+import os
+import pty
+import re
+import resource
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+import unittest
+
+import pyte
+
+PROBE = None
+SHOW = None
+
+# Code page 437 as the terminal shows it: the graphic glyphs of the control codes, 0x00 and 0xFF
+# as blanks.
+LOW_GLYPHS = "\u0020☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
+GLYPHS = [LOW_GLYPHS[c] if c < 0x20 else bytes([c]).decode("cp437") for c in range(256)]
+GLYPHS[0x7F] = "⌂"
+GLYPHS[0xFF] = " "
+
+VGA = ["000000", "0000aa", "00aa00", "00aaaa", "aa0000", "aa00aa", "aa5500", "aaaaaa",
+       "555555", "5555ff", "55ff55", "55ffff", "ff5555", "ff55ff", "ffff55", "ffffff"]
+ANSI_OF_VGA = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
+ANSI_NAMES = ["black", "red", "green", "brown", "blue", "magenta", "cyan", "white"]
+CUBE_LEVELS = [0x00, 0x5F, 0x87, 0xAF, 0xD7, 0xFF]
+
+
+def cube_hex(rgb_hex):
+    levels = []
+    for i in range(3):
+        channel = int(rgb_hex[2 * i:2 * i + 2], 16)
+        best = min(range(6), key=lambda k: (abs(channel - CUBE_LEVELS[k]), k))
+        levels.append(CUBE_LEVELS[best])
+    return "%02x%02x%02x" % tuple(levels)
+
+
+def expected_colors(code, attr, blink_enabled, blink_visible):
+    """The VGA colours (indices) a cell shows: (fg, bg)."""
+    bg = (attr >> 4) & 7 if blink_enabled else attr >> 4
+    fg = attr & 15
+    if blink_enabled and attr & 0x80 and not blink_visible:
+        fg = bg
+    return fg, bg
+
+
+def color_as_pyte(index, depth):
+    if depth == "direct":
+        return VGA[index]
+    if depth == "256":
+        return cube_hex(VGA[index])
+    return ANSI_NAMES[ANSI_OF_VGA[index] & 7]
+
+
+def differing_cells(screen, cells, blink_enabled, blink_visible, depth, top=0, left=0):
+    """The cells of `screen` (a pyte screen) that do not show the 4000-byte text memory."""
+    wrong = []
+    for row in range(25):
+        line = screen.buffer[top + row]
+        for column in range(80):
+            code = cells[(row * 80 + column) * 2]
+            attr = cells[(row * 80 + column) * 2 + 1]
+            shown = line[left + column]
+            glyph = GLYPHS[code]
+            fg, bg = expected_colors(code, attr, blink_enabled, blink_visible)
+            ok = shown.data == glyph and shown.bg == color_as_pyte(bg, depth)
+            if glyph != " " and shown.fg != color_as_pyte(fg, depth):
+                ok = False
+            if not ok:
+                wrong.append((row + 1, column + 1, glyph, shown.data, fg, bg, shown.fg, shown.bg))
+    return wrong
+
+
+def environment(depth="direct", term="xterm-256color"):
+    env = dict(os.environ)
+    env.pop("COLORTERM", None)
+    env["TERM"] = term
+    if depth == "direct":
+        env["COLORTERM"] = "truecolor"
+    elif depth == "16":
+        env["TERM"] = "xterm"
+    env["LC_ALL"] = "C.UTF-8"
+    env["ASAN_OPTIONS"] = "detect_leaks=0"
+    return env
+
+
+class FrameReplayer:
+    """Runs the probe's frames scenario and replays its stream frame by frame into pyte."""
+
+    def run(self, which, depth, count=None):
+        with tempfile.TemporaryDirectory() as tmp:
+            log_path = os.path.join(tmp, "frames.log")
+            argv = [PROBE, "frames", log_path, which] + ([str(count)] if count else [])
+            result = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                    env=environment(depth), timeout=120)
+            with open(log_path, "rb") as f:
+                log = f.read()
+        return result, log
+
+    def check(self, test, which, depth, count=None):
+        result, log = self.run(which, depth, count)
+        test.assertEqual(result.returncode, 0)
+        stream = result.stdout
+        screen = pyte.Screen(80, 25)
+        feeder = pyte.ByteStream(screen)
+        end_marker = b"\x1b[?2026l"
+        position = 0
+        frames = 0
+        unchanged = 0
+        record = 4005
+        previous = None
+        for offset in range(0, len(log), record):
+            length = struct.unpack_from("<I", log, offset)[0]
+            flags = log[offset + 4]
+            cells = log[offset + 5:offset + record]
+            blink_enabled, blink_visible = bool(flags & 1), bool(flags & 2)
+            state = (cells, blink_enabled, blink_visible)
+            if length == 0:
+                unchanged += 1
+                if previous is not None:
+                    # Nothing written: the frame must show nothing new.
+                    test.assertEqual(
+                        differing_cells(screen, cells, blink_enabled, blink_visible, depth), [])
+                continue
+            end = stream.index(end_marker, position) + len(end_marker)
+            chunk = stream[position:end]
+            test.assertEqual(len(chunk) if position else len(chunk) - self.prefix(stream),
+                             length, "frame %d: bytes written" % frames)
+            test.assertFalse(re.search(rb"[\x00-\x07\x0e-\x1a\x1c-\x1f\x7f]", chunk),
+                             "a raw control byte in frame %d" % frames)
+            test.assertNotIn(b"\xc2\x80", chunk)
+            feeder.feed(chunk)
+            position = end
+            frames += 1
+            wrong = differing_cells(screen, cells, blink_enabled, blink_visible, depth)
+            test.assertEqual(wrong[:5], [], "frame %d (%s): %d cells differ" %
+                             (frames, which, len(wrong)))
+            previous = state
+        test.assertGreater(frames, 50)
+        return frames, unchanged
+
+    @staticmethod
+    def prefix(stream):
+        """The bytes that take the terminal, before the first frame."""
+        return stream.index(b"\x1b[?2026h")
+
+
+class CrossCheck(unittest.TestCase):
+    """Every frame of a long run, replayed into pyte, shows the text memory."""
+
+    def test_random_frames_in_24_bit_colour(self):
+        FrameReplayer().check(self, "random", "direct", 700)
+
+    def test_committed_frames_in_each_colour_depth(self):
+        for depth in ("direct", "256", "16"):
+            with self.subTest(depth=depth):
+                frames, unchanged = FrameReplayer().check(self, "committed", depth)
+                self.assertGreaterEqual(unchanged, 2)
+
+    def test_the_stream_ends_with_the_last_screen_in_the_normal_screen(self):
+        result, _ = FrameReplayer().run("committed", "direct")
+        tail = result.stdout[result.stdout.rindex(b"\x1b[?1049l") + len(b"\x1b[?1049l"):]
+        lines = tail.split(b"\r\n")
+        self.assertGreater(len(lines), 20)
+        self.assertIn("Bright backgrounds".encode(), tail)
+
+
+class PtyTerminal:
+    """A probe run in a pseudo-terminal, with pyte as the terminal it writes to."""
+
+    def __init__(self, argv, rows=30, columns=100, depth="direct", kitty=False):
+        self.rows, self.columns = rows, columns
+        self.kitty = kitty
+        self.master, self.slave = pty.openpty()
+        self.resize(rows, columns, signal_child=False)
+        self.termios_before = termios.tcgetattr(self.slave)
+        self.output = bytearray()
+        self.screen = pyte.Screen(columns, rows)
+        self.feeder = pyte.ByteStream(self.screen)
+        self.stderr = tempfile.TemporaryFile()  # closed with the terminal
+        self.status = None
+        env = environment(depth)
+        pid = os.fork()
+        if pid == 0:
+            try:
+                os.setsid()
+                fcntl.ioctl(self.slave, termios.TIOCSCTTY, 0)
+                os.dup2(self.slave, 0)
+                os.dup2(self.slave, 1)
+                os.dup2(self.stderr.fileno(), 2)
+                os.close(self.master)
+                resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+                os.execve(argv[0], argv, env)
+            finally:
+                os._exit(127)
+        self.pid = pid
+
+    def resize(self, rows, columns, signal_child=True):
+        self.rows, self.columns = rows, columns
+        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+        if signal_child:
+            self.screen.resize(rows, columns)
+
+    def pump(self, timeout=0.05):
+        ready, _, _ = select.select([self.master], [], [], timeout)
+        if not ready:
+            return False
+        try:
+            data = os.read(self.master, 65536)
+        except OSError:
+            return False
+        if not data:
+            return False
+        self.output += data
+        if b"\x1b[?u" in data and self.kitty:
+            os.write(self.master, b"\x1b[?0u")
+        if b"\x1b[c" in data:
+            os.write(self.master, b"\x1b[?62;22c")
+        for private in (b"\x1b[?u", b"\x1b[>1u", b"\x1b[<u"):
+            data = data.replace(private, b"")
+        self.feeder.feed(data)
+        return True
+
+    def wait_for(self, condition, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if condition():
+                return True
+            self.pump()
+            if self.exited():
+                self.drain()
+                return condition()
+        return condition()
+
+    def wait_for_prompt(self, row):
+        """Waits for the prompt on terminal row `row`, and for its flash to end: a prompt empties
+        the keyboard buffer when it starts to wait."""
+        found = self.wait_for(lambda: "Press any key" in self.text(row))
+        self.settle(0.5)
+        return found
+
+    def settle(self, seconds):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self.pump(0.02)
+
+    def text(self, row):
+        """Row `row` (1-based, terminal rows) of the screen."""
+        return "".join(self.screen.buffer[row - 1][c].data for c in range(self.columns))
+
+    def screen_text(self):
+        return "\n".join(self.text(r) for r in range(1, self.rows + 1))
+
+    def send(self, data):
+        os.write(self.master, data)
+
+    def exited(self):
+        if self.status is None:
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid:
+                self.status = status
+        return self.status is not None
+
+    def drain(self):
+        while self.pump(0.05):
+            pass
+
+    def wait_exit(self, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while not self.exited():
+            if time.monotonic() > deadline:
+                os.kill(self.pid, signal.SIGKILL)
+                _, self.status = os.waitpid(self.pid, 0)
+                raise AssertionError("the probe did not end: " + self.screen_text())
+            self.pump()
+        self.drain()
+        return self.status
+
+    def errors(self):
+        self.stderr.seek(0)
+        return self.stderr.read().decode(errors="replace")
+
+    def close(self):
+        if not self.exited():
+            os.kill(self.pid, signal.SIGKILL)
+            os.waitpid(self.pid, 0)
+        os.close(self.master)
+        os.close(self.slave)
+        self.stderr.close()
+
+
+def origin(rows, columns):
+    return 1 + (rows - 25) // 2, 1 + (columns - 80) // 2
+
+
+class Screen(unittest.TestCase):
+    """Glyphs and colours in the terminal, blink, bright backgrounds, and the screen left behind."""
+
+    def setUp(self):
+        self.term = PtyTerminal([PROBE, "show"])
+        self.top, self.left = origin(30, 100)
+
+    def tearDown(self):
+        self.term.close()
+
+    def cell(self, row, column):
+        return self.term.screen.buffer[self.top + row - 2][self.left + column - 2]
+
+    def prompt_shown(self):
+        return "Press any key to continue..." in self.term.text(self.top + 24)
+
+    def test_glyphs_colours_blink_and_the_last_screen(self):
+        term = self.term
+        self.assertTrue(term.wait_for_prompt(self.top + 24), term.screen_text())
+        self.assertEqual(term.text(self.top)[self.left - 1:self.left + 22],
+                         "QUORVANE terminal probe")
+        # Every code as its glyph, in grey on black; nothing outside the centred screen.
+        for code in range(256):
+            shown = self.cell(3 + code // 16, 10 + 2 * (code % 16))
+            fg = VGA[7] if GLYPHS[code] != " " else shown.fg  # a blank's is not seen
+            self.assertEqual((shown.data, shown.fg, shown.bg), (GLYPHS[code], fg, VGA[0]),
+                             "code %02x" % code)
+        self.assertEqual(term.text(1).strip(), "")
+        self.assertEqual(term.text(self.top)[:self.left - 1].strip(), "")
+        # The sixteen colours exactly, brown included, and the eight backgrounds.
+        self.assertEqual([self.cell(20, 10 + 2 * k).fg for k in range(16)], VGA)
+        self.assertEqual([self.cell(21, 10 + 2 * k).bg for k in range(8)], VGA[:8])
+        self.assertEqual(self.cell(22, 20).fg, "aa5500")
+        # Blink: both phases are seen, the dark one in the background colour.
+        phases = set()
+        deadline = time.monotonic() + 1.5
+        while time.monotonic() < deadline and len(phases) < 2:
+            term.pump(0.02)
+            phases.add(self.cell(22, 10).fg)
+        self.assertEqual(phases, {"ffff55", "000000"})
+        self.assertEqual(self.cell(22, 10).data, "B")
+
+        term.send(b"x")
+        self.assertTrue(term.wait_for(lambda: self.cell(23, 10).data == "b"))
+        term.wait_for_prompt(self.top + 24)
+        # Blink off: bit 7 gives a bright background, and nothing blinks.
+        self.assertEqual((self.cell(23, 10).fg, self.cell(23, 10).bg), ("0000aa", "ffffff"))
+        self.assertEqual((self.cell(22, 10).fg, self.cell(22, 10).bg), ("ffff55", "555555"))
+
+        term.send(b"x")
+        self.assertEqual(term.wait_exit(), 0)
+        tail = bytes(term.output[term.output.rindex(b"\x1b[?1049l"):])
+        self.assertIn(b"\x1b[?1049lElapsed time:   0.02\x1b[38;2;255;255;255;48;2;0;0;170mobe", tail)
+        self.assertIn(b"BLINK", tail)
+        self.assertEqual(termios.tcgetattr(term.slave), term.termios_before)
+
+    def test_an_unchanged_screen_writes_nothing(self):
+        term = self.term
+        self.assertTrue(term.wait_for(self.prompt_shown))
+        term.pump(0.3)
+        # Only the blinking word changes while the show waits: a few bytes a phase.
+        before = len(term.output)
+        deadline = time.monotonic() + 1.0
+        while time.monotonic() < deadline:
+            term.pump(0.05)
+        written = bytes(term.output[before:])
+        self.assertLess(len(written), 10 * 80)
+        self.assertNotIn(b"QUORVANE", written)
+
+
+class Keys(unittest.TestCase):
+    """Keys from every terminal dialect arrive as BIOS keys."""
+
+    CASES = [
+        (b"a", "61 1e"), (b"Z", "5a 2c"), (b"7", "37 08"), (b" ", "20 39"), (b"\r", "0d 1c"),
+        (b"\x7f", "08 0e"), (b"\x08", "08 0e"), (b"\t", "09 0f"),
+        (b"\x1b[A", "e0 48"), (b"\x1bOB", "e0 50"), (b"\x1b[C", "e0 4d"), (b"\x1bOD", "e0 4b"),
+        (b"\x1b[H", "e0 47"), (b"\x1b[1~", "e0 47"), (b"\x1b[7~", "e0 47"), (b"\x1bOH", "e0 47"),
+        (b"\x1b[F", "e0 4f"), (b"\x1b[4~", "e0 4f"), (b"\x1b[8~", "e0 4f"),
+        (b"\x1b[5~", "e0 49"), (b"\x1b[6~", "e0 51"), (b"\x1b[2~", "e0 52"), (b"\x1b[3~", "e0 53"),
+        (b"\x1bOP", "00 3b"), (b"\x1b[11~", "00 3b"), (b"\x1b[[A", "00 3b"),
+        (b"\x1b[[E", "00 3f"), (b"\x1b[15~", "00 3f"), (b"\x1b[21~", "00 44"),
+        (b"\x1b[23~", "00 85"), (b"\x1b[24~", "00 86"), (b"\x1b[1;2P", "00 54"),
+        ("é".encode(), "82 00"),
+    ]
+
+    def test_each_dialect_and_split_and_lone_escapes(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            log = os.path.join(tmp, "keys.log")
+            term = PtyTerminal([PROBE, "keys", log])
+            try:
+                self.assertTrue(term.wait_for(lambda: "Type keys" in term.screen_text()))
+                expected = []
+                for data, key in self.CASES:
+                    term.send(data)
+                    expected.append(key)
+                    term.pump(0.03)
+                # A sequence split over two reads, and a lone Esc resolved by its timeout.
+                term.send(b"\x1b[")
+                term.pump(0.06)
+                term.send(b"B")
+                expected.append("e0 50")
+                term.pump(0.05)
+                term.send(b"\x1b")
+                term.pump(0.4)
+                expected.append("1b 01")
+                term.send(b"q")
+                expected.append("71 10")
+                self.assertEqual(term.wait_exit(), 0, term.errors())
+                with open(log) as f:
+                    got = [line[:5] for line in f.read().split("\n") if line]
+                self.assertEqual(got, expected)
+            finally:
+                term.close()
+
+    def test_the_kitty_protocol_makes_a_lone_escape_immediate(self):
+        term = PtyTerminal([PROBE, "show"], kitty=True)
+        try:
+            top, left = origin(30, 100)
+            self.assertTrue(term.wait_for_prompt(top + 24))
+            self.assertIn(b"\x1b[>1u", term.output)
+            term.send(b"\x1b[27u")
+            self.assertEqual(term.wait_exit(timeout=0.15 + 5), 0)
+            tail = bytes(term.output[term.output.rindex(b"\x1b[<u"):])
+            self.assertIn(b"\x1b[?1049l", tail)
+            self.assertIn(b"Quitting early?\r\n\r\nBe sure to come back later", tail)
+        finally:
+            term.close()
+
+
+class Restore(unittest.TestCase):
+    """The terminal is given back on every way out, and a signal still ends the program."""
+
+    RESTORE = b"\x1b[?7h\x1b[?25h\x1b[?1049l"
+
+    def run_until_prompt(self, kitty=False):
+        term = PtyTerminal([PROBE, "show"], kitty=kitty)
+        top, _ = origin(30, 100)
+        self.assertTrue(term.wait_for_prompt(top + 24), term.errors())
+        return term
+
+    def assert_given_back(self, term):
+        self.assertEqual(termios.tcgetattr(term.slave), term.termios_before)
+        tail = bytes(term.output[-200:])
+        self.assertTrue(tail.endswith(self.RESTORE), tail)
+        self.assertIn(b"\x1b[?2026l", tail)
+
+    def test_each_signal_restores_then_ends_the_program_by_that_signal(self):
+        cases = [("Ctrl-C", b"\x03", signal.SIGINT), ("Ctrl-\\", b"\x1c", signal.SIGQUIT),
+                 ("SIGTERM", None, signal.SIGTERM), ("SIGHUP", None, signal.SIGHUP),
+                 ("SIGQUIT", None, signal.SIGQUIT), ("SIGSEGV", None, signal.SIGSEGV),
+                 ("SIGABRT", None, signal.SIGABRT), ("SIGBUS", None, signal.SIGBUS)]
+        for name, keys, sig in cases:
+            with self.subTest(way=name):
+                term = self.run_until_prompt()
+                try:
+                    if keys:
+                        term.send(keys)
+                    else:
+                        os.kill(term.pid, sig)
+                    status = term.wait_exit()
+                    self.assertTrue(os.WIFSIGNALED(status), "status %r" % status)
+                    self.assertEqual(os.WTERMSIG(status), sig)
+                    self.assert_given_back(term)
+                finally:
+                    term.close()
+
+    def test_ctrl_c_under_the_kitty_protocol_is_the_interrupt(self):
+        term = self.run_until_prompt(kitty=True)
+        try:
+            term.send(b"\x1b[99;5u")
+            status = term.wait_exit()
+            self.assertTrue(os.WIFSIGNALED(status))
+            self.assertEqual(os.WTERMSIG(status), signal.SIGINT)
+            self.assertEqual(termios.tcgetattr(term.slave), term.termios_before)
+            self.assertIn(b"\x1b[<u" + self.RESTORE, bytes(term.output[-200:]))
+        finally:
+            term.close()
+
+    def test_esc_quits_with_the_farewell_left_on_screen(self):
+        term = self.run_until_prompt()
+        try:
+            term.send(b"\x1b")
+            self.assertEqual(term.wait_exit(), 0)
+            self.assertEqual(termios.tcgetattr(term.slave), term.termios_before)
+            tail = bytes(term.output[term.output.rindex(self.RESTORE):])
+            self.assertEqual(
+                tail[len(self.RESTORE):],
+                b"Quitting early?\r\n\r\n"
+                b"Be sure to come back later then, and rerun this program,\r\n"
+                b"because you won't want to miss a moment of it.\r\n")
+        finally:
+            term.close()
+
+    def test_std_exit_from_elsewhere_restores_too(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            term = PtyTerminal([PROBE, "keys", os.path.join(tmp, "keys.log")])
+            try:
+                self.assertTrue(term.wait_for(lambda: "Type keys" in term.screen_text()))
+                term.send(b"E")
+                status = term.wait_exit()
+                self.assertTrue(os.WIFEXITED(status))
+                self.assertEqual(os.WEXITSTATUS(status), 7)
+                self.assert_given_back(term)
+            finally:
+                term.close()
+
+    def test_without_a_terminal_it_says_which_displays_work(self):
+        for stdin, stdout in ((subprocess.DEVNULL, None), (None, subprocess.PIPE)):
+            result = subprocess.run([SHOW], stdin=stdin, stdout=stdout or subprocess.PIPE,
+                                    stderr=subprocess.PIPE, timeout=10)
+            self.assertEqual(result.returncode, 2)
+            self.assertIn(b"--display=headless", result.stderr)
+            self.assertIn(b"--display=window", result.stderr)
+            self.assertEqual(result.stdout, b"")
+
+    def test_the_virtual_clock_writes_an_80_by_25_stream_to_a_pipe(self):
+        # One key for the display check, then AutoDemo runs the show to its end.
+        result = subprocess.run([SHOW, "--clock=virtual", "D"], input=b"x",
+                                stdout=subprocess.PIPE, timeout=60, env=environment("direct"))
+        self.assertEqual(result.returncode, 0)
+        self.assertTrue(result.stdout.startswith(b"\x1b[?1049h"))
+        # The last screen stays: the elapsed time on row 1 of what the last scene left.
+        last_screen = result.stdout[result.stdout.rfind(b"\x1b[?1049l"):]
+        self.assertRegex(last_screen, rb"Elapsed time: +[0-9]+\.[0-9][0-9]")
+        self.assertNotIn(b"\x1b[?u", result.stdout)  # no queries without a terminal
+
+
+class SmallTerminal(unittest.TestCase):
+    """A terminal smaller than 80 × 25 gets a message, and the show waits for it to grow."""
+
+    def test_the_show_waits_until_the_terminal_is_large_enough(self):
+        term = PtyTerminal([PROBE, "show", "--autodemo"], rows=20, columns=60)
+        try:
+            self.assertTrue(term.wait_for(lambda: "at least 80 × 25" in term.screen_text()),
+                            term.screen_text())
+            self.assertIn("This one has 60 × 20.", term.screen_text())
+            # The AutoDemo prompt would give up after two seconds; the held clock keeps it.
+            deadline = time.monotonic() + 3.0
+            while time.monotonic() < deadline:
+                term.pump(0.1)
+            self.assertFalse(term.exited())
+            self.assertNotIn("Press any key", term.screen_text())
+            term.resize(25, 80)
+            self.assertTrue(term.wait_for(lambda: "Press any key" in term.text(25)),
+                            term.screen_text())
+            self.assertEqual(term.text(1)[:23], "QUORVANE terminal probe")
+            # The clock runs again: the prompt gives up by itself, and the show goes on.
+            self.assertTrue(term.wait_for(lambda: term.screen.buffer[22][9].data == "b",
+                                          timeout=6))
+            term.wait_for_prompt(25)
+            term.send(b"x")
+            self.assertEqual(term.wait_exit(), 0)
+        finally:
+            term.close()
+
+
+class Suspend(unittest.TestCase):
+    """Ctrl-Z gives the shell its terminal back; fg brings the show back, redrawn."""
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-L", self.socket] + list(args), check=True,
+                              stdout=subprocess.PIPE, text=True).stdout
+
+    def capture(self):
+        return self.tmux("capture-pane", "-p", "-t", "t")
+
+    def wait_for(self, text, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if text in self.capture():
+                return True
+            time.sleep(0.05)
+        return False
+
+    def setUp(self):
+        if shutil.which("tmux") is None:
+            self.skipTest("tmux is not installed")
+        self.socket = "quorvane-test-%d" % os.getpid()
+        self.tmp = tempfile.TemporaryDirectory()
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", "100", "-y", "30",
+                  "env", "-i", "PATH=/usr/bin:/bin", "TERM=tmux-256color", "LC_ALL=C.UTF-8",
+                  "PS1=$ ", "ASAN_OPTIONS=detect_leaks=0", "bash", "--norc", "--noprofile")
+        self.tmux("set-option", "-g", "default-terminal", "tmux-256color")
+
+    def tearDown(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], stderr=subprocess.DEVNULL)
+        self.tmp.cleanup()
+
+    def test_ctrl_z_and_fg(self):
+        before = os.path.join(self.tmp.name, "before")
+        self.tmux("send-keys", "-t", "t", "stty -g > %s; %s show" % (before, PROBE), "Enter")
+        self.assertTrue(self.wait_for("Press any key"), self.capture())
+        screen = self.capture()
+        self.assertIn("☺ ☻ ♥ ♦", screen)
+        self.assertIn("α ß Γ π Σ σ µ τ Φ Θ Ω δ ∞ φ ε ∩", screen)
+        self.tmux("send-keys", "-t", "t", "C-z")
+        self.assertTrue(self.wait_for("Stopped"), self.capture())
+        flags = self.tmux("display-message", "-p", "-t", "t",
+                          "#{alternate_on} #{cursor_flag} #{wrap_flag}")
+        self.assertEqual(flags.split(), ["0", "1", "1"])
+        self.tmux("send-keys", "-t", "t", "stty -g | cmp -s - %s && echo SAME-TTY" % before,
+                  "Enter")
+        self.assertTrue(self.wait_for("SAME-TTY"), self.capture())
+        self.tmux("send-keys", "-t", "t", "clear; fg; echo status=$?", "Enter")
+        self.assertTrue(self.wait_for("QUORVANE terminal probe"), self.capture())
+        self.assertTrue(self.wait_for("Press any key"))
+        self.assertIn("☺ ☻ ♥ ♦", self.capture())
+        time.sleep(0.5)  # the prompt empties the keyboard buffer when it starts to wait
+        self.tmux("send-keys", "-t", "t", "x")
+        self.assertTrue(self.wait_for("bright"))
+        time.sleep(0.5)
+        self.tmux("send-keys", "-t", "t", "x")
+        self.assertTrue(self.wait_for("status=0"), self.capture())
+        self.assertIn("Elapsed time:   0.02", self.capture())
+        self.tmux("send-keys", "-t", "t", "stty -g | cmp -s - %s && echo SAME-AFTER" % before,
+                  "Enter")
+        self.assertTrue(self.wait_for("SAME-AFTER"), self.capture())
+
+
+def replay(stream_path, log_path, depth):
+    """For the benchmark: how many cells, summed over all frames, differ when the stream written
+    for the frames of the log is replayed into pyte."""
+    with open(stream_path, "rb") as f:
+        stream = f.read()
+    with open(log_path, "rb") as f:
+        log = f.read()
+    screen = pyte.Screen(80, 25)
+    feeder = pyte.ByteStream(screen)
+    position = 0
+    differing = 0
+    for offset in range(0, len(log), 4005):
+        length = struct.unpack_from("<I", log, offset)[0]
+        flags = log[offset + 4]
+        feeder.feed(stream[position:position + length])
+        position += length
+        differing += len(differing_cells(screen, log[offset + 5:offset + 4005], bool(flags & 1),
+                                         bool(flags & 2), depth))
+    return differing
+
+
+def main():
+    global PROBE, SHOW
+    if len(sys.argv) == 5 and sys.argv[1] == "--replay":
+        print(replay(*sys.argv[2:]))
+        return
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--show", required=True)
+    args, rest = parser.parse_known_args()
+    PROBE, SHOW = args.probe, args.show
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

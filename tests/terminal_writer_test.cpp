@@ -1,0 +1,224 @@
+// The terminal writer, byte for byte: what a change costs (moves, gaps, colour parameters), the
+// glyphs, the colours of each depth, blink, centring, the cursor, and the screen left at the end.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "toolkit/platform/cp437.h"
+#include "toolkit/platform/terminal/screen_writer.h"
+
+namespace {
+
+using platform::Frame;
+using platform::terminal::ColorDepth;
+using platform::terminal::ScreenWriter;
+
+constexpr std::string_view kBegin = "\x1b[?2026h";
+constexpr std::string_view kEnd = "\x1b[?2026l";
+
+struct Screen {
+  std::array<std::uint8_t, platform::kScreenBytes> cells{};
+  Frame frame{cells};
+  Screen() {
+    for (std::size_t i = 0; i < cells.size(); i += 2) {
+      cells[i] = ' ';
+      cells[i + 1] = 0x07;
+    }
+  }
+  void put(int row, int column, std::uint8_t code, std::uint8_t attr) {
+    const std::size_t at = static_cast<std::size_t>((row - 1) * 80 + column - 1) * 2;
+    cells[at] = code;
+    cells[at + 1] = attr;
+  }
+};
+
+// A writer that has drawn `screen` once; `update` returns what a change costs, unwrapped.
+struct Drawn {
+  explicit Drawn(ColorDepth depth, int rows = 25, int columns = 80) : writer(depth) {
+    writer.setTerminalSize(rows, columns);
+    std::string first;
+    writer.render(screen.frame, first);
+  }
+  std::string update() {
+    std::string out;
+    writer.render(screen.frame, out);
+    if (out.empty()) return out;
+    EXPECT_EQ(out.substr(0, kBegin.size()), kBegin);
+    EXPECT_EQ(out.substr(out.size() - kEnd.size()), kEnd);
+    return out.substr(kBegin.size(), out.size() - kBegin.size() - kEnd.size());
+  }
+  Screen screen;
+  ScreenWriter writer;
+};
+
+TEST(TerminalWriter, AnUnchangedFrameWritesNothing) {
+  Drawn drawn(ColorDepth::Direct);
+  EXPECT_EQ(drawn.update(), "");
+  drawn.screen.put(3, 3, 'x', 0x07);
+  EXPECT_NE(drawn.update(), "");
+  EXPECT_EQ(drawn.update(), "");
+}
+
+TEST(TerminalWriter, WritesOnlyTheChangesWithTheCheapestMoves) {
+  struct Case {
+    const char* name;
+    std::vector<std::array<int, 2>> cells;  // (row, column) changed to 'x' in grey
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"one cell", {{5, 10}}, "\x1b[5;10H\x1b[37mx"},
+      {"a short gap is written again", {{5, 10}, {5, 12}}, "\x1b[5;10H\x1b[37mx x"},
+      {"a long gap is jumped", {{5, 10}, {5, 40}}, "\x1b[5;10H\x1b[37mx\x1b[40Gx"},
+      {"a long gap is jumped", {{5, 10}, {5, 19}}, "\x1b[5;10H\x1b[37mx\x1b[8Cx"},
+      {"the next row, first column", {{5, 10}, {6, 1}}, "\x1b[5;10H\x1b[37mx\x1b[6Hx"},
+      {"straight down", {{5, 10}, {6, 10}}, "\x1b[5;10H\x1b[37mx\x1b[B\bx"},
+      {"down and back", {{5, 10}, {5, 11}, {8, 9}}, "\x1b[5;10H\x1b[37mxx\x1b[8;9Hx"},
+      {"the top left", {{1, 1}}, "\x1b[H\x1b[37mx"},
+  };
+  for (const Case& c : cases) {
+    Drawn drawn(ColorDepth::Ansi16);
+    for (const auto& [row, column] : c.cells)
+      drawn.screen.put(row, column, 'x', 0x07);
+    EXPECT_EQ(drawn.update(), c.expected) << c.name;
+  }
+}
+
+TEST(TerminalWriter, ABareLineFeedMovesDownWhereTheTerminalAllowsIt) {
+  ScreenWriter writer(ColorDepth::Ansi16, true);
+  Screen screen;
+  std::string out;
+  writer.render(screen.frame, out);
+  screen.put(5, 10, 'x', 0x07);
+  screen.put(7, 9, 'x', 0x07);
+  out.clear();
+  writer.render(screen.frame, out);
+  EXPECT_EQ(out, std::string(kBegin) + "\x1b[5;10H\x1b[37mx\n\n\b\bx" + std::string(kEnd));
+}
+
+TEST(TerminalWriter, ChangesOnlyTheColourParametersThatChange) {
+  Drawn drawn(ColorDepth::Ansi16);
+  drawn.screen.put(2, 1, 'a', 0x17);
+  drawn.screen.put(2, 2, 'b', 0x1E);  // the foreground only
+  drawn.screen.put(2, 3, 'c', 0x4E);  // the background only
+  drawn.screen.put(2, 4, ' ', 0x4A);  // a blank: its foreground cannot be seen
+  drawn.screen.put(2, 5, 'd', 0x4E);
+  EXPECT_EQ(drawn.update(), "\x1b[2H\x1b[37;44ma\x1b[93mb\x1b[41mc d");
+}
+
+TEST(TerminalWriter, TheVgaColoursInEachDepth) {
+  struct Case {
+    ColorDepth depth;
+    std::uint8_t attr;
+    bool blinkEnabled;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {ColorDepth::Direct, 0x06, true, "\x1b[H\x1b[38;2;170;85;0mx"},
+      {ColorDepth::Indexed256, 0x06, true, "\x1b[H\x1b[38;5;130mx"},
+      {ColorDepth::Ansi16, 0x06, true, "\x1b[H\x1b[33mx"},
+      {ColorDepth::Direct, 0xF1, false, "\x1b[H\x1b[38;2;0;0;170;48;2;255;255;255mx"},
+      {ColorDepth::Indexed256, 0xF1, false, "\x1b[H\x1b[38;5;19;48;5;231mx"},
+      {ColorDepth::Ansi16, 0xF1, false, "\x1b[H\x1b[34;107mx"},
+      {ColorDepth::Ansi16, 0x8C, false, "\x1b[H\x1b[91;100mx"},
+  };
+  for (const Case& c : cases) {
+    Drawn drawn(c.depth);
+    drawn.screen.frame.blinkEnabled = c.blinkEnabled;
+    drawn.screen.put(1, 1, 'x', c.attr);
+    EXPECT_EQ(drawn.update(), c.expected) << int(c.attr);
+  }
+  // The 256-colour mode stays in the cube, where the terminal's own palette cannot reach.
+  for (std::uint8_t color = 0; color < 16; ++color) {
+    std::string parameters;
+    platform::terminal::appendColorParameters(ColorDepth::Indexed256, true, color, parameters);
+    const int index = std::stoi(parameters.substr(5));
+    EXPECT_GE(index, 16);
+    EXPECT_LE(index, 231);
+  }
+}
+
+TEST(TerminalWriter, EveryCodeIsAGlyphAndNeverAControl) {
+  for (int code = 0; code < 256; ++code) {
+    const std::string_view glyph =
+        platform::terminal::terminalGlyph(static_cast<std::uint8_t>(code));
+    std::size_t pos = 0;
+    const char32_t u = platform::cp437::decodeUtf8(glyph, pos);
+    EXPECT_EQ(pos, glyph.size()) << code;
+    EXPECT_FALSE(u < 0x20 || (u >= 0x7F && u < 0xA0)) << code;
+  }
+  EXPECT_EQ(platform::terminal::terminalGlyph(0x00), " ");
+  EXPECT_EQ(platform::terminal::terminalGlyph(0xFF), " ");
+  EXPECT_EQ(platform::terminal::terminalGlyph(0x10), "►");
+  EXPECT_EQ(platform::terminal::terminalGlyph(0x11), "◄");
+  EXPECT_EQ(platform::terminal::terminalGlyph(0x1B), "←");
+}
+
+TEST(TerminalWriter, BlinkRedrawsOnlyTheBlinkingCells) {
+  Drawn drawn(ColorDepth::Ansi16);
+  drawn.screen.put(1, 1, 'B', 0x8E);
+  drawn.screen.put(1, 2, 'n', 0x0E);
+  EXPECT_EQ(drawn.update(), "\x1b[H\x1b[93mBn");
+  drawn.screen.frame.blinkVisible = false;  // the dark phase: the glyph in its background colour
+  EXPECT_EQ(drawn.update(), "\r\x1b[30mB");
+  drawn.screen.frame.blinkVisible = true;
+  EXPECT_EQ(drawn.update(), "\r\x1b[93mB");
+  drawn.screen.frame.blinkEnabled = false;  // blink off: a bright background instead
+  EXPECT_EQ(drawn.update(), "\r\x1b[100mB");
+}
+
+TEST(TerminalWriter, CentresTheScreenInALargerTerminal) {
+  Drawn drawn(ColorDepth::Ansi16, 30, 100);
+  EXPECT_EQ(drawn.writer.originRow(), 3);
+  EXPECT_EQ(drawn.writer.originColumn(), 11);
+  drawn.screen.put(1, 1, 'x', 0x07);
+  drawn.screen.put(25, 80, 'y', 0x07);
+  // The first draw left the cursor in column 11, so only the row needs moving.
+  EXPECT_EQ(drawn.update(), "\x1b[3d\x1b[37mx\x1b[27;90Hy");
+}
+
+TEST(TerminalWriter, MovesAbsolutelyAfterTheTerminalsLastColumn) {
+  Drawn drawn(ColorDepth::Ansi16);
+  drawn.screen.put(1, 80, 'x', 0x07);
+  EXPECT_EQ(drawn.update(), "\x1b[1;80H\x1b[37mx");
+  drawn.screen.put(1, 78, 'y', 0x07);  // terminals disagree where the cursor stayed
+  EXPECT_EQ(drawn.update(), "\x1b[78Gy");
+  drawn.screen.put(2, 78, 'z', 0x07);
+  EXPECT_EQ(drawn.update(), "\x1b[B\bz");
+}
+
+TEST(TerminalWriter, ErasesLongRunsOfBlanks) {
+  Drawn drawn(ColorDepth::Ansi16);
+  for (int column = 11; column <= 30; ++column)
+    drawn.screen.put(4, column, ' ', 0x10);
+  EXPECT_EQ(drawn.update(), "\x1b[4;11H\x1b[44m\x1b[20X");
+}
+
+TEST(TerminalWriter, ShowsTheCursorOnlyWhenTheShowDoes) {
+  Drawn drawn(ColorDepth::Ansi16);
+  drawn.screen.frame.cursorVisible = true;
+  drawn.screen.frame.cursorRow = 24;
+  drawn.screen.frame.cursorColumn = 0;
+  EXPECT_EQ(drawn.update(), "\x1b[?25h");  // the first draw ended on row 25, column 1
+  EXPECT_EQ(drawn.update(), "");
+  drawn.screen.frame.cursorRow = 9;
+  drawn.screen.frame.cursorColumn = 4;
+  EXPECT_EQ(drawn.update(), "\x1b[10;5H");
+  drawn.screen.frame.cursorVisible = false;
+  EXPECT_EQ(drawn.update(), "\x1b[?25l");
+}
+
+TEST(TerminalWriter, TheLastScreenKeepsOrdinaryTextInTheTerminalsColours) {
+  Screen screen;
+  const std::string farewell = "Quitting early?";
+  for (std::size_t i = 0; i < farewell.size(); ++i)
+    screen.put(1, 1 + static_cast<int>(i), static_cast<std::uint8_t>(farewell[i]), 0x07);
+  screen.put(3, 2, 'K', 0x1F);
+  EXPECT_EQ(platform::terminal::finalScreenText(screen.frame, ColorDepth::Ansi16),
+            "Quitting early?\r\n\r\n \x1b[97;44mK\x1b[0m\r\n");
+  screen.put(3, 2, ' ', 0x07);
+  EXPECT_EQ(platform::terminal::finalScreenText(screen.frame, ColorDepth::Ansi16),
+            "Quitting early?\r\n");
+}
+
+}  // namespace

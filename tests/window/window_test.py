@@ -1,0 +1,461 @@
+#!/usr/bin/python3
+"""The window under a real X server (Xvfb, started here): the test card in the window, taken with
+xwd, against the renderer's PNG of the same screen; the scale, the letterbox and the 4:3 picture;
+the keys xdotool types, as the show reads them; F12's screenshot; and closing the window.
+
+    window_test.py DEMO     (DEMO: the quorvane_window_demo program)
+
+Exits 77 (skipped) when Xvfb, xdotool or xwd is missing."""
+
+import ctypes
+import ctypes.util
+import glob
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pngio import read_png  # noqa: E402
+from xwdio import read_xwd  # noqa: E402
+
+DEMO = None
+SKIPPED = 77
+SCREEN_W, SCREEN_H = 1600, 1200
+CELL_W, CELL_H = 9, 16
+
+BLACK = (0, 0, 0)
+VGA = [(0x00, 0x00, 0x00), (0x00, 0x00, 0xAA), (0x00, 0xAA, 0x00), (0x00, 0xAA, 0xAA),
+       (0xAA, 0x00, 0x00), (0xAA, 0x00, 0xAA), (0xAA, 0x55, 0x00), (0xAA, 0xAA, 0xAA),
+       (0x55, 0x55, 0x55), (0x55, 0x55, 0xFF), (0x55, 0xFF, 0x55), (0x55, 0xFF, 0xFF),
+       (0xFF, 0x55, 0x55), (0xFF, 0x55, 0xFF), (0xFF, 0xFF, 0x55), (0xFF, 0xFF, 0xFF)]
+
+
+class Xvfb:
+    """An X server of our own. It keeps its state (the keyboard layout) when its last client
+    goes, as a desktop's server does."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+             "-nolisten", "tcp", "-noreset"], pass_fds=(write,), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read], [], [], 20)
+            chunk = os.read(read, 16) if ready else b""
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+        os.close(read)
+        self.display = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop("WAYLAND_DISPLAY", None)
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(10)
+
+
+class Demo:
+    """The demo program in the window, with its lines read as they come."""
+
+    def __init__(self, xvfb, *args, cwd=None, env=None):
+        self.xvfb = xvfb
+        self.process = subprocess.Popen([DEMO, *args], env=dict(xvfb.env, **(env or {})), cwd=cwd,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.lines = []
+        self.cursor = 0  # lines before it have been looked at
+        self.buffer = b""
+
+    def _read(self, timeout):
+        ready, _, _ = select.select([self.process.stdout], [], [], timeout)
+        if not ready:
+            return False
+        chunk = os.read(self.process.stdout.fileno(), 4096)
+        if not chunk:
+            return False
+        self.buffer += chunk
+        while b"\n" in self.buffer:
+            line, self.buffer = self.buffer.split(b"\n", 1)
+            self.lines.append(line.decode())
+        return True
+
+    def wait_for(self, prefix, timeout=20):
+        """The next line that starts with `prefix`, after the line the last call found."""
+        deadline = time.monotonic() + timeout
+        while True:
+            while self.cursor < len(self.lines):
+                line = self.lines[self.cursor]
+                self.cursor += 1
+                if line.startswith(prefix):
+                    return line
+            left = deadline - time.monotonic()
+            if left <= 0 or (not self._read(left) and self.process.poll() is not None):
+                raise AssertionError(f"no line {prefix!r}; got {self.lines}")
+
+    def window(self):
+        out = subprocess.run(["xdotool", "search", "--sync", "--pid", str(self.process.pid),
+                              "--name", "^QUORVANE"],
+                             env=self.xvfb.env, capture_output=True, text=True, timeout=20)
+        return out.stdout.split()[0]
+
+    def key(self, *keys):
+        subprocess.run(["xdotool", "key", "--delay", "30", *keys], env=self.xvfb.env,
+                       check=True, timeout=20)
+
+    def finish(self, timeout=20):
+        """Its exit status, once it has ended (within `timeout` seconds) and said everything."""
+        deadline = time.monotonic() + timeout
+        while self._read(0.2) or self.process.poll() is None:
+            if time.monotonic() > deadline:
+                self.process.kill()
+                self.process.wait()
+                raise AssertionError("the demo did not end")
+        self.process.stdout.close()
+        self.stderr = self.process.stderr.read()
+        self.process.stderr.close()
+        return self.process.wait()
+
+
+def screenshot(xvfb, window):
+    data = subprocess.run(["xwd", "-id", window, "-silent"], env=xvfb.env, check=True,
+                          capture_output=True, timeout=20).stdout
+    return read_xwd(data)
+
+
+def window_size(xvfb, window):
+    out = subprocess.run(["xdotool", "getwindowgeometry", window], env=xvfb.env,
+                         capture_output=True, text=True, timeout=20).stdout
+    size = out.split("Geometry:")[1].split()[0]
+    return tuple(int(v) for v in size.split("x"))
+
+
+def crop(rows, x, y, w, h, step=1):
+    return [row[x:x + w * step:step] for row in rows[y:y + h * step:step]]
+
+
+def phase_of(shot, references):
+    """Which reference screen `shot` is, pixel for pixel ("lit" or "dark"), or None."""
+    for phase, reference in references.items():
+        if shot == reference:
+            return phase
+    return None
+
+
+class CardTest(unittest.TestCase):
+    """An X server of its own, and the renderer's PNGs of the test card."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.xvfb = Xvfb()
+        cls.tmp = tempfile.mkdtemp(prefix="quorvane-window-")
+        # The renderer's PNG of the test card in both halves of the blink, from headless runs
+        # that end 0.1 s (lit) and 0.35 s (dark) into the show.
+        cls.card = {}
+        for phase, seconds in (("lit", "0.1"), ("dark", "0.35")):
+            path = os.path.join(cls.tmp, f"card-{phase}.png")
+            subprocess.run([DEMO, "card", "--display=headless", f"--keys=@{seconds}:x",
+                            f"--png={path}"], check=True, capture_output=True, timeout=20)
+            cls.card[phase] = read_png(path)
+        assert cls.card["lit"] != cls.card["dark"]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.xvfb.stop()
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def shots_until_both_phases(self, demo, window, scale=1, origin=(0, 0)):
+        """Screenshots of the picture (brought back to scale 1), until both blink phases showed."""
+        shots, deadline = [], time.monotonic() + 5
+        while time.monotonic() < deadline:
+            image = screenshot(self.xvfb, window)
+            shots.append(crop(image, origin[0], origin[1], 720, 400, scale))
+            if len(shots) >= 4 and len(shots) % 2 == 0:
+                time.sleep(0.13)  # a third of a blink phase, so the phases cannot stay in step
+            time.sleep(0.07)
+            if len(shots) >= 8:
+                break
+        return shots
+
+    def assert_card(self, shots, png_path=None):
+        """Every screenshot is the card in one blink phase or the other, both phases showed, and
+        the window's own PNG at the end is the card too."""
+        phases = [phase_of(shot, self.card) for shot in shots]
+        self.assertNotIn(None, phases, "a screenshot is not the renderer's screen")
+        if shots:
+            self.assertEqual(set(phases), {"lit", "dark"}, "the card did not blink")
+        if png_path:
+            self.assertIsNotNone(phase_of(read_png(png_path), self.card))
+
+
+
+class WindowTest(CardTest):
+    """The window on a bare X server, where it keeps the size it asks for."""
+
+    def test_the_window_shows_the_renderers_screen_and_blinks(self):
+        png_path = os.path.join(self.tmp, "card.png")
+        demo = Demo(self.xvfb, "card", "--scale=1", f"--png={png_path}")
+        demo.wait_for("wait key-wait")
+        window = demo.window()
+        self.assertEqual(window_size(self.xvfb, window), (720, 400))
+        time.sleep(0.3)
+        shots = self.shots_until_both_phases(demo, window)
+        demo.key("x")
+        self.assertEqual(demo.finish(), 0)
+        self.assert_card(shots, png_path)
+
+    def test_scale_two_and_a_letterbox_when_resized(self):
+        self.scale_two_and_a_letterbox()
+
+    def test_the_same_through_an_sdl_renderer(self):
+        # The renderer a graphics device would draw with (here Mesa's OpenGL on the processor).
+        # Mesa's driver is unloaded before the leak check, which cannot name what it kept.
+        self.scale_two_and_a_letterbox(env={"SDL_RENDER_DRIVER": "opengl",
+                                            "LSAN_OPTIONS": "detect_leaks=0"})
+
+    def scale_two_and_a_letterbox(self, env=None):
+        png_path = os.path.join(self.tmp, "scaled.png")
+        demo = Demo(self.xvfb, "card", "--scale=2", f"--png={png_path}", env=env)
+        demo.wait_for("wait key-wait")
+        window = demo.window()
+        self.assertEqual(window_size(self.xvfb, window), (1440, 800))
+        time.sleep(0.3)
+        shots = self.shots_until_both_phases(demo, window, scale=2)
+
+        subprocess.run(["xdotool", "windowsize", window, "1000", "500"], env=self.xvfb.env,
+                       check=True)
+        time.sleep(0.5)
+        boxed = screenshot(self.xvfb, window)
+        demo.key("x")
+        self.assertEqual(demo.finish(), 0)
+        self.assert_card(shots, png_path)
+        # 1000 × 500 holds the picture once, centred, with black all round.
+        self.assertEqual((len(boxed[0]), len(boxed)), (1000, 500))
+        self.assertIsNotNone(phase_of(crop(boxed, 140, 50, 720, 400), self.card))
+        border = boxed[0:50] + boxed[450:500] + [row[0:140] + row[860:1000] for row in boxed]
+        self.assertEqual({px for row in border for px in row}, {BLACK})
+
+    def test_four_three_stretches_the_picture(self):
+        demo = Demo(self.xvfb, "card", "--scale=1", "--aspect=4:3")
+        demo.wait_for("wait key-wait")
+        window = demo.window()
+        self.assertEqual(window_size(self.xvfb, window), (720, 540))
+        time.sleep(0.3)
+        image = screenshot(self.xvfb, window)
+        demo.key("x")
+        self.assertEqual(demo.finish(), 0)
+        # The palette's blocks (row 10, two cells a colour from column 44), 540/400 times as high.
+        for colour in range(16):
+            x = (43 + colour * 2) * CELL_W + CELL_W
+            y = int((9 * CELL_H + CELL_H / 2) * 540 / 400)
+            self.assertEqual(image[y][x], VGA[colour], f"colour {colour}")
+
+    def test_keys_reach_the_show_as_bios_keys(self):
+        demo = Demo(self.xvfb, "keys", "--scale=1")
+        demo.wait_for("wait prompt-light")
+        demo.window()
+        demo.key("x")
+        demo.wait_for("echo")
+        demo.key("a", "shift+a", "Caps_Lock", "a", "Caps_Lock", "F1", "Up", "ctrl+c", "alt+x",
+                 "KP_Enter", "Escape", "shift+Tab")
+        # A key held down repeats, as the keyboard's typematic does.
+        subprocess.run(["xdotool", "keydown", "b", "sleep", "1.2", "keyup", "b"],
+                       env=self.xvfb.env, check=True, timeout=20)
+        demo.key("q")
+        self.assertEqual(demo.finish(), 0)
+        read = [line[5:] for line in demo.lines if line.startswith("read ")]
+        repeats = read.count("62 30 00")
+        self.assertGreater(repeats, 4, "holding B down did not repeat it")
+        read = [key for key in read if key != "62 30 00"]
+        self.assertEqual(read, [
+            "61 1e 00",  # a
+            "41 1e 02",  # A, with the left Shift held
+            "41 1e 00",  # A, with Caps Lock
+            "00 3b 00",  # F1
+            "e0 48 00",  # the grey Up
+            "03 2e 04",  # Ctrl+C
+            "00 2d 08",  # Alt+X
+            "0d e0 00",  # keypad Enter
+            "1b 01 00",  # Esc
+            "00 0f 02",  # Shift+Tab
+            "71 10 00",  # q
+        ])
+        latencies = [int(line.split()[4]) for line in demo.lines if line.startswith("typed ")]
+        print(f"\nkey latency, SDL event to the keyboard buffer: max {max(latencies)} us, "
+              f"median {sorted(latencies)[len(latencies) // 2]} us", file=sys.stderr)
+
+    def test_a_german_layout_gives_the_letters_typed(self):
+        if shutil.which("setxkbmap") is None:
+            self.skipTest("setxkbmap is not installed (scripts/deps installs it)")
+        subprocess.run(["setxkbmap", "de"], env=self.xvfb.env, check=True, timeout=20)
+        try:
+            demo = Demo(self.xvfb, "keys", "--scale=1")
+            demo.wait_for("wait prompt-light")
+            demo.window()
+            demo.key("x")
+            demo.wait_for("echo")
+            demo.key("z", "adiaeresis", "shift+2", "ssharp", "at", "ctrl+z", "q")
+            self.assertEqual(demo.finish(), 0)
+        finally:
+            subprocess.run(["setxkbmap", "us"], env=self.xvfb.env, check=True, timeout=20)
+        read = [line[5:] for line in demo.lines if line.startswith("read ")]
+        self.assertEqual(read, [
+            "7a 15 00",  # z, on the key where a US keyboard has Y
+            "84 28 00",  # ä
+            "22 03 02",  # Shift+2 is the double quote
+            "e1 0c 00",  # ß
+            "40 10 08",  # @ is AltGr+Q
+            "1a 15 04",  # Ctrl+Z, by the letter on the key
+            "71 10 00",  # q
+        ])
+
+    def test_without_a_display_the_window_says_so(self):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        run = subprocess.run([DEMO, "card"], env=env, capture_output=True, timeout=20)
+        self.assertEqual(run.returncode, 2)
+        self.assertIn(b"cannot open the window: there is no display", run.stderr)
+
+    def test_f12_saves_a_screenshot_in_the_current_folder(self):
+        folder = tempfile.mkdtemp(dir=self.tmp)
+        demo = Demo(self.xvfb, "card", "--scale=1", cwd=folder)
+        demo.wait_for("wait key-wait")
+        demo.window()
+        demo.key("F12")
+        deadline = time.monotonic() + 10
+        while not glob.glob(os.path.join(folder, "quorvane-*.png")) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        time.sleep(0.2)
+        demo.key("x")
+        self.assertEqual(demo.finish(), 0)
+        saved = glob.glob(os.path.join(folder, "quorvane-2*.png"))
+        self.assertEqual(len(saved), 1, "F12 wrote no dated PNG")
+        self.assertIsNotNone(phase_of(read_png(saved[0]), self.card))
+        self.assertIn(b"screenshot saved as quorvane-", demo.stderr)
+
+    def test_closing_the_window_or_a_signal_ends_the_program_at_once(self):
+        png_path = os.path.join(self.tmp, "closed.png")
+        demo = Demo(self.xvfb, "card", "--scale=1", f"--png={png_path}")
+        demo.wait_for("wait key-wait")
+        close_window(self.xvfb.display, int(demo.window()))
+        self.assertEqual(demo.finish(timeout=5), 0)
+        self.assertIsNotNone(phase_of(read_png(png_path), self.card))  # written on the way out
+
+        # A signal ends it through the same door, busy or idle, with the shell's status for it.
+        os.remove(png_path)
+        demo = Demo(self.xvfb, "animate", "--scale=1", f"--png={png_path}")
+        demo.wait_for("drawn")
+        demo.window()
+        time.sleep(0.3)
+        demo.process.send_signal(signal.SIGTERM)
+        self.assertEqual(demo.finish(timeout=5), 128 + signal.SIGTERM)
+        self.assertTrue(os.path.exists(png_path))
+        demo = Demo(self.xvfb, "keys", "--scale=1", "--bright")  # nothing moves on screen
+        demo.wait_for("wait prompt-light")
+        demo.window()
+        time.sleep(0.3)
+        demo.process.send_signal(signal.SIGINT)
+        self.assertEqual(demo.finish(timeout=2), 128 + signal.SIGINT)
+
+
+class WindowManagerTest(CardTest):
+    """Fullscreen needs a window manager to grant it, as on a desktop."""
+
+    @classmethod
+    def setUpClass(cls):
+        if shutil.which("openbox") is None:
+            raise unittest.SkipTest("openbox is not installed (scripts/deps installs it)")
+        super().setUpClass()
+        cls.wm = subprocess.Popen(["openbox", "--sm-disable"], env=cls.xvfb.env,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            root = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                  env=cls.xvfb.env, capture_output=True, text=True).stdout
+            if "window id" in root:
+                break
+            time.sleep(0.1)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.wm.terminate()
+        cls.wm.wait(10)
+        super().tearDownClass()
+
+    def wait_for_size(self, window, size):
+        deadline = time.monotonic() + 10
+        while window_size(self.xvfb, window) != size and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(window_size(self.xvfb, window), size)
+        time.sleep(0.3)  # and drawn at that size
+
+    def test_fullscreen_at_start_and_alt_enter(self):
+        png_path = os.path.join(self.tmp, "full.png")
+        demo = Demo(self.xvfb, "card", "--fullscreen", f"--png={png_path}")
+        demo.wait_for("wait key-wait")
+        window = demo.window()
+        # The whole screen, the picture at the largest whole scale that fits, centred.
+        self.wait_for_size(window, (SCREEN_W, SCREEN_H))
+        self.assert_card(self.shots_until_both_phases(demo, window, scale=2, origin=(80, 200)))
+        demo.key("alt+Return")  # back into a window, at the scale that fits the screen
+        self.wait_for_size(window, (1440, 800))
+        self.assert_card(self.shots_until_both_phases(demo, window, scale=2))
+        demo.key("alt+Return")
+        self.wait_for_size(window, (SCREEN_W, SCREEN_H))
+        demo.key("x")
+        self.assertEqual(demo.finish(), 0)
+        self.assertNotIn("read", " ".join(demo.lines))  # Alt+Enter never reached the show
+        self.assert_card([], png_path)
+
+
+def close_window(display, window):
+    """Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW)."""
+    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+                    ("pad", ctypes.c_long * 12)]
+
+    dpy = x11.XOpenDisplay(display.encode())
+    event = ClientMessage()
+    event.type = 33  # ClientMessage
+    event.window = window
+    event.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+    event.format = 32
+    event.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(dpy, window, 0, 0, ctypes.byref(event))
+    x11.XFlush(dpy)
+    x11.XCloseDisplay(dpy)
+
+
+def main():
+    global DEMO
+    DEMO = sys.argv.pop(1)
+    for tool in ("Xvfb", "xdotool", "xwd"):
+        if shutil.which(tool) is None:
+            print(f"skipped: {tool} is not installed (scripts/deps installs it)")
+            return SKIPPED
+    program = unittest.main(exit=False, verbosity=2)
+    return 0 if program.result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

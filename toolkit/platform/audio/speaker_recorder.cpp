@@ -1,0 +1,32 @@
+// The renderer's output lags its input by the edges' half width; the recorder drops that many
+// samples at the start, so that its samples fall on the machine's time.
+#include "toolkit/platform/audio/speaker_recorder.h"
+
+#include <algorithm>
+
+namespace platform::audio {
+
+SpeakerRecorder::SpeakerRecorder(std::function<void(std::span<const float>)> sink)
+    : sink_(std::move(sink)) {}
+
+void SpeakerRecorder::renderTo(std::int64_t sample) {
+  const std::int64_t first = renderer_.position();
+  block_.clear();
+  renderer_.renderTo(sample, block_);
+  std::span<const float> out(block_);
+  const std::int64_t lag = std::clamp<std::int64_t>(kEdgeHalfWidthSamples - first, 0,
+                                                    static_cast<std::int64_t>(out.size()));
+  out = out.subspan(static_cast<std::size_t>(lag));
+  if (!out.empty()) sink_(out);
+}
+
+void SpeakerRecorder::speakerChanged(Nanos when, const SpeakerState& state) {
+  renderTo(SpeakerRenderer::sampleOf(when));
+  renderer_.change(when, state);
+}
+
+void SpeakerRecorder::finish(Nanos end) {
+  renderTo(SpeakerRenderer::sampleOf(end) + kEdgeHalfWidthSamples);
+}
+
+}  // namespace platform::audio

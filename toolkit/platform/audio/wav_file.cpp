@@ -1,0 +1,97 @@
+// The WAV header is the canonical 44 bytes; the sizes are filled in when the file is closed.
+#include "toolkit/platform/audio/wav_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "toolkit/platform/audio/speaker_renderer.h"
+
+namespace platform::audio {
+namespace {
+
+void put16(std::uint8_t* at, std::uint32_t value) {
+  at[0] = static_cast<std::uint8_t>(value);
+  at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+void put32(std::uint8_t* at, std::uint32_t value) {
+  put16(at, value & 0xFFFF);
+  put16(at + 2, value >> 16);
+}
+
+std::array<std::uint8_t, 44> header(std::uint32_t dataBytes) {
+  std::array<std::uint8_t, 44> h{};
+  std::copy_n("RIFF", 4, h.begin());
+  put32(&h[4], 36 + dataBytes);
+  std::copy_n("WAVEfmt ", 8, h.begin() + 8);
+  put32(&h[16], 16);                 // the format chunk's size
+  put16(&h[20], 1);                  // PCM
+  put16(&h[22], 1);                  // mono
+  put32(&h[24], kSampleRateHz);      // samples a second
+  put32(&h[28], kSampleRateHz * 2);  // bytes a second
+  put16(&h[32], 2);                  // bytes a sample
+  put16(&h[34], 16);                 // bits a sample
+  std::copy_n("data", 4, h.begin() + 36);
+  put32(&h[40], dataBytes);
+  return h;
+}
+
+}  // namespace
+
+std::unique_ptr<WavFile> WavFile::create(const std::string& path, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    error = "cannot write " + path;
+    return nullptr;
+  }
+  const auto h = header(0);
+  if (std::fwrite(h.data(), 1, h.size(), file) != h.size()) {
+    std::fclose(file);
+    error = "cannot write " + path;
+    return nullptr;
+  }
+  return std::unique_ptr<WavFile>(new WavFile(file));
+}
+
+WavFile::~WavFile() {
+  close();
+}
+
+void WavFile::write(std::span<const float> samples) {
+  if (file_ == nullptr) return;
+  std::vector<std::uint8_t> bytes(samples.size() * 2);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const float clipped = std::clamp(samples[i], -1.0f, 1.0f);
+    const auto value = static_cast<std::int16_t>(std::lrint(clipped * 32767.0f));
+    put16(&bytes[2 * i], static_cast<std::uint16_t>(value));
+  }
+  std::fwrite(bytes.data(), 1, bytes.size(), file_);
+  samples_ += static_cast<std::int64_t>(samples.size());
+  // Every second the header learns the sizes so far: a program stopped without its orderly end
+  // (a signal) still leaves a file that plays.
+  if (samples_ - sizedAt_ >= kSampleRateHz) {
+    writeSizes();
+    sizedAt_ = samples_;
+  }
+}
+
+void WavFile::writeSizes() {
+  // A WAV file holds at most 4 GB of samples: beyond that (over 12 hours) the sizes saturate.
+  const std::uint32_t dataBytes =
+      static_cast<std::uint32_t>(std::min<std::int64_t>(samples_ * 2, 0xFFFFFFFFLL - 36));
+  const auto h = header(dataBytes);
+  std::fseek(file_, 0, SEEK_SET);
+  std::fwrite(h.data(), 1, h.size(), file_);
+  std::fseek(file_, 0, SEEK_END);
+  std::fflush(file_);
+}
+
+void WavFile::close() {
+  if (file_ == nullptr) return;
+  writeSizes();
+  std::fclose(file_);
+  file_ = nullptr;
+}
+
+}  // namespace platform::audio

@@ -1,0 +1,35 @@
+// A 16-bit mono WAV file at 48 kHz, written as the samples come and closed with its sizes.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace platform::audio {
+
+class WavFile {
+ public:
+  // Creates the file; on failure returns nothing and says why in `error`.
+  static std::unique_ptr<WavFile> create(const std::string& path, std::string& error);
+  ~WavFile();
+  WavFile(const WavFile&) = delete;
+  WavFile& operator=(const WavFile&) = delete;
+
+  // Appends samples of -1 to 1 (beyond that they are clipped).
+  void write(std::span<const float> samples);
+  // Writes the sizes into the header and closes the file.
+  void close();
+
+  std::int64_t samplesWritten() const { return samples_; }
+
+ private:
+  explicit WavFile(std::FILE* file) : file_(file) {}
+  void writeSizes();
+  std::FILE* file_;
+  std::int64_t samples_ = 0;
+  std::int64_t sizedAt_ = 0;  // samples the header last told of
+};
+
+}  // namespace platform::audio

@@ -1,0 +1,79 @@
+// The sound outputs of the run.
+#include "toolkit/platform/sound.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "toolkit/platform/audio/sound_device.h"
+#include "toolkit/platform/audio/speaker_recorder.h"
+#include "toolkit/platform/audio/wav_file.h"
+#include "toolkit/platform/machine.h"
+
+namespace platform {
+namespace {
+
+struct SoundOutputs {
+  std::unique_ptr<audio::WavFile> wav;
+  std::unique_ptr<audio::SpeakerRecorder> recorder;
+  std::unique_ptr<audio::SoundDevice> device;
+};
+
+SoundOutputs& outputs() {
+  static SoundOutputs o;
+  return o;
+}
+
+}  // namespace
+
+void openSoundDevice(const SoundOptions& options) {
+  SoundOutputs& o = outputs();
+  if (!options.device || o.device) return;
+  std::string why;
+  o.device = audio::SoundDevice::open(why);
+  if (!o.device && options.deviceAsked) {
+    std::fprintf(stderr, "quorvane: no sound device (%s); the show runs silent\n", why.c_str());
+  }
+}
+
+bool prepareSound(const SoundOptions& options, std::string& error) {
+  SoundOutputs& o = outputs();
+  openSoundDevice(options);
+  if (!options.wavPath.empty()) {
+    o.wav = audio::WavFile::create(options.wavPath, error);
+    if (!o.wav) return false;
+  }
+  return true;
+}
+
+void startSound() {
+  SoundOutputs& o = outputs();
+  if (o.wav) {
+    o.recorder = std::make_unique<audio::SpeakerRecorder>(
+        [](std::span<const float> samples) { outputs().wav->write(samples); });
+    addSpeakerListener(o.recorder.get());
+  }
+  if (o.device) o.device->start();
+  atProgramEnd(stopSound);
+}
+
+void stopSound() {
+  SoundOutputs& o = outputs();
+  if (o.recorder) {
+    o.recorder->finish(now());
+    removeSpeakerListener(o.recorder.get());
+    o.recorder.reset();
+  }
+  if (o.wav) o.wav->close();
+  o.wav.reset();
+  o.device.reset();
+}
+
+bool soundDevicePlaying() {
+  return outputs().device != nullptr;
+}
+
+audio::DeviceStats soundDeviceStats() {
+  return outputs().device ? outputs().device->stats() : audio::DeviceStats{};
+}
+
+}  // namespace platform
