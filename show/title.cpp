@@ -68,7 +68,7 @@ constexpr std::array<const char*, 11> kIntroduction = {
     "computer in your office; linked together, the units let",
     "every PC use every printer, plotter, modem and fax, send",
     "electronic mail and copy files from desk to desk - with",
-    "no network software, no file server and no new wiring.",
+    "no file server and no network software to look after.",
     "",
     "In the next few minutes this show builds an office step",
     "by step, puts a QRV unit at every desk, and shows you how",
