@@ -41,7 +41,8 @@ Run runScenes(int upTo, bool fast, bool silent) {
   show::showState.silentMode = silent ? 1 : 0;
   show::showState.soundLevel = silent ? 0 : 2;
   toolkit::clearScreen();
-  for (int i = 0; i < upTo; ++i) kScenes[i]();  // the scenes before build the diagram
+  for (int i = 0; i < upTo; ++i)
+    kScenes[i]();  // the scenes before build the diagram
   const std::uint32_t startTicks = platform::readTicks();
   const platform::Nanos start = platform::now();
   promptTicks = 0;

@@ -220,7 +220,8 @@ TEST(FastModePrompt, PromptsInARowTakeNoTime) {
   ShowHarness machine;
   showState.fastMode = 1;
   const platform::Nanos start = platform::now();
-  for (int i = 0; i < 5; ++i) show::continuePromptLight(3);
+  for (int i = 0; i < 5; ++i)
+    show::continuePromptLight(3);
   EXPECT_EQ(platform::now(), start) << "a routine called again is not a loop that spins";
 }
 

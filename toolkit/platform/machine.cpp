@@ -51,7 +51,7 @@ struct Machine {
   std::uint64_t generation = 0;          // counts the changes the show can observe
   std::uint64_t lastGeneration = ~0ull;  // generation at the previous poll
   std::uintptr_t lastSite = 0;           // call site of the previous poll
-  std::uint64_t lastTouches = 0;  // memory touches at the previous poll
+  std::uint64_t lastTouches = 0;         // memory touches at the previous poll
   int unchangedPolls = 0;
   bool delivering = false;
   bool ending = false;
@@ -462,8 +462,7 @@ void poll(PollSite site) {
   const std::uint64_t touches = detail::memoryTouches();
   if (m.generation == m.lastGeneration) {
     ++m.unchangedPolls;
-    if ((key == m.lastSite && touches == m.lastTouches) ||
-        m.unchangedPolls >= kMaxUnchangedPolls) {
+    if ((key == m.lastSite && touches == m.lastTouches) || m.unchangedPolls >= kMaxUnchangedPolls) {
       idle();
       m.unchangedPolls = 0;
     }

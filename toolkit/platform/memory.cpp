@@ -91,7 +91,9 @@ std::span<std::uint8_t, kScreenBytes> visiblePage() {
 }
 
 namespace detail {
-std::uint64_t memoryTouches() { return memory().touches; }
+std::uint64_t memoryTouches() {
+  return memory().touches;
+}
 
 void resetMemory() {
   memory().colorText.fill(0);
