@@ -66,4 +66,17 @@ std::string toUtf8(std::string_view cp437Text) {
   return out;
 }
 
+std::string consoleTextToUtf8(std::string_view cp437Text) {
+  std::string out;
+  out.reserve(cp437Text.size() * 3);
+  for (const char c : cp437Text) {
+    if (c == '\n') {
+      out.push_back('\n');
+    } else {
+      out.append(glyphUtf8(static_cast<std::uint8_t>(c)));
+    }
+  }
+  return out;
+}
+
 }  // namespace platform::cp437

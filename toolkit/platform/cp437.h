@@ -108,6 +108,9 @@ std::string fromUtf8(std::string_view text);
 // Code page 437 bytes to UTF-8, code 0 as a blank.
 std::string toUtf8(std::string_view cp437Text);
 
+// Console text (code page 437 lines ending in "\n") to UTF-8 lines, as a terminal prints them.
+std::string consoleTextToUtf8(std::string_view cp437Text);
+
 // A string literal fixed at compile time, the carrier of the _cp literal below.
 template <std::size_t N>
 struct Utf8Literal {

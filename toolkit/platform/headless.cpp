@@ -88,14 +88,8 @@ class HeadlessBackend final : public Backend {
 
   void consoleText(std::string_view text) override {
     if (!consoleToStdout_) return;
-    for (const char c : text) {
-      if (c == '\n') {
-        std::fputc('\n', stdout);
-      } else {
-        const std::string_view glyph = cp437::glyphUtf8(static_cast<std::uint8_t>(c));
-        std::fwrite(glyph.data(), 1, glyph.size(), stdout);
-      }
-    }
+    const std::string lines = cp437::consoleTextToUtf8(text);
+    std::fwrite(lines.data(), 1, lines.size(), stdout);
   }
 
   void shutdown(const Frame& frame, const WaitRecord& record, int) override {

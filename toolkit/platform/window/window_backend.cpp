@@ -78,14 +78,8 @@ class WindowBackend final : public Backend {
   // The farewell and the elapsed time also go to the terminal the show was started from, as
   // the window closes when the program ends.
   void consoleText(std::string_view text) override {
-    for (const char c : text) {
-      if (c == '\n') {
-        std::fputc('\n', stdout);
-      } else {
-        const std::string_view glyph = cp437::glyphUtf8(static_cast<std::uint8_t>(c));
-        std::fwrite(glyph.data(), 1, glyph.size(), stdout);
-      }
-    }
+    const std::string lines = cp437::consoleTextToUtf8(text);
+    std::fwrite(lines.data(), 1, lines.size(), stdout);
   }
 
   void shutdown(const Frame&, const WaitRecord&, int) override { thread_.reset(); }
