@@ -11,13 +11,7 @@
 
 int main(int argc, char** argv) {
   const int prompts = argc > 1 ? std::stoi(argv[1]) : 2000;
-  platform::HeadlessOptions headless;
-  headless.consoleToStdout = false;
-  std::string error;
-  platform::MachineConfig config;
-  config.clock = platform::ClockMode::Virtual;
-  config.maxVirtualNs = 1'000'000 * platform::kNanosPerSecond;
-  platform::startMachine(config, platform::makeHeadlessBackend(headless, error));
+  platform::startQuietMachine(platform::ClockMode::Virtual, 1'000'000 * platform::kNanosPerSecond);
   show::createShowArrays();
   show::showState.autoDemo = 1;
   show::showState.colorMode = 1;

@@ -19,12 +19,7 @@ namespace {
 std::array<std::uint8_t, 4002> source{};
 
 void start(platform::ClockMode clock) {
-  platform::HeadlessOptions headless;
-  headless.consoleToStdout = false;
-  std::string error;
-  platform::MachineConfig config;
-  config.clock = clock;
-  platform::startMachine(config, platform::makeHeadlessBackend(headless, error));
+  platform::startQuietMachine(clock);
   toolkit::displayState() = toolkit::DisplayState{};
 }
 

@@ -21,12 +21,7 @@ void startMachine() {
   static bool started = false;
   if (started) return;
   started = true;
-  platform::HeadlessOptions headless;
-  headless.consoleToStdout = false;
-  std::string error;
-  platform::MachineConfig config;
-  config.clock = platform::ClockMode::Virtual;
-  platform::startMachine(config, platform::makeHeadlessBackend(headless, error));
+  platform::startQuietMachine();
 }
 
 const toolkit::ScreenImage& pictureAt(std::int64_t index) {

@@ -22,12 +22,7 @@ void startOnce() {
   static bool started = false;
   if (started) return;
   started = true;
-  platform::HeadlessOptions headless;
-  headless.consoleToStdout = false;
-  std::string error;
-  platform::MachineConfig config;
-  config.clock = platform::ClockMode::Virtual;
-  platform::startMachine(config, platform::makeHeadlessBackend(headless, error));
+  platform::startQuietMachine();
 }
 
 }  // namespace

@@ -169,6 +169,16 @@ std::string screenLogLine(const WaitRecord& record, const Frame& frame) {
   return line;
 }
 
+void startQuietMachine(ClockMode clock, Nanos maxVirtualNs) {
+  HeadlessOptions options;
+  options.consoleToStdout = false;
+  std::string error;
+  MachineConfig config;
+  config.clock = clock;
+  config.maxVirtualNs = maxVirtualNs;
+  startMachine(config, makeHeadlessBackend(options, error));
+}
+
 std::unique_ptr<Backend> makeHeadlessBackend(const HeadlessOptions& options, std::string& error) {
   std::FILE* screenLog = openLog(options.screenLogPath, error);
   if (!error.empty()) return nullptr;

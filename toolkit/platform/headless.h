@@ -24,6 +24,11 @@ struct HeadlessOptions {
 // Opens the logs; on failure returns nothing and says why in `error`.
 std::unique_ptr<Backend> makeHeadlessBackend(const HeadlessOptions& options, std::string& error);
 
+// Starts the machine on a headless backend with no keys, no logs and no console output: for the
+// benchmarks and fuzz targets that run the show's code without a viewer.
+void startQuietMachine(ClockMode clock = ClockMode::Virtual,
+                       Nanos maxVirtualNs = kDefaultMaxVirtualSeconds * kNanosPerSecond);
+
 // One screen log line (without its newline), as the headless backend writes it.
 std::string screenLogLine(const WaitRecord& record, const Frame& frame);
 
