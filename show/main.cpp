@@ -18,14 +18,6 @@
 
 namespace {
 
-// A name from the command line as it may be shown back: printable ASCII, the rest as '?'.
-std::string printable(const std::string& text) {
-  std::string shown;
-  for (const char c : text)
-    shown += (c >= ' ' && c <= '~') ? c : '?';
-  return shown;
-}
-
 // --list-pictures: one line a picture, "name row col width height bytes".
 int listPictures() {
   for (const toolkit::LibraryPicture& picture : screens::screenLibrary()) {
@@ -86,12 +78,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.listPictures) return listPictures();
-  const toolkit::ScreenImage* picture = nullptr;
-  if (options.picture) {
-    picture = screens::findPicture(*options.picture);
-    if (picture == nullptr) {
-      return usageError("there is no picture called '" + printable(*options.picture) +
-                        "' (--list-pictures lists them)");
+  // The pictures are read before the screen is touched, so a faulty source is only a message.
+  // (The vector is sized first: each picture holds a view of its own record.)
+  std::vector<show::ViewedPicture> pictures(options.pictures.size());
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    std::string error;
+    if (!show::loadViewedPicture(options.pictures[i], pictures[i], error)) {
+      return usageError(error);
     }
   }
   platform::MachineConfig config;
@@ -129,9 +122,9 @@ int main(int argc, char** argv) {
     const show::ShowState& s = show::showState;
     return platform::ShowModes{s.colorMode, s.fastMode, s.silentMode, s.autoDemo};
   });
-  if (picture != nullptr) {
+  if (!pictures.empty()) {
     const bool mono = show::commandLettersOf(options.commandTail).find('M') != std::string::npos;
-    show::showPicture(*picture, mono, options.display != "headless");
+    show::showPictures(pictures, mono, options.display != "headless");
   }
   show::runShow(options.commandTail);
 }

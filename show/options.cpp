@@ -86,7 +86,7 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
       options.listPictures = true;
     } else if (name == "--picture") {
       error = needsValue();
-      options.picture = value;
+      options.pictures.push_back(value);
     } else if (name == "--keys") {
       error = needsValue();
       options.keys = value;
@@ -185,7 +185,10 @@ Options:
                       whenever the show waits
   --png=FILE          write the last screen to FILE as a PNG image at the end
   --list-pictures     list the picture library and exit
-  --picture=NAME      show one picture of the library
+  --picture=NAME      show one picture of the library; a FILE.pic (a path) is
+                      read from its source instead, so a picture can be looked
+                      at while it is drawn; given again, the next picture is
+                      drawn over the one before (a popup over its screen)
   --help              show this help and exit
   --version           show the version and exit
 

@@ -19,7 +19,7 @@ struct Options {
   std::optional<platform::ClockMode> clock;  // --clock=real|virtual
   std::optional<int> startSecondOfDay;       // --clock=HH:MM:SS (headless)
   bool listPictures = false;                 // --list-pictures
-  std::optional<std::string> picture;        // --picture=NAME
+  std::vector<std::string> pictures;         // --picture=NAME|FILE.pic, drawn in this order
   std::optional<std::string> keys;           // --keys=SCRIPT (headless)
   std::string screenLogPath;                 // --screen-log=FILE (headless)
   std::string speakerLogPath;                // --speaker-log=FILE (headless)

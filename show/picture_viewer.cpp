@@ -1,14 +1,58 @@
-// The picture viewer: a cleared screen, the picture, and (in a terminal) a key to end it.
+// The picture viewer: a cleared screen, the pictures, and (in a terminal) a key to end it.
 #include "show/picture_viewer.h"
 
 #include "effects/kbclear.h"
+#include "screens/library.h"
 #include "toolkit/console.h"
 #include "toolkit/platform/keyboard.h"
 #include "toolkit/platform/machine.h"
+#include "tools/picture_encoder.h"
+#include "tools/picture_source.h"
 
 namespace show {
+namespace {
 
-void showPicture(const toolkit::ScreenImage& image, bool mono, bool waitForKey) {
+// Text from the command line or a source file as it may be shown back: printable ASCII, the rest
+// as '?'.
+std::string printable(const std::string& text) {
+  std::string shown;
+  for (const char c : text)
+    shown += (c >= ' ' && c <= '~') ? c : '?';
+  return shown;
+}
+
+bool namesAFile(const std::string& nameOrPath) {
+  return nameOrPath.find('/') != std::string::npos ||
+         (nameOrPath.size() > 4 && nameOrPath.ends_with(".pic"));
+}
+
+}  // namespace
+
+bool loadViewedPicture(const std::string& nameOrPath, ViewedPicture& picture, std::string& error) {
+  if (!namesAFile(nameOrPath)) {
+    picture.image = screens::findPicture(nameOrPath);
+    if (picture.image == nullptr) {
+      error = "there is no picture called '" + printable(nameOrPath) +
+              "' (--list-pictures lists them)";
+      return false;
+    }
+    return true;
+  }
+  pictures::PictureSource source;
+  std::vector<std::string> errors;
+  if (!pictures::readPictureSource(nameOrPath, source, errors)) {
+    error = "the picture source has faults:";
+    for (const std::string& line : errors)
+      error += "\n  " + printable(line);
+    return false;
+  }
+  picture.record = pictures::encodeRecord(source);
+  picture.compiled.record = picture.record;
+  picture.image = &picture.compiled;
+  return true;
+}
+
+void showPictures(const std::vector<ViewedPicture>& pictures, bool mono, bool waitForKey) {
   toolkit::clearScreen();
   toolkit::locate(1, 1);
   toolkit::cursorOff();
@@ -17,7 +61,8 @@ void showPicture(const toolkit::ScreenImage& image, bool mono, bool waitForKey) 
   } else {
     toolkit::monoMapOff();
   }
-  toolkit::drawImage(image, 0, 0);
+  for (const ViewedPicture& picture : pictures)
+    toolkit::drawImage(*picture.image, 0, 0);
   if (waitForKey) {
     effects::KBCLEAR();
     platform::viewerWait(platform::WaitKind::KeyWait);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -193,6 +194,30 @@ TEST(HeadlessRun, IsTheSameToTheByteEveryTime) {
   EXPECT_EQ(a.out, b.out);
   EXPECT_EQ(readFile(first), readFile(second));
   EXPECT_EQ(readFile(first + ".spk"), readFile(second + ".spk"));
+}
+
+// A picture source is read straight from its file and drawn over the picture before it, as a
+// popup over its screen; a faulty source is a message with the file's line and column.
+TEST(PictureViewer, DrawsSourcesFromTheirFilesOverEachOther) {
+  const std::string folder = harness::tempPath("viewer");
+  std::filesystem::create_directories(folder);
+  const std::string source = folder + "/popup.pic";  // the file's name is the picture's
+  std::ofstream(source) << "name popup\nposition 2 3\nsize 4 1\nlegend\n  w 1Fh\n"
+                           "cells\n|Note|  |wwww|\n";
+  const std::string log = harness::tempPath("viewer.jsonl");
+  const ProgramRun run = runProgram("--display=headless --picture=logo --picture=" + source +
+                                    " --screen-log=" + log);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string record = readFile(log);
+  // Row 2 of the logo is all grey background; the popup's four cells are drawn over it.
+  EXPECT_NE(record.find("\"  Note    "), std::string::npos) << record.substr(0, 300);
+  EXPECT_NE(record.find("\"70701f1f1f1f7070"), std::string::npos);
+
+  std::ofstream(source) << "name popup\nposition 2 3\nsize 4 1\nlegend\n  w 1Fh\n"
+                           "cells\n|Not|  |www|\n";
+  const ProgramRun faulty = runProgram("--display=headless --picture=" + source);
+  EXPECT_EQ(faulty.status, 2);
+  EXPECT_NE(faulty.err.find(source + ":7:"), std::string::npos) << faulty.err;
 }
 
 }  // namespace
