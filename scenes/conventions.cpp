@@ -132,7 +132,11 @@ void expectedKeyQuestion(std::string_view expected, bool upperCase,
   std::int16_t countdown = kExpectedKeyTicks;
   effects::KBCLEAR();
   while (answer != expected) {
-    platform::viewerWait(platform::WaitKind::Question, countdown);
+    // Fast Mode and AutoDemo answer for the viewer.
+    platform::viewerWait(
+        platform::WaitKind::Question,
+        platform::waitEndsByItselfIf(showState.fastMode == 1 || showState.autoDemo == 1),
+        countdown);
     do {
       answer = platform::inkey();
       if (upperCase) {

@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
                                                                       : platform::ClockMode::Real);
   config.startSecondOfDay = options.startSecondOfDay;
   if (options.maxSeconds) config.maxVirtualNs = *options.maxSeconds * platform::kNanosPerSecond;
+  config.boundRealClock = options.display == "headless";
 
   // The sound device plays only on the real clock: the virtual one runs far too fast for it.
   platform::SoundOptions sound;

@@ -170,15 +170,62 @@ TEST(HeadlessRun, EndsWithTheElapsedTimeOnStdoutAndAnExitRecord) {
 
 TEST(HeadlessRun, AShowThatWaitsOnIsStoppedAfterItsVirtualSeconds) {
   const std::string log = harness::tempPath("cli_stopped.jsonl");
-  const ProgramRun run = runProgram("--display=headless --max-seconds=100 --screen-log=" + log);
+  // AutoDemo goes on by itself: only the length stops it.
+  const ProgramRun run =
+      runProgram("--display=headless --keys=x --max-seconds=100 --screen-log=" + log + " D");
   EXPECT_EQ(run.status, 3);
-  EXPECT_NE(run.err.find("stopped after 100 virtual seconds; the show was waiting at "),
+  EXPECT_NE(run.err.find("stopped after 100 virtual seconds; the show was waiting at prompt-"),
             std::string::npos)
       << run.err;
   const std::vector<std::string> records = lines(readFile(log));
   ASSERT_FALSE(records.empty());
   EXPECT_EQ(records.back().rfind("{\"t\":100.000,", 0), 0u) << records.back().substr(0, 40);
   EXPECT_NE(records.back().find("\"wait\":\"exit\""), std::string::npos);
+  EXPECT_NE(
+      runProgram("--display=headless --keys=x --max-seconds=1 D").err.find("1 virtual second;"),
+      std::string::npos);
+}
+
+// A run whose key script is used up stops where only the viewer could go on, with the screen of
+// that wait as its exit record; a key still to come at its time, or AutoDemo, keeps it going.
+TEST(HeadlessRun, StopsWhereTheKeysRunOutAndOnlyTheViewerCanGoOn) {
+  struct Case {
+    const char* args;
+    int status;
+    const char* wait;  // where it stops, or "" for a run that ends by itself
+  };
+  const Case cases[] = {
+      {"", 3, "display-check"},
+      {"--keys=x", 3, "prompt-light"},
+      {"--keys=x D", 0, ""},
+      {"--keys='x @30:{Esc}'", 0, ""},
+      {"--keys='{F1} x x x x' M", 3, "prompt-light"},
+  };
+  for (const Case& c : cases) {
+    const std::string log = harness::tempPath("cli_used_up.jsonl");
+    const std::string wav = harness::tempPath("cli_used_up.wav");
+    const ProgramRun run = runProgram(std::string("--display=headless --screen-log=") + log +
+                                      " --wav=" + wav + " " + c.args);
+    EXPECT_EQ(run.status, c.status) << c.args << ": " << run.err;
+    // The sound of the show at most, not of the hours up to the run's length.
+    EXPECT_LT(std::filesystem::file_size(wav), 20u * 60 * 48000 * 2) << c.args;
+    if (c.status != 3) continue;
+    EXPECT_NE(run.err.find(std::string("the key script is used up, and the show waits at ") +
+                           c.wait + " for a key only the viewer can give"),
+              std::string::npos)
+        << c.args << ": " << run.err;
+    const std::vector<std::string> records = lines(readFile(log));
+    ASSERT_GE(records.size(), 2u) << c.args;
+    const std::string& wait = records[records.size() - 2];
+    const std::string& exit = records.back();
+    EXPECT_NE(wait.find(std::string("\"wait\":\"") + c.wait + "\""), std::string::npos) << c.args;
+    // The same moment and the same screen.
+    EXPECT_EQ(exit.substr(0, exit.find(",\"wait\"")), wait.substr(0, wait.find(",\"wait\"")));
+    EXPECT_EQ(exit.substr(exit.find("\"text\"")), wait.substr(wait.find("\"text\"")));
+    EXPECT_NE(run.err.find("stopped at " + wait.substr(5, wait.find(',') - 5) + " s:"),
+              std::string::npos)
+        << run.err;
+  }
 }
 
 TEST(HeadlessRun, IsTheSameToTheByteEveryTime) {
@@ -205,8 +252,8 @@ TEST(PictureViewer, DrawsSourcesFromTheirFilesOverEachOther) {
   std::ofstream(source) << "name popup\nposition 2 3\nsize 4 1\nlegend\n  w 1Fh\n"
                            "cells\n|Note|  |wwww|\n";
   const std::string log = harness::tempPath("viewer.jsonl");
-  const ProgramRun run = runProgram("--display=headless --picture=logo --picture=" + source +
-                                    " --screen-log=" + log);
+  const ProgramRun run =
+      runProgram("--display=headless --picture=logo --picture=" + source + " --screen-log=" + log);
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string record = readFile(log);
   // Row 2 of the logo is all grey background; the popup's four cells are drawn over it.

@@ -51,6 +51,8 @@ class Backend {
   virtual void waitForInput(Nanos timeout);
   // The show seeks a key and the buffer is empty: the moment a scripted key is typed.
   virtual void keyboardLook() {}
+  // No key will ever come again (a headless key script that is used up).
+  virtual bool keysUsedUp() const { return false; }
   virtual void viewerWait(const WaitRecord& record, const Frame& frame);
   // Text the show prints on the DOS console (code page 437), in the order printed.
   virtual void consoleText(std::string_view text);
