@@ -127,5 +127,5 @@ int main(int argc, char** argv) {
     const bool mono = show::commandLettersOf(options.commandTail).find('M') != std::string::npos;
     show::showPictures(pictures, mono, options.display != "headless");
   }
-  show::runShow(options.commandTail);
+  show::runShow(options.commandTail, options.unattended);
 }

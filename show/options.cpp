@@ -101,6 +101,9 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
     } else if (name == "--max-seconds") {
       options.maxSeconds = parsePositive(value);
       if (!options.maxSeconds) error = "--max-seconds must be a whole number of seconds above 0";
+    } else if (name == "--unattended") {
+      error = noValue();
+      options.unattended = true;
     } else if (name == "--png") {
       error = needsValue();
       if (error.empty() && value.empty()) error = "--png needs a file name";
@@ -184,6 +187,9 @@ Options:
                       real time (default), or virtual time that jumps ahead
                       whenever the show waits
   --png=FILE          write the last screen to FILE as a PNG image at the end
+  --unattended        for a shop window: AutoDemo, the display check goes on by
+                      itself after 10 s, and 10 s after the end the show starts
+                      again from the title, until Esc
   --list-pictures     list the picture library and exit
   --picture=NAME      show one picture of the library; a FILE.pic (a path) is
                       read from its source instead, so a picture can be looked

@@ -228,6 +228,51 @@ TEST(HeadlessRun, StopsWhereTheKeysRunOutAndOnlyTheViewerCanGoOn) {
   }
 }
 
+// The fields of a screen log record, from "wait" on (the time and tick left out).
+std::string withoutTime(const std::string& record) {
+  return record.substr(record.find("\"wait\""));
+}
+
+// Unattended, the display check goes on by itself, and after each show's end the last screen stays
+// for ten seconds before the show starts again from the title, the same every time, until Esc.
+TEST(UnattendedShow, RunsAgainAndAgainFromTheTitleUntilEsc) {
+  const std::string log = harness::tempPath("cli_unattended.jsonl");
+  const ProgramRun run =
+      runProgram("--display=headless --unattended --max-seconds=1100 --screen-log=" + log);
+  EXPECT_EQ(run.status, 3) << run.err;
+  const std::vector<std::string> records = lines(readFile(log));
+  ASSERT_FALSE(records.empty());
+  EXPECT_NE(records.front().find("\"wait\":\"display-check\",\"countdown\":10,"
+                                 "\"modes\":{\"color\":1,\"fast\":0,\"silent\":0,\"auto\":1}"),
+            std::string::npos);
+  std::vector<std::size_t> ends;  // the pause after each show
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (records[i].find("\"wait\":\"key-wait\",\"countdown\":10,") == std::string::npos) continue;
+    ends.push_back(i);
+    EXPECT_NE(records[i].find("\"text\":[\"Elapsed time: "), std::string::npos);
+  }
+  ASSERT_EQ(ends.size(), 3u) << "three shows in 1100 virtual seconds";
+  // The second and the third show wait at the same places with the same screens.
+  ASSERT_EQ(ends[1] - ends[0], ends[2] - ends[1]);
+  for (std::size_t i = 1; i < ends[1] - ends[0]; ++i)
+    EXPECT_EQ(withoutTime(records[ends[0] + i]), withoutTime(records[ends[1] + i])) << i;
+  // Ten seconds after the end the title starts again.
+  double pause = 0.0;
+  double title = 0.0;
+  ASSERT_EQ(std::sscanf(records[ends[0]].c_str(), "{\"t\":%lf", &pause), 1);
+  ASSERT_EQ(std::sscanf(records[ends[0] + 1].c_str(), "{\"t\":%lf", &title), 1);
+  EXPECT_GT(title - pause, 10.0);
+
+  // Esc in the pause ends the program, on the last show's screen.
+  const ProgramRun quit = runProgram("--display=headless --unattended --screen-log=" + log +
+                                     " --keys=@" + std::to_string(pause + 1.0) + ":{Esc}");
+  EXPECT_EQ(quit.status, 0) << quit.err;
+  const std::vector<std::string> quitRecords = lines(readFile(log));
+  ASSERT_FALSE(quitRecords.empty());
+  EXPECT_NE(quitRecords.back().find("\"wait\":\"exit\""), std::string::npos);
+  EXPECT_NE(quitRecords.back().find("\"text\":[\"Elapsed time: "), std::string::npos);
+}
+
 TEST(HeadlessRun, IsTheSameToTheByteEveryTime) {
   const std::string stem = ::testing::TempDir() + "cli_" + std::to_string(getpid());
   const std::string first = stem + "_a.jsonl";
