@@ -1,6 +1,7 @@
 // QUORVANE: the program's entry. Reads the command line, starts the machine on the chosen
 // backend and runs the show.
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "toolkit/platform/headless.h"
 #include "toolkit/platform/machine.h"
 #include "toolkit/platform/png_at_exit.h"
+#include "toolkit/platform/recording.h"
 #include "toolkit/platform/sound.h"
 #include "toolkit/platform/terminal.h"
 #include "toolkit/platform/window.h"
@@ -114,6 +116,14 @@ int main(int argc, char** argv) {
   if (!options.pngPath.empty()) {
     backend = platform::withPngAtExit(std::move(backend), options.pngPath, error);
     if (!backend) return usageError(error);
+  }
+  if (!options.recordPath.empty()) {
+    backend = platform::withRecording(std::move(backend), options.recordPath, std::time(nullptr),
+                                      error);
+    if (!backend) {
+      std::fprintf(stderr, "quorvane: %s\n", error.c_str());
+      return platform::kExitOutputFailed;
+    }
   }
   if (!platform::prepareSound(sound, error)) return usageError(error);
 

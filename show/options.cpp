@@ -101,6 +101,10 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
     } else if (name == "--max-seconds") {
       options.maxSeconds = parsePositive(value);
       if (!options.maxSeconds) error = "--max-seconds must be a whole number of seconds above 0";
+    } else if (name == "--record") {
+      error = needsValue();
+      if (error.empty() && value.empty()) error = "--record needs a file name";
+      options.recordPath = value;
     } else if (name == "--unattended") {
       error = noValue();
       options.unattended = true;
@@ -186,6 +190,9 @@ Options:
   --clock=real|virtual
                       real time (default), or virtual time that jumps ahead
                       whenever the show waits
+  --record=FILE.cast  also write the show as a terminal recording (asciicast
+                      v2, 80x25, the show's own times), in any display and with
+                      either clock; asciinema play FILE.cast plays it
   --png=FILE          write the last screen to FILE as a PNG image at the end
   --unattended        for a shop window: AutoDemo, the display check goes on by
                       itself after 10 s, and 10 s after the end the show starts

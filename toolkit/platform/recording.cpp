@@ -1,0 +1,138 @@
+// The asciicast recording of a run. Its frames come from a terminal writer of its own, sized to
+// exactly 80 × 25 and in 24-bit colour (the VGA's own palette), at the moments the terminal
+// backend would present them: at most 60 a second of machine time while the show runs, and at
+// once when it waits.
+#include "toolkit/platform/recording.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "toolkit/platform/terminal/screen_writer.h"
+
+namespace platform {
+namespace {
+
+constexpr Nanos kFrameIntervalNs = kNanosPerSecond / 60;
+// Before the first frame: no autowrap and no cursor, as the terminal backend sets them up; after
+// the last: the terminal as a player found it, with its cursor below the screen.
+constexpr std::string_view kSetUp = "\x1b[?7l\x1b[?25l";
+constexpr std::string_view kPutBack = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[25;1H\r\n";
+constexpr char kTerm[] = "xterm-256color";
+
+class Recording final : public Backend {
+ public:
+  Recording(std::unique_ptr<Backend> inner, std::FILE* file, std::string path)
+      : inner_(std::move(inner)),
+        file_(file),
+        path_(std::move(path)),
+        writer_(terminal::ColorDepth::Direct) {}
+
+  ~Recording() override {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  Recording(const Recording&) = delete;
+  Recording& operator=(const Recording&) = delete;
+
+  void started() override { inner_->started(); }
+
+  void refresh(const Frame& frame, RefreshReason reason) override {
+    inner_->refresh(frame, reason);
+    if (reason == RefreshReason::Poll && frame.now < nextFrameNs_) return;
+    record(frame);
+  }
+
+  void pumpInput() override { inner_->pumpInput(); }
+  void waitForInput(Nanos timeout) override { inner_->waitForInput(timeout); }
+  void keyboardLook() override { inner_->keyboardLook(); }
+  bool keysUsedUp() const override { return inner_->keysUsedUp(); }
+  void viewerWait(const WaitRecord& record, const Frame& frame) override {
+    inner_->viewerWait(record, frame);
+  }
+  void consoleText(std::string_view text) override { inner_->consoleText(text); }
+
+  // The last screen, then the terminal put back; the file is closed before the display is given
+  // back, and a failure is told after, where the viewer can read it.
+  void shutdown(const Frame& frame, const WaitRecord& record, int status) override {
+    if (file_ != nullptr) {
+      this->record(frame);
+      event(frame.now, kPutBack);
+      if (std::fflush(file_) != 0 && writeErrno_ == 0) writeErrno_ = errno;
+      if (std::fclose(file_) != 0 && writeErrno_ == 0) writeErrno_ = errno;
+      file_ = nullptr;
+    }
+    inner_->shutdown(frame, record, status);
+    if (writeErrno_ != 0) {
+      std::fprintf(stderr, "quorvane: cannot write %s: %s\n", path_.c_str(),
+                   std::strerror(writeErrno_));
+      noteOutputFailed();
+    }
+  }
+
+ private:
+  void record(const Frame& frame) {
+    if (file_ == nullptr) return;
+    out_.clear();
+    if (first_) out_ = kSetUp;
+    writer_.render(frame, out_);
+    nextFrameNs_ = frame.now + kFrameIntervalNs;
+    if (out_.empty()) return;
+    first_ = false;
+    event(frame.now, out_);
+  }
+
+  void event(Nanos t, std::string_view bytes) {
+    const long long micros = t / 1000;
+    const int n = std::fprintf(file_, "[%lld.%06lld, \"o\", \"%s\"]\n", micros / 1'000'000,
+                               micros % 1'000'000, jsonStringContents(bytes).c_str());
+    if (n < 0 && writeErrno_ == 0) writeErrno_ = errno != 0 ? errno : EIO;
+  }
+
+  std::unique_ptr<Backend> inner_;
+  std::FILE* file_;
+  std::string path_;
+  terminal::ScreenWriter writer_;
+  std::string out_;
+  int writeErrno_ = 0;     // why the file could not be written, or 0
+  bool first_ = true;      // nothing has been recorded yet
+  Nanos nextFrameNs_ = 0;  // machine time from which a polled frame may be recorded
+};
+
+}  // namespace
+
+std::string jsonStringContents(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 4);
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0F];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::unique_ptr<Backend> withRecording(std::unique_ptr<Backend> inner, const std::string& path,
+                                       std::int64_t unixTime, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  std::fprintf(file,
+               "{\"version\": 2, \"width\": %d, \"height\": %d, \"timestamp\": %lld, "
+               "\"env\": {\"TERM\": \"%s\"}}\n",
+               terminal::kScreenColumns, terminal::kScreenRows, static_cast<long long>(unixTime),
+               kTerm);
+  return std::make_unique<Recording>(std::move(inner), file, path);
+}
+
+}  // namespace platform
