@@ -38,6 +38,13 @@ int usageError(const std::string& message) {
   return 2;
 }
 
+// A display that cannot start (status 2), or an output file that cannot be written (status 4):
+// the message says what to do, the help would not.
+int startError(const std::string& message, int status) {
+  std::fprintf(stderr, "quorvane: %s\n", message.c_str());
+  return status;
+}
+
 std::unique_ptr<platform::Backend> makeBackend(const show::Options& options,
                                                platform::ClockMode clock, std::string& error) {
   if (options.display == "headless") {
@@ -100,6 +107,7 @@ int main(int argc, char** argv) {
   platform::SoundOptions sound;
   sound.device = options.sound.value_or(true) && config.clock == platform::ClockMode::Real;
   sound.deviceAsked = options.sound.value_or(false);
+  sound.noticeAtExit = options.display == "terminal";
   sound.wavPath = options.wavPath;
   if (sound.deviceAsked && config.clock == platform::ClockMode::Virtual) {
     std::fputs(
@@ -107,28 +115,27 @@ int main(int argc, char** argv) {
         " it)\n",
         stderr);
   }
-  // The device before the display (SDL starts its audio before the window's thread runs), the WAV
-  // file after it, so that a display that cannot run leaves no file behind.
-  platform::openSoundDevice(sound);
+  // The display first, so that its first frame comes before the sound device is looked for; the
+  // output files after it, so that a display that cannot run leaves no file behind.
   std::string error;
   std::unique_ptr<platform::Backend> backend = makeBackend(options, config.clock, error);
-  if (!backend) return usageError(error);
+  if (!backend) return options.display == "headless" ? usageError(error) : startError(error, 2);
   if (!options.pngPath.empty()) {
     backend = platform::withPngAtExit(std::move(backend), options.pngPath, error);
     if (!backend) return usageError(error);
   }
   if (!options.recordPath.empty()) {
-    backend = platform::withRecording(std::move(backend), options.recordPath, std::time(nullptr),
-                                      error);
-    if (!backend) {
-      std::fprintf(stderr, "quorvane: %s\n", error.c_str());
-      return platform::kExitOutputFailed;
-    }
+    backend =
+        platform::withRecording(std::move(backend), options.recordPath, std::time(nullptr), error);
+    if (!backend) return startError(error, platform::kExitOutputFailed);
   }
-  if (!platform::prepareSound(sound, error)) return usageError(error);
+  platform::SoundOptions files = sound;
+  files.device = false;
+  if (!platform::prepareSound(files, error)) return usageError(error);
 
   platform::startMachine(config, std::move(backend));
   platform::startSound();
+  platform::openSoundDeviceWhenIdle(sound);
   platform::setModesSource([] {
     const show::ShowState& s = show::showState;
     return platform::ShowModes{s.colorMode, s.fastMode, s.silentMode, s.autoDemo};

@@ -11,9 +11,7 @@
 
 #if QUORVANE_HAVE_SDL2
 #include <SDL.h>
-#include <fcntl.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +19,7 @@
 
 #include "toolkit/platform/audio/event_queue.h"
 #include "toolkit/platform/audio/speaker_renderer.h"
+#include "toolkit/platform/quiet_libraries.h"
 #endif
 
 namespace platform::audio {
@@ -190,30 +189,12 @@ class SdlSoundDevice final : public SoundDevice, public SpeakerListener {
   std::atomic<Nanos> latest_{0};
 };
 
-// Keeps what the audio libraries print on stderr while a device is looked for out of sight (a
-// machine without a sound card makes them list every card they tried); SDL's own error says why.
-class QuietStderr {
- public:
-  QuietStderr() : saved_(dup(STDERR_FILENO)) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_;
-};
-
 }  // namespace
 
 std::unique_ptr<SoundDevice> SoundDevice::open(std::string& why) {
+  // A machine without a sound card makes the audio libraries list every card they tried; SDL's
+  // own error says why.
+  silenceSdlLog();
   const QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = SDL_GetError();

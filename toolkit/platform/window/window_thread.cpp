@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "toolkit/platform/png.h"
+#include "toolkit/platform/quiet_libraries.h"
 #include "toolkit/platform/window/presenters.h"
 #include "toolkit/platform/window/sdl_keys.h"
 #include "toolkit/platform/window/window_layout.h"
@@ -93,7 +94,13 @@ struct WindowThread::Impl {
 // --- the window thread ---------------------------------------------------------------------------
 
 void WindowThread::Impl::run(std::promise<std::string>& opened) {
-  const std::string error = openWindow();
+  std::string error;
+  {
+    // The display libraries' complaints (no Wayland runtime directory, a graphics driver that
+    // is missing) are no concern of the viewer's; the message on failure says what matters.
+    const QuietStderr quiet;
+    error = openWindow();
+  }
   opened.set_value(error);  // `opened` is gone after this
   if (!error.empty()) {
     closeWindow();
@@ -136,6 +143,7 @@ void WindowThread::Impl::run(std::promise<std::string>& opened) {
 }
 
 std::string WindowThread::Impl::openWindow() {
+  silenceSdlLog();
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's own pixels are the window's, not an OpenGL texture in disguise.
