@@ -5,10 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +73,105 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_EQ(version.out, "quorvane 1.0\n");
 }
 
+TEST(CommandLine, DashHAndDashQuestionMarkShowTheHelp) {
+  const std::string help = runProgram("--help").out;
+  for (const char* ask : {"-h", "'-?'", "--display=headless -h D"}) {
+    const ProgramRun run = runProgram(ask);
+    EXPECT_EQ(run.status, 0) << ask;
+    EXPECT_EQ(run.out, help) << ask;
+  }
+}
+
+std::string readFileOrEmpty(const char* path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The text of a man page line: its macro and font changes gone, "\-" a dash, no quotes.
+std::string manText(std::string line) {
+  if (!line.empty() && line[0] == '.') line = line.substr(std::min(line.find(' '), line.size()));
+  line = std::regex_replace(line, std::regex(R"(\\f[BIRP])"), "");
+  line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
+  line = std::regex_replace(line, std::regex(R"(\\\(mu)"), "x");
+  line.erase(std::remove(line.begin(), line.end(), '"'), line.end());
+  return line;
+}
+
+// The options an entry's tag names: "--display=terminal|..." is --display; "-h, -?, --help" three.
+void addOptionNames(const std::string& tag, std::set<std::string>& names) {
+  std::istringstream words(std::regex_replace(tag, std::regex("[,{]"), " "));
+  for (std::string word; words >> word;) {
+    if (word.size() < 2 || word[0] != '-') continue;
+    names.insert(word.substr(0, word.find('=')));
+  }
+}
+
+struct Documented {
+  std::set<std::string> options;
+  std::set<std::string> statuses;
+  std::set<std::string> letters;
+};
+
+Documented fromHelp(const std::string& help) {
+  Documented d;
+  std::string part;
+  for (const std::string& line : lines(help)) {
+    if (!line.empty() && line[0] != ' ') part = line;
+    if (line.rfind("  ", 0) != 0 || line.size() < 3 || line[2] == ' ') continue;
+    const std::string tag = line.substr(2, line.find("  ", 2) - 2);
+    if (part == "Exit status:") d.statuses.insert(tag.substr(0, tag.find(' ')));
+    if (part.rfind("The command tail", 0) == 0) {
+      static const std::regex letter("(?:^  |, )([A-Z])  ");
+      for (auto m = std::sregex_iterator(line.begin(), line.end(), letter);
+           m != std::sregex_iterator(); ++m)
+        d.letters.insert((*m)[1]);
+    }
+    if (tag[0] == '-') addOptionNames(tag, d.options);
+  }
+  return d;
+}
+
+Documented fromManPage(const std::string& page) {
+  Documented d;
+  std::string section;
+  bool tag = false;
+  for (const std::string& line : lines(page)) {
+    if (line.rfind(".SH ", 0) == 0) section = line.substr(4);
+    if (line == ".TP") {
+      tag = true;
+      continue;
+    }
+    if (!tag) continue;
+    tag = false;
+    const std::string text = manText(line);
+    std::istringstream first(text);
+    std::string word;
+    first >> word;
+    if (section == "OPTIONS") addOptionNames(text, d.options);
+    if (section == "EXIT STATUS") d.statuses.insert(word);
+    if (section == "COMMAND TAIL") d.letters.insert(word);
+  }
+  return d;
+}
+
+// --help and the man page name the same options, command tail letters and exit statuses.
+TEST(CommandLine, TheHelpAndTheManPageSayTheSameThings) {
+  const std::string helpText = runProgram("--help").out;
+  const Documented help = fromHelp(helpText);
+  const Documented page = fromManPage(readFileOrEmpty(QUORVANE_MAN_PAGE));
+  EXPECT_GE(help.options.size(), 20u);
+  EXPECT_EQ(help.options, page.options);
+  EXPECT_EQ(help.statuses, (std::set<std::string>{"0", "2", "3", "4", "128+N"}));
+  EXPECT_EQ(help.statuses, page.statuses);
+  EXPECT_EQ(help.letters, (std::set<std::string>{"C", "D", "M", "S"}));
+  EXPECT_EQ(help.letters, page.letters);
+  // --clock is one entry with both of its meanings.
+  const std::vector<std::string> helpLines = lines(helpText);
+  EXPECT_EQ(std::count_if(helpLines.begin(), helpLines.end(),
+                          [](const std::string& line) { return line.rfind("  --clock", 0) == 0; }),
+            1);
+}
+
 TEST(CommandLine, BadOptionsAreClearMessagesWithStatusTwo) {
   struct Case {
     const char* args;
@@ -111,6 +213,7 @@ TEST(CommandLine, OptionsAndTheTailAreTakenApart) {
 }
 
 struct TailCase {
+  const char* name;
   const char* tail;
   std::int16_t autoDemo, silent, sound, color;
 };
@@ -129,11 +232,17 @@ TEST_P(CommandTail, LettersAnywhereInAnyCase) {
   EXPECT_EQ(show::showState.colorMode, c.color) << c.tail;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, CommandTail,
-                         ::testing::Values(TailCase{"", 0, 0, 2, 1}, TailCase{"cm", 0, 0, 2, 0},
-                                           TailCase{"/s", 0, 1, 0, 1}, TailCase{"DEMO", 1, 0, 2, 0},
-                                           TailCase{"  c", 0, 0, 2, 1}, TailCase{"xyz", 0, 0, 2, 1},
-                                           TailCase{"d,S", 1, 1, 0, 1}));
+                         ::testing::Values(TailCase{"None",          "",     0, 0, 2, 1},
+                                           TailCase{"ColourThenMono", "cm",  0, 0, 2, 0},
+                                           TailCase{"SlashS",        "/s",   0, 1, 0, 1},
+                                           TailCase{"Demo",          "DEMO", 1, 0, 2, 0},
+                                           TailCase{"LeadingBlanks", "  c",  0, 0, 2, 1},
+                                           TailCase{"OtherLetters",  "xyz",  0, 0, 2, 1},
+                                           TailCase{"Comma",         "d,S",  1, 1, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(CommandTail, KeepsTheTailWithoutItsLeadingBlanksInCapitals) {
   EXPECT_EQ(show::commandLettersOf("   a/b c"), "A/B C");
