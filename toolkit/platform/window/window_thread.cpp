@@ -73,7 +73,8 @@ struct WindowThread::Impl {
   bool dirty = true;        // the window needs drawing
   Clock::time_point lastPresent{};
   std::uint64_t presented = 0;
-  std::uint8_t lastScan = 0;  // the scan code of the last key pressed
+  bool showPictureTaken = false;  // a picture of the show's has come
+  std::uint8_t lastScan = 0;      // the scan code of the last key pressed
   std::optional<Clock::time_point> titleResetAt;
 
   void run(std::promise<std::string>& opened);
@@ -303,6 +304,9 @@ void WindowThread::Impl::takePicture() {
   const ChangedRows changed = renderScreen(
       *view, std::span<std::uint32_t, kScreenPixels>(pixels.data(), kScreenPixels), &shown);
   shown = *view;
+  // The show's first picture goes up at once, not a frame interval after the blank window.
+  if (!showPictureTaken) lastPresent = Clock::time_point{};
+  showPictureTaken = true;
   if (changed.empty()) return;
   changedRows.first = std::min(changedRows.first, changed.first);
   changedRows.last = std::max(changedRows.last, changed.last);
