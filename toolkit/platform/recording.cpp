@@ -4,6 +4,8 @@
 // once when it waits.
 #include "toolkit/platform/recording.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -72,13 +74,32 @@ class Recording final : public Backend {
  private:
   void record(const Frame& frame) {
     if (file_ == nullptr) return;
+    nextFrameNs_ = frame.now + kFrameIntervalNs;
+    // A waiting show presents the same screen again and again: nothing to compare cell by cell.
+    if (!first_ && sameAsLast(frame)) return;
+    remember(frame);
     out_.clear();
     if (first_) out_ = kSetUp;
     writer_.render(frame, out_);
-    nextFrameNs_ = frame.now + kFrameIntervalNs;
     if (out_.empty()) return;
     first_ = false;
     event(frame.now, out_);
+  }
+
+  bool sameAsLast(const Frame& frame) const {
+    return std::equal(frame.cells.begin(), frame.cells.end(), lastCells_.begin()) &&
+           frame.blinkEnabled == last_.blinkEnabled && frame.blinkVisible == last_.blinkVisible &&
+           frame.cursorVisible == last_.cursorVisible && frame.cursorRow == last_.cursorRow &&
+           frame.cursorColumn == last_.cursorColumn;
+  }
+
+  void remember(const Frame& frame) {
+    std::copy(frame.cells.begin(), frame.cells.end(), lastCells_.begin());
+    last_.blinkEnabled = frame.blinkEnabled;
+    last_.blinkVisible = frame.blinkVisible;
+    last_.cursorVisible = frame.cursorVisible;
+    last_.cursorRow = frame.cursorRow;
+    last_.cursorColumn = frame.cursorColumn;
   }
 
   void event(Nanos t, std::string_view bytes) {
@@ -93,6 +114,11 @@ class Recording final : public Backend {
   std::string path_;
   terminal::ScreenWriter writer_;
   std::string out_;
+  std::array<std::uint8_t, kScreenBytes> lastCells_{};  // the screen last rendered
+  struct {
+    bool blinkEnabled = true, blinkVisible = true, cursorVisible = false;
+    int cursorRow = 0, cursorColumn = 0;
+  } last_;                 // and the rest of its frame
   int writeErrno_ = 0;     // why the file could not be written, or 0
   bool first_ = true;      // nothing has been recorded yet
   Nanos nextFrameNs_ = 0;  // machine time from which a polled frame may be recorded
