@@ -149,9 +149,13 @@ TEST(ShowSound, ANoDeviceOrNoDisplayIsOneLineOfTheProgramsOwn) {
     const std::size_t options = command.find("--");
     std::string err;
     const std::string errPath = harness::tempPath("sound_cli_lines.txt");
-    const int status = std::system(("env " + command.substr(0, options) + QUORVANE_BINARY + " " +
-                                    command.substr(options) + " </dev/null >/dev/null 2>" + errPath)
-                                       .c_str());
+    // (What SDL keeps until the process ends is no leak of the program's.)
+    const std::string lsan = std::string("LSAN_OPTIONS=suppressions=") +
+                             QUORVANE_LSAN_SUPPRESSIONS + ":print_suppressions=0 ";
+    const int status =
+        std::system(("env " + lsan + command.substr(0, options) + QUORVANE_BINARY + " " +
+                     command.substr(options) + " </dev/null >/dev/null 2>" + errPath)
+                        .c_str());
     err = readFile(errPath);
     std::remove(errPath.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << c.command;
