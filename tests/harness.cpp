@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "animation/tick_animation.h"
 #include "effects/kbclear.h"
 #include "effects/music.h"
 #include "show/show_state.h"
@@ -23,6 +24,7 @@ ShowHarness::ShowHarness(const Options& options) {
   show::createShowArrays();
   toolkit::displayState() = toolkit::DisplayState{};
   effects::resetMusic();
+  animation::resetAnimations();
   toolkit::rendererSettings() = toolkit::RendererSettings{};
 
   platform::HeadlessOptions headless;
