@@ -2,7 +2,9 @@
 // at a continue prompt: for the tests that watch the marks move in a real terminal and in the
 // window, and for the measurements of what a running animation costs there.
 //
-//   quorvane_animation_probe [--display=terminal|window]   the chases at a prompt until a key
+//   quorvane_animation_probe [--display=terminal|window] [--still]
+//                                                           the chases at a prompt until a key
+//                                                           (--still: the diagram without them)
 //   quorvane_animation_probe --references=PREFIX           PREFIX1.png ... PREFIX6.png: the
 //                                                           screen after each of the first six
 //                                                           ticks, headless
@@ -94,12 +96,12 @@ void startChases() {
   animation::chaseStart(2, 12, 43, 12, 51, left, attr, 3, 2);
 }
 
-void startShow() {
+void startShow(bool still = false) {
   show::showState = show::ShowState{};
   show::showState.colorMode = 1;
   show::createShowArrays();
   drawDiagram();
-  startChases();
+  if (!still) startChases();
 }
 
 // The screen after each of the first six ticks: every phase the four chases go through.
@@ -126,16 +128,19 @@ int writeReferences(const std::string& prefix) {
 
 int main(int argc, char** argv) {
   std::string display = "terminal";
+  bool still = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg.rfind("--references=", 0) == 0) {
       return writeReferences(std::string(arg.substr(13)));
+    } else if (arg == "--still") {
+      still = true;
     } else if (arg.rfind("--display=", 0) == 0) {
       display = std::string(arg.substr(10));
     } else {
       std::fprintf(stderr,
                    "usage: quorvane_animation_probe [--display=terminal|window] "
-                   "[--references=PREFIX]\n");
+                   "[--still] [--references=PREFIX]\n");
       return 2;
     }
   }
@@ -152,7 +157,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   platform::startMachine(platform::MachineConfig{}, std::move(backend));
-  startShow();
+  startShow(still);
   std::int16_t countdown = 0;
   show::continuePromptDark(countdown);
   platform::endProgram(0);
