@@ -470,6 +470,20 @@ TEST(WideScreen, APathOfUpTo300CellsOnPageZeroRunsAndNoOtherDoes) {
   }
 }
 
+// A colour adapter without EGA or VGA: every cell write waits for the retrace first.
+TEST(PlainColourAdapter, TheMarksStillRunOnTheColourScreen) {
+  harness::Options options;
+  options.profile.activeDisplay = 0;
+  options.profile.egaPresent = false;
+  harness::ShowHarness machine(options);
+  fillPattern();
+  animation::chaseStart(5, 13, 31, 13, 38, 175, 14, 3, 1);
+  const std::uint32_t tick = platform::readTicks();
+  while (platform::readTicks() == tick) {
+  }
+  EXPECT_EQ(harness::rowText(13, 31, 38), "»tu»wx»z");
+}
+
 // --- at the show's waits -------------------------------------------------------------------------
 
 // The show sleeps at a wait until the next tick; the marks step on every tick of it, and the
