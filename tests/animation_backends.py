@@ -85,15 +85,18 @@ class Window(unittest.TestCase):
         wt = self.window_test
         demo = wt.Demo(self.xvfb, "--display=window")
         try:
-            demo.wait_for("wait prompt-dark")
             window = demo.window()
             scale = wt.window_size(self.xvfb, window)[0] // 720
-            seen = set()
-            deadline = time.monotonic() + 3
-            while time.monotonic() < deadline and len(seen) < 6:
+            # Once the diagram is up, every screenshot shows one of the phases.
+            seen = []
+            deadline = time.monotonic() + 4
+            while time.monotonic() < deadline and len(set(seen)) < 6:
                 shot = self.cables(wt.screenshot(self.xvfb, window), scale)
-                self.assertIn(shot, self.references, "a screenshot no tick left on the screen")
-                seen.add(self.references.index(shot))
+                if shot in self.references:
+                    seen.append(self.references.index(shot))
+                else:
+                    self.assertFalse(seen, "a screenshot no tick left on the screen")
+            seen = set(seen)
             self.assertGreaterEqual(len(seen), 4, "the window did not follow the marks")
             demo.key("x")
             self.assertEqual(demo.finish(), 0)

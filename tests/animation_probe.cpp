@@ -8,8 +8,6 @@
 //   quorvane_animation_probe --references=PREFIX           PREFIX1.png ... PREFIX6.png: the
 //                                                           screen after each of the first six
 //                                                           ticks, headless
-//
-// Outside the terminal it prints "wait KIND" when the show starts to wait for the viewer.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -19,7 +17,6 @@
 #include "show/prompts.h"
 #include "show/show_state.h"
 #include "toolkit/console.h"
-#include "toolkit/platform/backend.h"
 #include "toolkit/platform/cp437.h"
 #include "toolkit/platform/headless.h"
 #include "toolkit/platform/machine.h"
@@ -32,32 +29,6 @@
 namespace {
 
 using namespace platform::literals;
-
-// Says when the show starts to wait, for a test that watches the window.
-class Announcer final : public platform::Backend {
- public:
-  explicit Announcer(std::unique_ptr<platform::Backend> inner) : inner_(std::move(inner)) {}
-  void started() override { inner_->started(); }
-  void refresh(const platform::Frame& frame, platform::RefreshReason reason) override {
-    inner_->refresh(frame, reason);
-  }
-  void pumpInput() override { inner_->pumpInput(); }
-  void waitForInput(platform::Nanos timeout) override { inner_->waitForInput(timeout); }
-  void keyboardLook() override { inner_->keyboardLook(); }
-  void viewerWait(const platform::WaitRecord& record, const platform::Frame& frame) override {
-    inner_->viewerWait(record, frame);
-    std::printf("wait %s\n", std::string(platform::waitKindName(record.kind)).c_str());
-    std::fflush(stdout);
-  }
-  void consoleText(std::string_view text) override { inner_->consoleText(text); }
-  void shutdown(const platform::Frame& frame, const platform::WaitRecord& record,
-                int status) override {
-    inner_->shutdown(frame, record, status);
-  }
-
- private:
-  std::unique_ptr<platform::Backend> inner_;
-};
 
 void put(std::string_view text, std::int16_t row, std::int16_t col, std::int16_t attr) {
   toolkit::printAt(text, 0, row, col, attr);
@@ -148,7 +119,6 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::Backend> backend;
   if (display == "window") {
     backend = platform::makeWindowBackend(platform::WindowOptions{}, error);
-    if (backend) backend = std::make_unique<Announcer>(std::move(backend));
   } else {
     backend = platform::makeTerminalBackend(platform::TerminalOptions{}, error);
   }

@@ -59,16 +59,6 @@ bool running(Kind kind, std::int16_t instance) {
                                : animation::chaseRunning(instance);
 }
 
-// Letters that tell neighbouring cells apart: row r, column c shows 'a' + (r + c) mod 26.
-void fillPattern() {
-  for (std::int16_t row = 1; row <= 25; ++row) {
-    std::string text;
-    for (int col = 1; col <= 80; ++col)
-      text += static_cast<char>('a' + (row + col) % 26);
-    toolkit::printAt(text, 0, row, 1, 7);
-  }
-}
-
 std::string glyphAt(const Screen& screen, int row, int col) {
   return std::string(platform::cp437::glyphUtf8(
       screen[static_cast<std::size_t>((row - 1) * 160 + (col - 1) * 2)]));
@@ -104,7 +94,7 @@ class Animations : public ::testing::Test {
  protected:
   Animations() {
     platform::hookTick([this] { screens.push_back(harness::visibleScreen()); });
-    fillPattern();
+    harness::fillLetterPattern();
     base = harness::visibleScreen();
   }
 
@@ -476,7 +466,7 @@ TEST(PlainColourAdapter, TheMarksStillRunOnTheColourScreen) {
   options.profile.activeDisplay = 0;
   options.profile.egaPresent = false;
   harness::ShowHarness machine(options);
-  fillPattern();
+  harness::fillLetterPattern();
   animation::chaseStart(5, 13, 31, 13, 38, 175, 14, 3, 1);
   const std::uint32_t tick = platform::readTicks();
   while (platform::readTicks() == tick) {

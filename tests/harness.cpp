@@ -65,6 +65,15 @@ Screen visibleScreen() {
   return screen;
 }
 
+void fillLetterPattern() {
+  for (std::int16_t row = 1; row <= 25; ++row) {
+    std::string text;
+    for (int col = 1; col <= 80; ++col)
+      text += static_cast<char>('a' + (row + col) % 26);
+    toolkit::printAt(text, 0, row, 1, 7);
+  }
+}
+
 std::string rowText(const Screen& screen, int row) {
   std::string text;
   for (int column = 0; column < 80; ++column) {
