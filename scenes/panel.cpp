@@ -1,6 +1,7 @@
 // The panel key press, in two steps: the key dark (attribute 0), then lit again (attribute 7).
-#include "show/panel_key.h"
+#include "scenes/panel.h"
 
+#include <array>
 #include <string>
 
 #include "effects/sound.h"
@@ -8,8 +9,10 @@
 #include "show/show_state.h"
 #include "toolkit/video.h"
 
-namespace show {
+namespace scenes {
 namespace {
+
+using show::showState;
 
 constexpr std::int16_t kTopRow = 18;
 constexpr std::int16_t kLabelRow = 20;
@@ -21,29 +24,33 @@ constexpr float kChirpFromHz = 1000.0f;
 constexpr float kChirpToHz = 3000.0f;
 constexpr float kChirpStepHz = 50.0f;
 
-std::string keyLabel(kLabelWidth, ' ');  // the label under the key while it is pressed
+constexpr std::array<const PanelKey*, 4> kDigitKeys = {&kKey1, &kKey2, &kKey3, &kKey4};
 
 }  // namespace
 
-void panelKeyPress(std::int16_t keyLeft, std::int16_t keyRight) {
+const PanelKey* digitKey(std::string_view answer) {
+  if (answer.size() != 1 || answer[0] < '1' || answer[0] > '4') return nullptr;
+  return kDigitKeys[static_cast<std::size_t>(answer[0] - '1')];
+}
+
+void panelKeyPress(const PanelKey& key) {
+  const std::int16_t labelCol = static_cast<std::int16_t>(key.left + 1);
+  std::string label(kLabelWidth, ' ');  // the key's label, kept while the key is down
   // The sides of a key are a background colour in colour and a foreground in monochrome.
   const std::int16_t sideFactor = showState.colorMode == 1 ? 16 : 1;
   for (const std::int16_t value : {std::int16_t{0}, std::int16_t{7}}) {
     if (showState.fastMode != 1) effects::TICKDELY(8.0);
-    toolkit::paintAttr(0, kTopRow, keyLeft, value, kKeyWidth);
+    toolkit::paintAttr(0, kTopRow, key.left, value, kKeyWidth);
     for (std::int16_t row = kTopRow + 1; row < kBottomRow; ++row) {
-      toolkit::paintAttr(0, row, keyLeft, static_cast<std::int16_t>(value * sideFactor), 1);
-      toolkit::paintAttr(0, row, keyRight, static_cast<std::int16_t>(value * sideFactor), 1);
+      toolkit::paintAttr(0, row, key.left, static_cast<std::int16_t>(value * sideFactor), 1);
+      toolkit::paintAttr(0, row, key.right, static_cast<std::int16_t>(value * sideFactor), 1);
     }
-    toolkit::paintAttr(0, kBottomRow, keyLeft, value, kKeyWidth);
+    toolkit::paintAttr(0, kBottomRow, key.left, value, kKeyWidth);
     if (value == 0) {
-      toolkit::readCharsAt(keyLabel, 0, kLabelRow, static_cast<std::int16_t>(keyLeft + 1),
-                           kLabelWidth);
-      toolkit::printAt(std::string(kLabelWidth, ' '), 0, kLabelRow,
-                       static_cast<std::int16_t>(keyLeft + 1), kKeyFaceAttr);
+      toolkit::readCharsAt(label, 0, kLabelRow, labelCol, kLabelWidth);
+      toolkit::printAt(std::string(kLabelWidth, ' '), 0, kLabelRow, labelCol, kKeyFaceAttr);
     } else {
-      toolkit::printAt(keyLabel, 0, kLabelRow, static_cast<std::int16_t>(keyLeft + 1),
-                       kKeyFaceAttr);
+      toolkit::printAt(label, 0, kLabelRow, labelCol, kKeyFaceAttr);
       if (showState.silentMode != 1) {
         effects::speakerOn();
         for (float hz = kChirpFromHz; hz <= kChirpToHz; hz += kChirpStepHz)
@@ -54,4 +61,4 @@ void panelKeyPress(std::int16_t keyLeft, std::int16_t keyRight) {
   }
 }
 
-}  // namespace show
+}  // namespace scenes
