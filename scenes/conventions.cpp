@@ -6,6 +6,7 @@
 #include "effects/music.h"
 #include "effects/tickdely.h"
 #include "show/show_state.h"
+#include "toolkit/platform/ascii.h"
 #include "toolkit/platform/keyboard.h"
 #include "toolkit/platform/machine.h"
 #include "toolkit/regions.h"
@@ -135,11 +136,7 @@ void expectedKeyQuestion(std::string_view expected, bool upperCase,
     platform::viewerWait(platform::WaitKind::Question, countdown);
     do {
       answer = platform::inkey();
-      if (upperCase) {
-        for (char& c : answer) {
-          if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        }
-      }
+      if (upperCase) answer = platform::asciiUpper(answer);
       if (showState.fastMode == 1) answer = std::string(expected);
       if (showState.autoDemo == 1) {
         --countdown;
