@@ -5,7 +5,7 @@
 #include <string>
 
 #include "effects/sound.h"
-#include "effects/tickdely.h"
+#include "scenes/conventions.h"
 #include "show/show_state.h"
 #include "toolkit/video.h"
 
@@ -39,7 +39,7 @@ void panelKeyPress(const PanelKey& key) {
   // The sides of a key are a background colour in colour and a foreground in monochrome.
   const std::int16_t sideFactor = showState.colorMode == 1 ? 16 : 1;
   for (const std::int16_t value : {std::int16_t{0}, std::int16_t{7}}) {
-    if (showState.fastMode != 1) effects::TICKDELY(8.0);
+    pauseTicks(8);
     toolkit::paintAttr(0, kTopRow, key.left, value, kKeyWidth);
     for (std::int16_t row = kTopRow + 1; row < kBottomRow; ++row) {
       toolkit::paintAttr(0, row, key.left, static_cast<std::int16_t>(value * sideFactor), 1);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/sound.h"
 #include "scenes/conventions.h"
 #include "show/show_state.h"
 #include "tests/harness.h"
@@ -17,6 +18,7 @@ namespace {
 
 using harness::rowAttrs;
 using harness::rowText;
+using scenes::KeyCase;
 using show::showState;
 
 struct Asked {
@@ -25,16 +27,15 @@ struct Asked {
   std::size_t questions = 0;
 };
 
-Asked ask(const std::string& keys, std::string_view expected, bool upperCase, std::int16_t fast = 0,
-          std::int16_t autoDemo = 0) {
+Asked ask(const std::string& keys, std::string_view expected, scenes::KeyCase keyCase,
+          std::int16_t fast = 0, std::int16_t autoDemo = 0) {
   harness::ShowHarness machine(keys);
   showState.fastMode = fast;
   showState.autoDemo = autoDemo;
   Asked asked;
   const std::uint32_t start = platform::readTicks();
-  scenes::expectedKeyQuestion(expected, upperCase, [&](const std::string& answer) {
-    asked.wrongAnswers.push_back(answer);
-  });
+  scenes::expectedKeyQuestion(
+      expected, keyCase, [&](const std::string& answer) { asked.wrongAnswers.push_back(answer); });
   asked.ticks = platform::readTicks() - start;
   asked.questions = machine.waits().size();
   for (const harness::Wait& wait : machine.waits())
@@ -43,27 +44,27 @@ Asked ask(const std::string& keys, std::string_view expected, bool upperCase, st
 }
 
 TEST(ExpectedKeyQuestion, AsksAgainAfterEachWrongKey) {
-  const Asked asked = ask("x 1 {F1} 3", "3", false);
+  const Asked asked = ask("x 1 {F1} 3", "3", KeyCase::AsTyped);
   EXPECT_EQ(asked.wrongAnswers, (std::vector<std::string>{"x", "1", std::string("\0;", 2)}));
   EXPECT_EQ(asked.questions, 4u);
 }
 
 TEST(ExpectedKeyQuestion, UpperCasesTheAnswerOfAYesOrNoQuestion) {
-  EXPECT_TRUE(ask("n", "N", true).wrongAnswers.empty());
-  EXPECT_EQ(ask("y n", "N", true).wrongAnswers, std::vector<std::string>{"Y"});
-  EXPECT_EQ(ask("n N", "N", false).wrongAnswers, std::vector<std::string>{"n"});
+  EXPECT_TRUE(ask("n", "N", KeyCase::UpperCased).wrongAnswers.empty());
+  EXPECT_EQ(ask("y n", "N", KeyCase::UpperCased).wrongAnswers, std::vector<std::string>{"Y"});
+  EXPECT_EQ(ask("n N", "N", KeyCase::AsTyped).wrongAnswers, std::vector<std::string>{"n"});
 }
 
 TEST(ExpectedKeyQuestion, FastModeAnswersAtOnce) {
-  const Asked asked = ask("", "3", false, 1);
+  const Asked asked = ask("", "3", KeyCase::AsTyped, 1);
   EXPECT_TRUE(asked.wrongAnswers.empty());
   EXPECT_EQ(asked.ticks, 0u);
 }
 
 TEST(ExpectedKeyQuestion, AutoDemoAnswersAfter180TicksInAllAlsoAfterWrongKeys) {
-  const Asked alone = ask("", "3", false, 0, 1);
+  const Asked alone = ask("", "3", KeyCase::AsTyped, 0, 1);
   EXPECT_EQ(alone.ticks, 180u);
-  const Asked wrong = ask("@2:x", "3", false, 0, 1);
+  const Asked wrong = ask("@2:x", "3", KeyCase::AsTyped, 0, 1);
   EXPECT_EQ(wrong.wrongAnswers, std::vector<std::string>{"x"});
   EXPECT_EQ(wrong.ticks, 180u) << "the countdown is not reset by a wrong key";
 }
@@ -74,30 +75,48 @@ TEST(CaptionScrollIn, SlidesTheRectangleUpAndPrintsEachLineATickApart) {
   toolkit::clearScreen();
   scenes::setCaptions(1, {"one", "two", "three"});
   const std::uint32_t start = platform::readTicks();
-  scenes::scrollCaptionsIn(1, 3, {3, 10, 10, 3, 5, 11, 0x1E});
+  scenes::scrollCaptionsIn(1, 3, {.block = {3, 10, 5, 19}, .printRow = 5, .printColumn = 11}, 0x1E);
   EXPECT_EQ(platform::readTicks() - start, 3u);
   EXPECT_EQ(rowText(3, 10, 16), " one   ");
   EXPECT_EQ(rowText(4, 10, 16), " two   ");
   EXPECT_EQ(rowText(5, 10, 16), " three ");
   EXPECT_EQ(rowAttrs(5, 10, 11), "1e1e");
-  scenes::scrollCaptionsDown(1, 2, {3, 10, 10, 3, 3, 11, 0x1E});
+  scenes::scrollCaptionsDown(1, 2, {.block = {3, 10, 5, 19}, .printRow = 3, .printColumn = 11},
+                             0x1E);
   EXPECT_EQ(rowText(3, 10, 16), " one   ");
   EXPECT_EQ(rowText(4, 10, 16), " two   ");
   EXPECT_EQ(rowText(5, 10, 16), " one   ");
 }
 
-TEST(ModeWaits, FastModeSkipsPausesAndSilentModeSkipsMusic) {
+TEST(ModeWaits, FastModeSkipsPausesUnlessAlwaysAndSilentModeSkipsMusicAndTones) {
   harness::ShowHarness machine;
-  const std::uint32_t start = platform::readTicks();
-  scenes::pause(5);
-  scenes::waitUnlessFast(1);
-  EXPECT_EQ(platform::readTicks() - start, 23u);
+  struct Counter : platform::SpeakerListener {
+    int sounding = 0;
+    void speakerChanged(platform::Nanos, const platform::SpeakerState& s) override {
+      sounding += s.sounding();
+    }
+  } speaker;
+  platform::addSpeakerListener(&speaker);
+  const auto waitsAndSounds = [] {
+    const std::uint32_t start = platform::readTicks();
+    scenes::pauseTicks(5);
+    scenes::waitSecondsUnlessFast(1);  // 18 ticks
+    scenes::pauseTicksAlways(2);
+    scenes::waitSecondsAlways(1);
+    scenes::playUnlessSilent("L64 C");
+    scenes::speakerOnUnlessSilent();
+    scenes::setToneUnlessSilent(440.0f);
+    effects::speakerOff();
+    return platform::readTicks() - start;
+  };
+  EXPECT_EQ(waitsAndSounds(), 5u + 18u + 2u + 18u);
+  EXPECT_GT(speaker.sounding, 0);
   showState.fastMode = 1;
   showState.silentMode = 1;
-  scenes::pause(5);
-  scenes::waitUnlessFast(1);
-  scenes::play("L4 C D E");
-  EXPECT_EQ(platform::readTicks() - start, 23u);
+  speaker.sounding = 0;
+  EXPECT_EQ(waitsAndSounds(), 2u + 18u);
+  EXPECT_EQ(speaker.sounding, 0);
+  platform::removeSpeakerListener(&speaker);
 }
 
 }  // namespace
