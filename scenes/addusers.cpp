@@ -59,9 +59,11 @@ constexpr Rect kSummaryBox{7, 10, 19, 70};
 // going down, without waits.
 constexpr ScrollIn kSummaryUp{
     .block = {9, 11, 17, 69}, .printRow = 17, .printColumn = 14, .tickBetweenLines = false};
+// The text then leaves the box to the right, ten slides of five columns over all but the box's
+// last five columns; what stood in the block's first nine columns (11 to 19) ends in columns 61
+// to 69 and stays there. So the lines that slide out start at column 20, leaving only blanks.
 constexpr ScrollIn kSummaryDown{
-    .block = {9, 11, 17, 69}, .printRow = 9, .printColumn = 14, .tickBetweenLines = false};
-// The text leaves the box to the right, sliding over all but the last five columns.
+    .block = {9, 11, 17, 69}, .printRow = 9, .printColumn = 20, .tickBetweenLines = false};
 constexpr Rect kSummarySlide{9, 11, 17, 64};
 constexpr Rect kChangeBox{4, 50, 9, 78};
 constexpr ScrollIn kAddingUsers{.block = {11, 18, 15, 60}, .printRow = 14, .printColumn = 19};
