@@ -9,6 +9,7 @@
 #include "scenes/conventions.h"
 #include "show/show_state.h"
 #include "tests/harness.h"
+#include "tests/speaker_capture.h"
 #include "toolkit/console.h"
 #include "toolkit/platform/machine.h"
 #include "toolkit/platform/speaker.h"
@@ -90,13 +91,7 @@ TEST(CaptionScrollIn, SlidesTheRectangleUpAndPrintsEachLineATickApart) {
 
 TEST(ModeWaits, FastModeSkipsPausesUnlessAlwaysAndSilentModeSkipsMusicAndTones) {
   harness::ShowHarness machine;
-  struct Counter : platform::SpeakerListener {
-    int sounding = 0;
-    void speakerChanged(platform::Nanos, const platform::SpeakerState& s) override {
-      sounding += s.sounding();
-    }
-  } speaker;
-  platform::addSpeakerListener(&speaker);
+  harness::SpeakerCapture speaker;
   const auto waitsAndSounds = [] {
     const std::uint32_t start = platform::readTicks();
     scenes::pauseTicks(5);
@@ -110,13 +105,12 @@ TEST(ModeWaits, FastModeSkipsPausesUnlessAlwaysAndSilentModeSkipsMusicAndTones) 
     return platform::readTicks() - start;
   };
   EXPECT_EQ(waitsAndSounds(), 5u + 18u + 2u + 18u);
-  EXPECT_GT(speaker.sounding, 0);
+  EXPECT_FALSE(speaker.changes.empty());
   showState.fastMode = 1;
   showState.silentMode = 1;
-  speaker.sounding = 0;
+  speaker.changes.clear();
   EXPECT_EQ(waitsAndSounds(), 2u + 18u);
-  EXPECT_EQ(speaker.sounding, 0);
-  platform::removeSpeakerListener(&speaker);
+  EXPECT_TRUE(speaker.changes.empty());
 }
 
 }  // namespace
