@@ -27,7 +27,7 @@ def sample(pid):
 
 
 def measure(probe, seconds, colorterm, still):
-    socket = f"quorvane-animation-{os.getpid()}"
+    socket = f"quorvane-animation-{os.getpid()}-{time.monotonic_ns()}"
     command = [probe] + (["--still"] if still else [])
     # A server of its own, whose panes get our environment with COLORTERM as asked.
     env = {k: v for k, v in os.environ.items() if k != "COLORTERM"}
