@@ -382,8 +382,12 @@ TEST(PictureCommands, ListPicturesGivesOneLineAPicture) {
   EXPECT_EQ(run.status, 0);
   std::string expected;
   for (const toolkit::LibraryPicture& picture : screens::screenLibrary()) {
-    expected += std::string(picture.name) + " 1 1 80 25 " +
-                std::to_string(picture.image->record.size()) + "\n";
+    toolkit::DecodedImage header;
+    ASSERT_TRUE(toolkit::readImageHeader(*picture.image, header)) << picture.name;
+    expected += std::string(picture.name) + " " + std::to_string(header.row) + " " +
+                std::to_string(header.col) + " " + std::to_string(header.width) + " " +
+                std::to_string(header.height) + " " + std::to_string(picture.image->record.size()) +
+                "\n";
   }
   EXPECT_EQ(run.out, expected);
 }
