@@ -53,7 +53,7 @@ std::vector<std::pair<int, int>> changes(const Screen& a, const Screen& b) {
   return cells;
 }
 
-struct Rect {
+struct Area {
   int top, left, bottom, right;
   bool holds(int row, int col) const {
     return row >= top && row <= bottom && col >= left && col <= right;
@@ -66,8 +66,9 @@ struct ScrollCase {
   const char* name;
   std::vector<std::string> pictures;  // drawn in order, the last one holding the frame
   scenes::ScrollIn scroll;
+  std::int16_t textAttr;
   int lastLine;
-  Rect interior;  // the frame's inside
+  Area interior;  // the frame's inside
 };
 
 void PrintTo(const ScrollCase& c, std::ostream* out) {
@@ -83,31 +84,31 @@ TEST_P(CaptionScroll, LeavesNothingOfTheFramesOwnLines) {
   for (const std::string& name : c.pictures)
     draw(name);
   show::captionLines.fill("");
-  scenes::scrollCaptionsIn(0, static_cast<std::int16_t>(c.lastLine), c.scroll);
+  scenes::scrollCaptionsIn(0, static_cast<std::int16_t>(c.lastLine), c.scroll, c.textAttr);
   for (int row = c.interior.top; row <= c.interior.bottom; ++row) {
     EXPECT_EQ(rowText(row, c.interior.left, c.interior.right),
               std::string(static_cast<std::size_t>(c.interior.right - c.interior.left + 1), ' '))
         << "row " << row;
     for (int col = c.interior.left; col <= c.interior.right; ++col)
-      EXPECT_EQ(attrAt(row, col), c.scroll.textAttr) << row << "," << col;
+      EXPECT_EQ(attrAt(row, col), c.textAttr) << row << "," << col;
   }
 }
 
-// The passages' caption windows: top, left, width, height, print row and column, text attribute.
+// The passages' caption windows: the sliding block, the print row and column, the text attribute.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     MailPictures, CaptionScroll,
     ::testing::Values(
         ScrollCase{"mailNetwork",            {"mailNetwork"},
-                   { 3, 26, 28,  6,  8, 26, 94, false},  7, { 2, 23,  8, 56}},
+                   {{ 3, 26,  8, 53},  8, 26, false}, 94,  7, { 2, 23,  8, 56}},
         ScrollCase{"transferNetwork",        {"transferNetwork"},
-                   { 3, 26, 30,  6,  8, 26, 94, false},  7, { 2, 23,  8, 56}},
+                   {{ 3, 26,  8, 55},  8, 26, false}, 94,  7, { 2, 23,  8, 56}},
         ScrollCase{"mailRecentDirectory",    {"mailRecentDirectory"},
-                   {10, 21, 37,  8, 17, 21, 94, false},  9, { 9, 19, 17, 59}},
+                   {{10, 21, 17, 57}, 17, 21, false}, 94,  9, { 9, 19, 17, 59}},
         ScrollCase{"transferHowItWorksNote", {"transferDirectories", "transferHowItWorksNote"},
-                   { 5, 27, 28, 10, 14, 27, 94, false}, 11, { 4, 25, 14, 55}},
+                   {{ 5, 27, 14, 54}, 14, 27, false}, 94, 11, { 4, 25, 14, 55}},
         ScrollCase{"transferSecurityNote",   {"transferDirectories", "transferSecurityNote"},
-                   { 5, 27, 28, 10, 14, 27, 94, false}, 11, { 4, 25, 14, 55}}),
+                   {{ 5, 27, 14, 54}, 14, 27, false}, 94, 11, { 4, 25, 14, 55}}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -222,7 +223,7 @@ TEST(MailPictures, TheCommandKeysNotePointsAtTheFourKeys) {
   draw("mailEditMenu");
   const Screen before = harness::visibleScreen();
   draw("mailCommandKeysNote");
-  const Rect note{14, 8, 19, 70};
+  const Area note{14, 8, 19, 70};
   std::set<int> arrows;
   for (const auto& [row, col] : changes(before, harness::visibleScreen())) {
     if (note.holds(row, col)) continue;
@@ -273,7 +274,7 @@ TEST(MailPictures, TheCopyDialogFitsUnderTheNoteItReplaces) {
   toolkit::DecodedImage note, dialog;
   ASSERT_TRUE(toolkit::readImageHeader(picture("transferHowItWorksNote"), note));
   ASSERT_TRUE(toolkit::readImageHeader(picture("transferCopyDialog"), dialog));
-  const Rect saved{note.row, note.col, note.row + note.height, note.col + note.width + 1};
+  const Area saved{note.row, note.col, note.row + note.height, note.col + note.width + 1};
   EXPECT_TRUE(saved.holds(dialog.row, dialog.col));
   EXPECT_TRUE(saved.holds(dialog.row + dialog.height - 1, dialog.col + dialog.width - 1));
 
