@@ -1,7 +1,6 @@
 // QUORVANE: the program's entry. Reads the command line, starts the machine on the chosen
 // backend and runs the show.
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -125,8 +124,7 @@ int main(int argc, char** argv) {
     if (!backend) return usageError(error);
   }
   if (!options.recordPath.empty()) {
-    backend =
-        platform::withRecording(std::move(backend), options.recordPath, std::time(nullptr), error);
+    backend = platform::withRecording(std::move(backend), options.recordPath, error);
     if (!backend) return startError(error, platform::kExitOutputFailed);
   }
   platform::SoundOptions files = sound;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "toolkit/platform/terminal/screen_writer.h"
 
@@ -147,7 +148,7 @@ std::string jsonStringContents(std::string_view bytes) {
 }
 
 std::unique_ptr<Backend> withRecording(std::unique_ptr<Backend> inner, const std::string& path,
-                                       std::int64_t unixTime, std::string& error) {
+                                       std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "w");
   if (file == nullptr) {
     error = "cannot write " + path + ": " + std::strerror(errno);
@@ -156,8 +157,8 @@ std::unique_ptr<Backend> withRecording(std::unique_ptr<Backend> inner, const std
   std::fprintf(file,
                "{\"version\": 2, \"width\": %d, \"height\": %d, \"timestamp\": %lld, "
                "\"env\": {\"TERM\": \"%s\"}}\n",
-               terminal::kScreenColumns, terminal::kScreenRows, static_cast<long long>(unixTime),
-               kTerm);
+               terminal::kScreenColumns, terminal::kScreenRows,
+               static_cast<long long>(std::time(nullptr)), kTerm);
   return std::make_unique<Recording>(std::move(inner), file, path);
 }
 

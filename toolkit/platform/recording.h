@@ -4,7 +4,6 @@
 // it works in every display and with either clock.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,9 +13,9 @@
 namespace platform {
 
 // Creates `path` now, so that a file that cannot be written is an error before the show starts;
-// on failure returns nothing and says why in `error`. `unixTime` is the recording's date.
+// on failure returns nothing and says why in `error`. The recording is dated now.
 std::unique_ptr<Backend> withRecording(std::unique_ptr<Backend> inner, const std::string& path,
-                                       std::int64_t unixTime, std::string& error);
+                                       std::string& error);
 
 // `bytes` as the contents of a JSON string: quotes, backslashes and control bytes escaped, the
 // rest (UTF-8) as it is.
