@@ -215,7 +215,7 @@ void sleepRealUntil(Nanos target) {
     }
     return;
   }
-  std::this_thread::sleep_for(std::chrono::nanoseconds(remaining));
+  machine().backend->sleepFor(remaining);
 }
 
 // The show is spinning: sleep until the next event.
@@ -247,6 +247,9 @@ std::uintptr_t siteKey(const PollSite& site) {
 
 void Backend::waitForInput(Nanos timeout) {
   std::this_thread::sleep_for(std::chrono::nanoseconds(timeout));
+}
+void Backend::sleepFor(Nanos duration) {
+  std::this_thread::sleep_for(std::chrono::nanoseconds(duration));
 }
 void Backend::viewerWait(const WaitRecord&, const Frame&) {}
 void Backend::consoleText(std::string_view) {}
