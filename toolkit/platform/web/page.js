@@ -28,7 +28,13 @@ var QuorvanePage = (function () {
   const shiftDown = { ShiftLeft: false, ShiftRight: false };
 
   // What the page's readers (its tests, a curious viewer) may look at.
-  const status = { firstFrameMs: null, presents: 0, endStatus: null };
+  const status = {
+    firstFrameMs: null,  // page time of the first frame of the show on the canvas
+    presents: 0,         // pictures handed to the canvas
+    soundBuffers: 0,     // buffers Web Audio took from the show
+    loudBuffers: 0,      // ... of which the speaker sounded in
+    endStatus: null,     // the program's exit status, once it has ended
+  };
 
   // --- the command tail and the dealer files ---
 
@@ -177,6 +183,8 @@ var QuorvanePage = (function () {
       const samples = soundRunning && !ended ? Module._quorvane_web_sound_fill(out.length) : 0;
       if (samples) {
         out.set(HEAPF32.subarray(samples >> 2, (samples >> 2) + out.length));
+        ++status.soundBuffers;
+        if (out.some((sample) => Math.abs(sample) > 0.01)) ++status.loudBuffers;
       } else {
         out.fill(0);
       }
