@@ -153,18 +153,25 @@ test('figures: the page files, the time to the first frame, the CPU at an idle p
     t.diagnostic(`page load to the first frame: ${firstFrameMs.toFixed(0)} ms`);
     assert.ok(firstFrameMs < 3000);
 
+    // The share of the page's thread its tasks take over five seconds of a wait for the viewer.
     const session = await page.createCDPSession();
     await session.send('Performance.enable');
-    const busy = async () => {
-      const { metrics } = await session.send('Performance.getMetrics');
-      return Object.fromEntries(metrics.map((m) => [m.name, m.value]));
+    const metrics = async () => {
+      const { metrics: list } = await session.send('Performance.getMetrics');
+      return Object.fromEntries(list.map((m) => [m.name, m.value]));
     };
-    const start = await busy();
-    await new Promise((done) => setTimeout(done, 5000));
-    const end = await busy();
-    const cpu = (end.TaskDuration - start.TaskDuration) / (end.Timestamp - start.Timestamp);
-    t.diagnostic(`the page's CPU at the display check: ${(cpu * 100).toFixed(1)} %`);
-    assert.ok(cpu < 0.25);
+    const busyShare = async () => {
+      const start = await metrics();
+      await new Promise((done) => setTimeout(done, 5000));
+      const end = await metrics();
+      return (end.TaskDuration - start.TaskDuration) / (end.Timestamp - start.Timestamp);
+    };
+    const atCheck = await busyShare();
+    t.diagnostic(`the page's CPU at the display check: ${(atCheck * 100).toFixed(1)} %`);
+    await typeAtWaits(page, ['x'], 2);
+    const atPrompt = await busyShare();
+    t.diagnostic(`the page's CPU at the title's continue prompt: ${(atPrompt * 100).toFixed(1)} %`);
+    assert.ok(atCheck < 0.25 && atPrompt < 0.25);
   } finally {
     await page.closeAll();
   }

@@ -246,6 +246,10 @@ var QuorvanePage = (function () {
     });
   }];
   Module.onRuntimeInitialized = runtimeStarted;
+  Module.onAbort = (what) => {
+    ended = true;
+    note.textContent = 'The show stopped with an error: ' + what;
+  };
   Module.print = (text) => console.log(text);
   Module.printErr = (text) => console.warn(text);
 
