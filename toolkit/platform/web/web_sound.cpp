@@ -75,6 +75,10 @@ std::unique_ptr<SoundDevice> SoundDevice::open(std::string&) {
   return std::make_unique<WebSoundDevice>();
 }
 
+bool SoundDevice::built() {
+  return true;
+}
+
 }  // namespace platform::audio
 
 extern "C" {
