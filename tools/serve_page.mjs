@@ -19,7 +19,13 @@ const kTypes = {
 export function servePage(folder, port = 0, host = '127.0.0.1') {
   const root = resolve(folder);
   const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://page').pathname);
+    let path;
+    try {
+      path = decodeURIComponent(new URL(request.url, 'http://page').pathname);
+    } catch {
+      response.writeHead(400).end();
+      return;
+    }
     const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
     // Only what is inside the folder.
     if (file !== root && !file.startsWith(root + sep)) {

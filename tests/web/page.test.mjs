@@ -169,6 +169,9 @@ test('figures: the page files, the time to the first frame, the CPU at an idle p
     const atCheck = await busyShare();
     t.diagnostic(`the page's CPU at the display check: ${(atCheck * 100).toFixed(1)} %`);
     await typeAtWaits(page, ['x'], 2);
+    const late = await page.evaluate(() => window.quorvane.lateSound());
+    t.diagnostic(`the title's sound: ${late.changes} changes of the speaker came after their ` +
+                 `time had been played, the latest by ${late.latestMs.toFixed(1)} ms`);
     const atPrompt = await busyShare();
     t.diagnostic(`the page's CPU at the title's continue prompt: ${(atPrompt * 100).toFixed(1)} %`);
     assert.ok(atCheck < 0.25 && atPrompt < 0.25);

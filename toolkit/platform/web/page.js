@@ -258,6 +258,10 @@ var QuorvanePage = (function () {
     status,
     waitCount: () => (runtimeReady ? Module._quorvane_web_wait_count() : 0),
     waitLine: (index) => UTF8ToString(Module._quorvane_web_wait_line(index)),
+    lateSound: () => ({
+      changes: runtimeReady ? Module._quorvane_web_sound_late(0) : 0,
+      latestMs: runtimeReady ? Module._quorvane_web_sound_late(1) : 0,
+    }),
   };
 
   return { sleep, present, ended: ended_ };

@@ -95,4 +95,13 @@ EMSCRIPTEN_KEEPALIVE float* quorvane_web_sound_fill(int samples) {
   return platform::audio::activeDevice->fill(static_cast<std::size_t>(samples));
 }
 
+// How the feed has fared: changes that came after their time had been played, and the latest of
+// them by how many milliseconds; for the page's figures.
+EMSCRIPTEN_KEEPALIVE double quorvane_web_sound_late(int latest) {
+  if (platform::audio::activeDevice == nullptr) return 0;
+  const platform::audio::DeviceStats stats = platform::audio::activeDevice->stats();
+  return latest != 0 ? static_cast<double>(stats.latestEventNs) / 1e6
+                     : static_cast<double>(stats.lateEvents);
+}
+
 }  // extern "C"
