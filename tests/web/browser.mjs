@@ -81,11 +81,16 @@ export async function waitForWaits(page, count, timeout = 30_000) {
 }
 
 // Types each key once the show has waited for the viewer one more time, as a key script's keys
-// without a time are typed; then waits until the show has waited `count` times in all.
+// without a time are typed; then waits until the show has waited `count` times in all. A key is
+// a name of the keyboard's (KeyX, Escape), with modifiers held down around it (Shift+KeyS).
 export async function typeAtWaits(page, keys, count) {
   for (let i = 0; i < keys.length; ++i) {
     await waitForWaits(page, i + 1);
-    await page.keyboard.press(keys[i]);
+    const parts = keys[i].split('+');
+    const key = parts.pop();
+    for (const modifier of parts) await page.keyboard.down(modifier);
+    await page.keyboard.press(key);
+    for (const modifier of parts.reverse()) await page.keyboard.up(modifier);
   }
   await waitForWaits(page, count);
 }

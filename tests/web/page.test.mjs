@@ -34,14 +34,17 @@ after(async () => {
 // The page's address and keys, and the native run that must show the same screens.
 // clang-format off
 const kWaitCases = [
-  { name: 'the display check, the title and the first office prompt',
-    query: '', keys: ['x', 'x', 'x'], waits: 4, native: ['--keys=x x x'] },
+  // Shift+S at a prompt switches Silent Mode on, and the prompt waits again (a small s would
+  // only go on).
+  { name: 'the display check, the title with Shift+S, and the first office prompt',
+    query: '', keys: ['KeyX', 'Shift+KeyS', 'KeyX', 'KeyX'], waits: 5,
+    native: ['--keys=x S x x'] },
   { name: 'monochrome and AutoDemo from the address',
     query: '?d+M', keys: [], waits: 1, native: ['--keys=', 'd', 'M'] },
   { name: 'Esc at the display check leaves the farewell',
     query: '', keys: ['Escape'], waits: 2, native: ['--keys={Esc}'] },
   { name: 'the dealer files fetched from beside the page',
-    query: '', keys: ['x', 'x'], waits: 3, native: ['--keys=x x'],
+    query: '', keys: ['KeyX', 'KeyX'], waits: 3, native: ['--keys=x x'],
     files: { 'QRVTITLE.OLV': kDealerTitle, 'OLVSALES.OLV': kDealerContacts } },
 ];
 // clang-format on
@@ -168,7 +171,7 @@ test('figures: the page files, the time to the first frame, the CPU at an idle p
     };
     const atCheck = await busyShare();
     t.diagnostic(`the page's CPU at the display check: ${(atCheck * 100).toFixed(1)} %`);
-    await typeAtWaits(page, ['x'], 2);
+    await typeAtWaits(page, ['KeyX'], 2);
     const late = await page.evaluate(() => window.quorvane.lateSound());
     t.diagnostic(`the title's sound: ${late.changes} changes of the speaker came after their ` +
                  `time had been played, the latest by ${late.latestMs.toFixed(1)} ms`);
