@@ -15,7 +15,7 @@ namespace platform {
 // One physical key. Keys that type text leave `plain` and `shifted` at 0: their characters come
 // from the text the viewer's layout typed.
 struct PcKeyRow {
-  std::uint16_t usbUsage;   // its USB usage on the keyboard page (SDL's scan code)
+  std::uint16_t usbUsage;    // its USB usage on the keyboard page (SDL's scan code)
   std::string_view webCode;  // its KeyboardEvent.code; empty where another row has the name
   std::uint8_t scan;
   std::uint16_t plain;  // BIOS words, scan code × 256 + ASCII; 0 where the BIOS gives nothing
