@@ -48,10 +48,7 @@ ShowHarness::ShowHarness(const Options& options) {
   config.startSecondOfDay = options.startSecondOfDay;
   config.profile = options.profile;
   platform::startMachine(config, std::move(backend));
-  platform::setModesSource([] {
-    const show::ShowState& s = show::showState;
-    return platform::ShowModes{s.colorMode, s.fastMode, s.silentMode, s.autoDemo};
-  });
+  platform::setModesSource(show::showModes);
 }
 
 std::string tempPath(std::string_view name) {
