@@ -277,7 +277,7 @@ TEST(HeadlessRun, EndsWithTheElapsedTimeOnStdoutAndAnExitRecord) {
   EXPECT_NE(last.find("\"text\":[\"Elapsed time: "), std::string::npos);
 }
 
-TEST(HeadlessRun, AShowThatWaitsOnIsStoppedAfterItsVirtualSeconds) {
+TEST(HeadlessRun, AShowThatGoesOnIsStoppedAfterMaxSeconds) {
   const std::string log = harness::tempPath("cli_stopped.jsonl");
   // AutoDemo goes on by itself: only the length stops it.
   const ProgramRun run =
@@ -293,6 +293,12 @@ TEST(HeadlessRun, AShowThatWaitsOnIsStoppedAfterItsVirtualSeconds) {
   EXPECT_NE(
       runProgram("--display=headless --keys=x --max-seconds=1 D").err.find("1 virtual second;"),
       std::string::npos);
+  // On the real clock too, after a second of it.
+  const ProgramRun real = runProgram("--display=headless --clock=real --keys=x --max-seconds=1 D");
+  EXPECT_EQ(real.status, 3);
+  EXPECT_NE(real.err.find("stopped after 1 real second; the show was waiting at "),
+            std::string::npos)
+      << real.err;
 }
 
 // A run whose key script is used up stops where only the viewer could go on, with the screen of
