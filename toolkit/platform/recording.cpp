@@ -47,6 +47,7 @@ class Recording final : public Backend {
 
   void pumpInput() override { inner_->pumpInput(); }
   void waitForInput(Nanos timeout) override { inner_->waitForInput(timeout); }
+  void sleepFor(Nanos duration) override { inner_->sleepFor(duration); }
   void keyboardLook() override { inner_->keyboardLook(); }
   bool keysUsedUp() const override { return inner_->keysUsedUp(); }
   void viewerWait(const WaitRecord& record, const Frame& frame) override {
