@@ -23,10 +23,10 @@ constexpr std::string_view kSetUp = "\x1b[?7l\x1b[?25l";
 constexpr std::string_view kPutBack = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[25;1H\r\n";
 constexpr char kTerm[] = "xterm-256color";
 
-class Recording final : public Backend {
+class Recording final : public WrappingBackend {
  public:
   Recording(std::unique_ptr<Backend> inner, std::FILE* file, std::string path)
-      : inner_(std::move(inner)),
+      : WrappingBackend(std::move(inner)),
         file_(file),
         path_(std::move(path)),
         writer_(terminal::ColorDepth::Direct) {}
@@ -37,23 +37,11 @@ class Recording final : public Backend {
   Recording(const Recording&) = delete;
   Recording& operator=(const Recording&) = delete;
 
-  void started() override { inner_->started(); }
-
   void refresh(const Frame& frame, RefreshReason reason) override {
-    inner_->refresh(frame, reason);
+    inner().refresh(frame, reason);
     if (reason == RefreshReason::Poll && frame.now < nextFrameNs_) return;
     record(frame);
   }
-
-  void pumpInput() override { inner_->pumpInput(); }
-  void waitForInput(Nanos timeout) override { inner_->waitForInput(timeout); }
-  void sleepFor(Nanos duration) override { inner_->sleepFor(duration); }
-  void keyboardLook() override { inner_->keyboardLook(); }
-  bool keysUsedUp() const override { return inner_->keysUsedUp(); }
-  void viewerWait(const WaitRecord& record, const Frame& frame) override {
-    inner_->viewerWait(record, frame);
-  }
-  void consoleText(std::string_view text) override { inner_->consoleText(text); }
 
   // The last screen, then the terminal put back; the file is closed before the display is given
   // back, and a failure is told after, where the viewer can read it.
@@ -65,7 +53,7 @@ class Recording final : public Backend {
       if (std::fclose(file_) != 0 && writeErrno_ == 0) writeErrno_ = errno;
       file_ = nullptr;
     }
-    inner_->shutdown(frame, record, status);
+    inner().shutdown(frame, record, status);
     if (writeErrno_ != 0) {
       std::fprintf(stderr, "quorvane: cannot write %s: %s\n", path_.c_str(),
                    std::strerror(writeErrno_));
@@ -111,7 +99,6 @@ class Recording final : public Backend {
     if (n < 0 && writeErrno_ == 0) writeErrno_ = errno != 0 ? errno : EIO;
   }
 
-  std::unique_ptr<Backend> inner_;
   std::FILE* file_;
   std::string path_;
   terminal::ScreenWriter writer_;
