@@ -542,6 +542,20 @@ class Restore(unittest.TestCase):
         self.assertRegex(last_screen, rb"Elapsed time: +[0-9]+\.[0-9][0-9]")
         self.assertNotIn(b"\x1b[?u", result.stdout)  # no queries without a terminal
 
+    def test_control_bytes_from_a_pipe_are_keys_not_signals(self):
+        # Without a terminal no Ctrl-C, Ctrl-Z or Ctrl-\ was typed: the byte is a key like y,
+        # after the x before it has answered the display check, and Esc quits at the next prompt.
+        def stream(keys):
+            result = subprocess.run([SHOW, "--clock=virtual"], input=keys, stdout=subprocess.PIPE,
+                                    timeout=30, env=environment("direct"))
+            return result.returncode, result.stdout
+        status, expected = stream(b"xy\x1b")
+        self.assertEqual(status, 0)
+        self.assertIn(b"Quitting early?", expected)
+        for name, byte in (("Ctrl-C", b"\x03"), ("Ctrl-Z", b"\x1a"), ("Ctrl-\\", b"\x1c")):
+            with self.subTest(key=name):
+                self.assertEqual(stream(b"x" + byte + b"\x1b"), (0, expected))
+
 
 class SmallTerminal(unittest.TestCase):
     """A terminal smaller than 80 × 25 gets a message, and the show waits for it to grow."""

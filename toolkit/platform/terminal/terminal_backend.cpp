@@ -227,7 +227,13 @@ class TerminalBackend final : public Backend {
   }
 
   void dispatchEvents() {
-    for (const InputEvent& event : events_) {
+    for (InputEvent event : events_) {
+      // From a pipe or a file, Ctrl-C, Ctrl-Z and Ctrl-\ are bytes like any other: keys.
+      if (!inTty_ &&
+          (event.kind == InputEvent::Kind::Interrupt || event.kind == InputEvent::Kind::Suspend ||
+           event.kind == InputEvent::Kind::Quit)) {
+        event.kind = InputEvent::Kind::Key;
+      }
       switch (event.kind) {
         case InputEvent::Kind::Key:
           if (tooSmall_) break;  // the viewer cannot see what the key would answer
