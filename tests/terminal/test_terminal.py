@@ -648,6 +648,41 @@ class Suspend(unittest.TestCase):
                   "Enter")
         self.assertTrue(self.wait_for("SAME-AFTER"), self.capture())
 
+    def test_fg_after_running_in_the_background_takes_the_screen_back_at_once(self):
+        # Stopped by Ctrl-Z or by SIGSTOP, continued in the background (with a key typed there,
+        # which the shell reads), then fg: the show is redrawn and answers a key without waiting
+        # for an Enter.
+        for way in ("Ctrl-Z", "SIGSTOP"):
+            with self.subTest(way=way):
+                self.tmux("send-keys", "-t", "t", "clear", "Enter")
+                self.tmux("send-keys", "-t", "t", "%s show" % PROBE, "Enter")
+                self.assertTrue(self.wait_for("Press any key"), self.capture())
+                time.sleep(0.5)
+                if way == "Ctrl-Z":
+                    self.tmux("send-keys", "-t", "t", "C-z")
+                    self.assertTrue(self.wait_for("Stopped"), self.capture())
+                    self.tmux("send-keys", "-t", "t", "clear; bg", "Enter")
+                else:
+                    pid = self.tmux("display-message", "-p", "-t", "t", "#{pane_pid}").strip()
+                    probe = subprocess.run(["pgrep", "-P", pid], stdout=subprocess.PIPE,
+                                           text=True).stdout.split()[0]
+                    os.kill(int(probe), signal.SIGSTOP)
+                    self.assertTrue(self.wait_for("Stopped"), self.capture())
+                    self.tmux("send-keys", "-t", "t", "clear", "Enter")
+                    os.kill(int(probe), signal.SIGCONT)
+                time.sleep(0.3)
+                self.tmux("send-keys", "-t", "t", "k")
+                time.sleep(0.3)
+                self.tmux("send-keys", "-t", "t", "C-u")
+                self.tmux("send-keys", "-t", "t", "fg; echo status=$?", "Enter")
+                self.assertTrue(self.wait_for("QUORVANE terminal probe", 3), self.capture())
+                self.assertTrue(self.wait_for("Press any key", 3), self.capture())
+                time.sleep(0.5)
+                self.tmux("send-keys", "-t", "t", "x")
+                self.assertTrue(self.wait_for("bright", 3), self.capture())
+                time.sleep(0.5)
+                self.tmux("send-keys", "-t", "t", "x")
+                self.assertTrue(self.wait_for("status=0"), self.capture())
 
 def replay(stream_path, log_path, depth):
     """For the benchmark: how many cells, summed over all frames, differ when the stream written
