@@ -212,7 +212,9 @@ Headless only:
   --clock=HH:MM:SS    the virtual time of day at the start; default 09:00:00
 
 Exit status: 0 after the show or an early quit, 2 for a bad command line,
-3 when --max-seconds stopped the run.
+3 when --max-seconds stopped the run, 4 when an output file (--screen-log,
+--speaker-log, --wav, --png) could not be written (each such file is named
+on stderr at the end).
 )";
 }
 

@@ -20,6 +20,7 @@
 
 #include "toolkit/platform/backend.h"
 #include "toolkit/platform/keyboard.h"
+#include "toolkit/platform/output_file.h"
 #include "toolkit/platform/speaker.h"
 
 namespace platform {
@@ -189,10 +190,11 @@ void runEndActions() {
   runEndActions();
   machine().ending = true;
   backend.shutdown(currentFrame(), recordFor(WaitKind::Exit, std::nullopt), 3);
+  const int status = reportOutputFailures(3);
   std::fprintf(stderr, "quorvane: stopped after %lld virtual seconds; %s\n",
                static_cast<long long>(m.config.maxVirtualNs / kNanosPerSecond), where.c_str());
   std::fflush(nullptr);
-  std::exit(3);
+  std::exit(status);
 }
 
 // Moves the virtual clock on to `target`, delivering what falls due on the way.
@@ -294,6 +296,7 @@ void startMachine(const MachineConfig& config, std::unique_ptr<Backend> backend)
   detail::resetBios(config.profile);
   detail::resetKeyboard();
   detail::resetSpeaker();
+  detail::resetOutputFailures();
   m.started = true;
   m.backend->started();
 }
@@ -441,6 +444,7 @@ void endProgram(int status) {
     m.ending = true;
     m.backend->shutdown(currentFrame(), recordFor(WaitKind::Exit, std::nullopt), status);
   }
+  status = reportOutputFailures(status);
   std::fflush(nullptr);
   std::exit(status);
 }
