@@ -1,6 +1,8 @@
 // Parsing and explaining the command line.
 #include "show/options.h"
 
+#include "toolkit/platform/printable.h"
+
 namespace show {
 namespace {
 
@@ -124,7 +126,7 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
       error = noValue();
       options.fullscreen = true;
     } else {
-      error = "unknown option " + name;
+      error = "unknown option " + platform::printableAscii(name);
     }
     if (!error.empty()) return error;
   }

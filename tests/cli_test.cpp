@@ -85,11 +85,15 @@ TEST(CommandLine, BadOptionsAreClearMessagesWithStatusTwo) {
       {"--display=headless --max-seconds=0", "--max-seconds must be a whole number"},
       {"--display=headless --screen-log=/nonexistent/dir/log", "cannot write /nonexistent/dir/log"},
       {"--help=yes", "--help takes no value"},
+      // What the viewer typed is shown back without its control bytes.
+      {"--display=headless --keys=\"$(printf 'a\\033[2Jb')\"", "in token \"a?[2Jb\""},
+      {"\"--$(printf '\\033]0;x\\007')\"", "unknown option --?]0;x?"},
   };
   for (const Case& c : cases) {
     const ProgramRun run = runProgram(c.args);
     EXPECT_EQ(run.status, 2) << c.args;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
+    EXPECT_EQ(run.err.find_first_of("\x1b\x07"), std::string::npos) << c.args;
     EXPECT_TRUE(run.out.empty()) << c.args;
   }
 }
