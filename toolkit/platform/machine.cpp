@@ -60,6 +60,7 @@ struct Machine {
   std::function<ShowModes()> modesSource;
   std::optional<WaitKind> lastWait;
   std::vector<std::function<void()>> endActions;
+  void (*programExit)(int) = nullptr;  // what ends the process; std::exit when not set
 
   // The real clock for other threads: steady-clock nanoseconds at machine time 0 (moved on by
   // every hold), and the machine time the clock is held at, or -1.
@@ -181,6 +182,12 @@ void runEndActions() {
     action();
 }
 
+[[noreturn]] void exitProcess(int status) {
+  std::fflush(nullptr);
+  if (machine().programExit != nullptr) machine().programExit(status);
+  std::exit(status);
+}
+
 [[noreturn]] void stopAfterMaxSeconds() {
   const Machine& m = machine();
   std::string where = m.lastWait
@@ -193,8 +200,7 @@ void runEndActions() {
   const int status = reportOutputFailures(3);
   std::fprintf(stderr, "quorvane: stopped after %lld virtual seconds; %s\n",
                static_cast<long long>(m.config.maxVirtualNs / kNanosPerSecond), where.c_str());
-  std::fflush(nullptr);
-  std::exit(status);
+  exitProcess(status);
 }
 
 // Moves the virtual clock on to `target`, delivering what falls due on the way.
@@ -437,6 +443,10 @@ void atProgramEnd(std::function<void()> action) {
   machine().endActions.push_back(std::move(action));
 }
 
+void setProgramExit(void (*programExit)(int status)) {
+  machine().programExit = programExit;
+}
+
 void endProgram(int status) {
   Machine& m = machine();
   if (!m.ending && m.started) {
@@ -444,9 +454,7 @@ void endProgram(int status) {
     m.ending = true;
     m.backend->shutdown(currentFrame(), recordFor(WaitKind::Exit, std::nullopt), status);
   }
-  status = reportOutputFailures(status);
-  std::fflush(nullptr);
-  std::exit(status);
+  exitProcess(reportOutputFailures(status));
 }
 
 namespace detail {
