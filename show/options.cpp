@@ -1,7 +1,7 @@
 // Parsing and explaining the command line.
 #include "show/options.h"
 
-#include "toolkit/platform/printable.h"
+#include "toolkit/platform/ascii.h"
 
 namespace show {
 namespace {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -441,6 +442,41 @@ TEST(PictureCompiler, ReportsEveryFaultAndWritesNothing) {
       << run.out;
   EXPECT_NE(run.out.find("2 faults; no library written"), std::string::npos) << run.out;
   EXPECT_FALSE(std::filesystem::exists(header));
+}
+
+// A picture edit rewrites the records only, and a build that changes nothing rewrites nothing:
+// the files that include the header are not rebuilt for a picture's new cells.
+TEST(PictureCompiler, RewritesOnlyTheFilesWhoseTextChanges) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "pictures-rewrite";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path picture = dir / "note.pic";
+  const fs::path header = dir / "library.h";
+  const fs::path source = dir / "library.cpp";
+  const auto compile = [&](const std::string& cells) {
+    std::ofstream(picture) << "name note\nposition 1 1\nsize 2 1\nlegend\n a 7\ncells\n" << cells;
+    const ProgramRun run =
+        runCommand(std::string(QUORVANE_PICTURE_COMPILER) + " --header " + header.string() +
+                   " --source " + source.string() + " " + picture.string() + " 2>&1");
+    EXPECT_EQ(run.status, 0) << run.out;
+  };
+  const auto age = [](const fs::path& path) {
+    fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
+    return fs::last_write_time(path);
+  };
+  compile("|xy| |aa|\n");
+  const fs::file_time_type headerTime = age(header);
+  const fs::file_time_type sourceTime = age(source);
+
+  compile("|xy| |aa|\n");
+  EXPECT_EQ(fs::last_write_time(header), headerTime);
+  EXPECT_EQ(fs::last_write_time(source), sourceTime);
+
+  compile("|xz| |aa|\n");
+  EXPECT_EQ(fs::last_write_time(header), headerTime) << "the header names the pictures only";
+  EXPECT_GT(fs::last_write_time(source), sourceTime);
+  EXPECT_FALSE(fs::exists(dir / "library.cpp.new"));
 }
 
 }  // namespace

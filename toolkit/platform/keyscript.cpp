@@ -1,7 +1,7 @@
 // The key script parser.
 #include "toolkit/platform/keyscript.h"
 
-#include "toolkit/platform/printable.h"
+#include "toolkit/platform/ascii.h"
 
 namespace platform {
 namespace {

@@ -238,10 +238,18 @@ std::unique_ptr<SoundDevice> SoundDevice::open(std::string& why) {
   self->attach(id);
   return self;
 }
+
+bool SoundDevice::built() {
+  return true;
+}
 #else
 std::unique_ptr<SoundDevice> SoundDevice::open(std::string& why) {
   why = "this build has no sound device (SDL2 was not found)";
   return nullptr;
+}
+
+bool SoundDevice::built() {
+  return false;
 }
 #endif
 
