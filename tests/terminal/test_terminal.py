@@ -586,6 +586,20 @@ class SmallTerminal(unittest.TestCase):
             term.close()
 
 
+def child_of(parent):
+    """The process whose parent is `parent` (the one the shell runs)."""
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if int(fields[1]) == parent:
+                return int(entry)
+    raise AssertionError("no child of %d" % parent)
+
+
 class Suspend(unittest.TestCase):
     """Ctrl-Z gives the shell its terminal back; fg brings the show back, redrawn."""
 
@@ -663,13 +677,12 @@ class Suspend(unittest.TestCase):
                     self.assertTrue(self.wait_for("Stopped"), self.capture())
                     self.tmux("send-keys", "-t", "t", "clear; bg", "Enter")
                 else:
-                    pid = self.tmux("display-message", "-p", "-t", "t", "#{pane_pid}").strip()
-                    probe = subprocess.run(["pgrep", "-P", pid], stdout=subprocess.PIPE,
-                                           text=True).stdout.split()[0]
-                    os.kill(int(probe), signal.SIGSTOP)
+                    shell = int(self.tmux("display-message", "-p", "-t", "t", "#{pane_pid}"))
+                    probe = child_of(shell)
+                    os.kill(probe, signal.SIGSTOP)
                     self.assertTrue(self.wait_for("Stopped"), self.capture())
                     self.tmux("send-keys", "-t", "t", "clear", "Enter")
-                    os.kill(int(probe), signal.SIGCONT)
+                    os.kill(probe, signal.SIGCONT)
                 time.sleep(0.3)
                 self.tmux("send-keys", "-t", "t", "k")
                 time.sleep(0.3)
