@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "show/dealer_files.h"
+#include "tests/harness.h"
 
 namespace {
 
@@ -43,21 +44,10 @@ TEST(DealerLines, SplitsAtEveryKindOfLineEndAndFillsUpWithEmptyLines) {
     EXPECT_EQ(linesOf(c.text, 4), c.lines) << c.text;
 }
 
-// A directory of its own, made the current one for the test's life.
+// Each test in a directory of its own, the current one.
 class DealerDirectory : public testing::Test {
  protected:
-  void SetUp() override {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(home_);
-    std::filesystem::remove_all(dir_);
-  }
-  const std::filesystem::path home_ = std::filesystem::current_path();
-  const std::filesystem::path dir_ =
-      std::filesystem::path(testing::TempDir()) / ("quorvane-dealer-" + std::to_string(getpid()));
+  harness::CurrentDirectory directory_{"dealer"};
 };
 
 TEST_F(DealerDirectory, IsReadFromTheCurrentDirectoryUnlessItCannotBe) {
