@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "animation/tick_animation.h"
 #include "effects/music.h"
 #include "show/driver.h"
 #include "show/show_state.h"
@@ -70,15 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   toolkit::displayState() = toolkit::DisplayState{};
   toolkit::rendererSettings() = toolkit::RendererSettings{};
   effects::resetMusic();
+  animation::resetAnimations();
   std::string error;
   platform::MachineConfig config;
   config.clock = platform::ClockMode::Virtual;
   config.maxVirtualNs = kMaxRunNs;
   platform::startMachine(config, platform::makeHeadlessBackend(headless, error));
-  platform::setModesSource([] {
-    const show::ShowState& s = show::showState;
-    return platform::ShowModes{s.colorMode, s.fastMode, s.silentMode, s.autoDemo};
-  });
+  platform::setModesSource(show::showModes);
   platform::setProgramExit(endRun);
   int status = -1;
   try {
