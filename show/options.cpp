@@ -1,6 +1,8 @@
 // Parsing and explaining the command line.
 #include "show/options.h"
 
+#include "toolkit/platform/ascii.h"
+
 namespace show {
 namespace {
 
@@ -136,7 +138,7 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
       error = noValue();
       options.fullscreen = true;
     } else {
-      error = "unknown option " + name;
+      error = "unknown option " + platform::printableAscii(name);
     }
     if (!error.empty()) return error;
   }
@@ -240,12 +242,13 @@ Headless only:
 
 Exit status:
   0    the show ended, or the viewer quit
-  2    a bad command line, or a display that cannot start
+  2    a bad command line (an output file that cannot be created among
+       them), or a display that cannot start
   3    --max-seconds stopped the run, or a headless run's key script was used
        up where only the viewer can go on (a prompt without AutoDemo, the
        display check, a question, a key request, a key wait)
   4    an output file (--screen-log, --speaker-log, --wav, --png, --record)
-       could not be written
+       could not be written in full (each is named on stderr at the end)
   128+N  a signal N ended the show (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP)
 )";
 }

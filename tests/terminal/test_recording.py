@@ -109,12 +109,19 @@ class Recording(unittest.TestCase):
     def test_fast_mode_where_waits_come_in_the_same_moment(self):
         self.check_replay(["--keys=x F"])
 
-    def test_a_recording_that_cannot_be_written_is_status_4(self):
+    def test_a_recording_that_cannot_be_created_is_a_bad_command_line(self):
         result = subprocess.run([SHOW, "--display=headless", "--record=/nonexistent/dir/x.cast"],
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.PIPE, env=environment(), timeout=60)
-        self.assertEqual(result.returncode, 4)
+        self.assertEqual(result.returncode, 2)
         self.assertIn(b"cannot write /nonexistent/dir/x.cast", result.stderr)
+
+    def test_a_recording_that_cannot_be_written_in_full_is_status_4(self):
+        result = subprocess.run([SHOW, "--display=headless", "--keys=x", "--record=/dev/full",
+                                 "D"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE, env=environment(), timeout=60)
+        self.assertEqual(result.returncode, 4)
+        self.assertEqual(result.stderr, b"quorvane: cannot write /dev/full: No space left on device\n")
 
     @unittest.skipUnless(shutil.which("asciinema"), "asciinema is not installed")
     def test_asciinema_reads_it(self):

@@ -20,6 +20,7 @@
 
 #include "toolkit/platform/backend.h"
 #include "toolkit/platform/keyboard.h"
+#include "toolkit/platform/output_file.h"
 #include "toolkit/platform/speaker.h"
 
 namespace platform {
@@ -72,7 +73,7 @@ struct Machine {
   bool viewerOnlyWait = false;  // the show waits for a key that only the viewer can give
   std::vector<std::function<void()>> endActions;
   std::vector<std::function<void()>> firstIdleActions;
-  bool outputFailed = false;
+  void (*programExit)(int) = nullptr;  // what ends the process; std::exit when not set
 
   // The real clock for other threads: steady-clock nanoseconds at machine time 0 (moved on by
   // every hold), and the machine time the clock is held at, or -1.
@@ -194,15 +195,21 @@ void runEndActions() {
     action();
 }
 
+[[noreturn]] void exitProcess(int status) {
+  std::fflush(nullptr);
+  if (machine().programExit != nullptr) machine().programExit(status);
+  std::exit(status);
+}
+
 // Ends a run that the machine stops (status 3), with the exit record and then `message`.
 [[noreturn]] void stopRun(const std::string& message) {
   Machine& m = machine();
   runEndActions();
   m.ending = true;
   m.backend->shutdown(currentFrame(), recordFor(WaitKind::Exit, std::nullopt), kExitStopped);
+  const int status = reportOutputFailures(kExitStopped);
   std::fprintf(stderr, "quorvane: %s\n", message.c_str());
-  std::fflush(nullptr);
-  std::exit(kExitStopped);
+  exitProcess(status);
 }
 
 std::string seconds(long long count, const char* kind) {
@@ -373,11 +380,11 @@ void startMachine(const MachineConfig& config, std::unique_ptr<Backend> backend)
   m.lastWait.reset();
   m.viewerOnlyWait = false;
   m.firstIdleActions.clear();
-  m.outputFailed = false;
   detail::resetMemory();
   detail::resetBios(config.profile);
   detail::resetKeyboard();
   detail::resetSpeaker();
+  detail::resetOutputFailures();
   m.started = true;
   if (config.clock == ClockMode::Real && config.boundRealClock) {
     m.lengthTimer = scheduleAt(config.maxVirtualNs, [] { stopAfterMaxSeconds(); });
@@ -528,8 +535,8 @@ void whenFirstIdle(std::function<void()> action) {
   machine().firstIdleActions.push_back(std::move(action));
 }
 
-void noteOutputFailed() {
-  machine().outputFailed = true;
+void setProgramExit(void (*programExit)(int status)) {
+  machine().programExit = programExit;
 }
 
 void endProgram(int status) {
@@ -539,9 +546,7 @@ void endProgram(int status) {
     m.ending = true;
     m.backend->shutdown(currentFrame(), recordFor(WaitKind::Exit, std::nullopt), status);
   }
-  if (m.outputFailed && status == 0) status = kExitOutputFailed;
-  std::fflush(nullptr);
-  std::exit(status);
+  exitProcess(reportOutputFailures(status));
 }
 
 namespace detail {

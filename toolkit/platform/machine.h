@@ -158,15 +158,15 @@ void atProgramEnd(std::function<void()> action);
 // the sound device).
 void whenFirstIdle(std::function<void()> action);
 
-// An output file could not be written in full (the reason has been told on stderr): the program
-// ends with exit status 4 where it would have ended with 0.
-void noteOutputFailed();
-
-// The exit statuses of a run besides 0 (the show ended, or the viewer quit) and 2 (a bad command
-// line, or a display that cannot start): a run stopped for its length, or because only the viewer
-// could have gone on; an output file that could not be written.
+// The exit status of a run the machine stops: for its length, or because only the viewer could
+// have gone on. (0: the show ended or the viewer quit; 2: a bad command line, or a display that
+// cannot start; 4, kExitOutputFailed: an output file could not be written.)
 inline constexpr int kExitStopped = 3;
-inline constexpr int kExitOutputFailed = 4;
+
+// What ends the process once the program has ended in order: std::exit, unless a harness that
+// runs whole shows one after another in one process (a fuzz target) gives its own, which must
+// not return.
+void setProgramExit(void (*programExit)(int status));
 
 // --- for the platform's own modules and the backends ---------------------------------------------
 

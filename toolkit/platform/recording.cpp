@@ -6,11 +6,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 
+#include "toolkit/platform/output_file.h"
 #include "toolkit/platform/terminal/screen_writer.h"
 
 namespace platform {
@@ -25,17 +24,10 @@ constexpr char kTerm[] = "xterm-256color";
 
 class Recording final : public WrappingBackend {
  public:
-  Recording(std::unique_ptr<Backend> inner, std::FILE* file, std::string path)
+  Recording(std::unique_ptr<Backend> inner, std::unique_ptr<OutputFile> file)
       : WrappingBackend(std::move(inner)),
-        file_(file),
-        path_(std::move(path)),
+        file_(std::move(file)),
         writer_(terminal::ColorDepth::Direct) {}
-
-  ~Recording() override {
-    if (file_ != nullptr) std::fclose(file_);
-  }
-  Recording(const Recording&) = delete;
-  Recording& operator=(const Recording&) = delete;
 
   void refresh(const Frame& frame, RefreshReason reason) override {
     inner().refresh(frame, reason);
@@ -43,27 +35,28 @@ class Recording final : public WrappingBackend {
     record(frame);
   }
 
-  // The last screen, then the terminal put back; the file is closed before the display is given
-  // back, and a failure is told after, where the viewer can read it.
+  // At every wait what is written so far goes to the file, so that a show ended by a signal
+  // leaves its recording up to there.
+  void viewerWait(const WaitRecord& record, const Frame& frame) override {
+    inner().viewerWait(record, frame);
+    if (file_) file_->flush();
+  }
+
+  // The last screen, then the terminal put back. A file that could not be written in full is
+  // told at the end of the run, with exit status 4.
   void shutdown(const Frame& frame, const WaitRecord& record, int status) override {
-    if (file_ != nullptr) {
+    if (file_) {
       this->record(frame);
       event(frame.now, kPutBack);
-      if (std::fflush(file_) != 0 && writeErrno_ == 0) writeErrno_ = errno;
-      if (std::fclose(file_) != 0 && writeErrno_ == 0) writeErrno_ = errno;
-      file_ = nullptr;
+      file_->close();
+      file_.reset();
     }
     inner().shutdown(frame, record, status);
-    if (writeErrno_ != 0) {
-      std::fprintf(stderr, "quorvane: cannot write %s: %s\n", path_.c_str(),
-                   std::strerror(writeErrno_));
-      noteOutputFailed();
-    }
   }
 
  private:
   void record(const Frame& frame) {
-    if (file_ == nullptr) return;
+    if (!file_) return;
     nextFrameNs_ = frame.now + kFrameIntervalNs;
     // A waiting show presents the same screen again and again: nothing to compare cell by cell.
     if (!first_ && sameAsLast(frame)) return;
@@ -94,13 +87,13 @@ class Recording final : public WrappingBackend {
 
   void event(Nanos t, std::string_view bytes) {
     const long long micros = t / 1000;
-    const int n = std::fprintf(file_, "[%lld.%06lld, \"o\", \"%s\"]\n", micros / 1'000'000,
-                               micros % 1'000'000, jsonStringContents(bytes).c_str());
-    if (n < 0 && writeErrno_ == 0) writeErrno_ = errno != 0 ? errno : EIO;
+    char stamp[40];
+    std::snprintf(stamp, sizeof stamp, "[%lld.%06lld, \"o\", \"", micros / 1'000'000,
+                  micros % 1'000'000);
+    file_->write(stamp + jsonStringContents(bytes) + "\"]\n");
   }
 
-  std::FILE* file_;
-  std::string path_;
+  std::unique_ptr<OutputFile> file_;
   terminal::ScreenWriter writer_;
   std::string out_;
   std::array<std::uint8_t, kScreenBytes> lastCells_{};  // the screen last rendered
@@ -108,7 +101,6 @@ class Recording final : public WrappingBackend {
     bool blinkEnabled = true, blinkVisible = true, cursorVisible = false;
     int cursorRow = 0, cursorColumn = 0;
   } last_;                 // and the rest of its frame
-  int writeErrno_ = 0;     // why the file could not be written, or 0
   bool first_ = true;      // nothing has been recorded yet
   Nanos nextFrameNs_ = 0;  // machine time from which a polled frame may be recorded
 };
@@ -137,17 +129,16 @@ std::string jsonStringContents(std::string_view bytes) {
 
 std::unique_ptr<Backend> withRecording(std::unique_ptr<Backend> inner, const std::string& path,
                                        std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (file == nullptr) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return nullptr;
-  }
-  std::fprintf(file,
-               "{\"version\": 2, \"width\": %d, \"height\": %d, \"timestamp\": %lld, "
-               "\"env\": {\"TERM\": \"%s\"}}\n",
-               terminal::kScreenColumns, terminal::kScreenRows,
-               static_cast<long long>(std::time(nullptr)), kTerm);
-  return std::make_unique<Recording>(std::move(inner), file, path);
+  std::unique_ptr<OutputFile> file = OutputFile::create(path, error);
+  if (!file) return nullptr;
+  char header[160];
+  std::snprintf(header, sizeof header,
+                "{\"version\": 2, \"width\": %d, \"height\": %d, \"timestamp\": %lld, "
+                "\"env\": {\"TERM\": \"%s\"}}\n",
+                terminal::kScreenColumns, terminal::kScreenRows,
+                static_cast<long long>(std::time(nullptr)), kTerm);
+  file->write(header);
+  return std::make_unique<Recording>(std::move(inner), std::move(file));
 }
 
 }  // namespace platform
