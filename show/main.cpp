@@ -37,11 +37,10 @@ int usageError(const std::string& message) {
   return 2;
 }
 
-// A display that cannot start (status 2), or an output file that cannot be written (status 4):
-// the message says what to do, the help would not.
-int startError(const std::string& message, int status) {
+// A display that cannot start (status 2): the message says what to do, the help would not.
+int displayError(const std::string& message) {
   std::fprintf(stderr, "quorvane: %s\n", message.c_str());
-  return status;
+  return 2;
 }
 
 std::unique_ptr<platform::Backend> makeBackend(const show::Options& options,
@@ -118,14 +117,14 @@ int main(int argc, char** argv) {
   // output files after it, so that a display that cannot run leaves no file behind.
   std::string error;
   std::unique_ptr<platform::Backend> backend = makeBackend(options, config.clock, error);
-  if (!backend) return options.display == "headless" ? usageError(error) : startError(error, 2);
+  if (!backend) return options.display == "headless" ? usageError(error) : displayError(error);
   if (!options.pngPath.empty()) {
     backend = platform::withPngAtExit(std::move(backend), options.pngPath, error);
     if (!backend) return usageError(error);
   }
   if (!options.recordPath.empty()) {
     backend = platform::withRecording(std::move(backend), options.recordPath, error);
-    if (!backend) return startError(error, platform::kExitOutputFailed);
+    if (!backend) return usageError(error);
   }
   platform::SoundOptions files = sound;
   files.device = false;
