@@ -7,11 +7,16 @@
 #include <cstdint>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "scenes/conventions.h"
 #include "scenes/scenes.h"
 #include "show/show_state.h"
+#include "tests/harness.h"
 #include "tests/speaker_capture.h"
 #include "toolkit/console.h"
 #include "toolkit/platform/machine.h"
@@ -76,6 +81,33 @@ inline constexpr std::array<std::string_view, 13> kMonoPanel = {
     "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀",
 };
 // clang-format on
+
+using Prompt = std::pair<platform::WaitKind, int>;
+
+// The waits from the `first` on: their kind and countdown (-1 for none).
+inline std::vector<Prompt> promptsFrom(const ShowHarness& machine, std::size_t first) {
+  std::vector<Prompt> prompts;
+  for (std::size_t i = first; i < machine.waits().size(); ++i)
+    prompts.emplace_back(machine.waits()[i].kind, machine.waits()[i].countdown.value_or(-1));
+  return prompts;
+}
+
+// While it lives, every caption line a box or a scroll-in shows is held to the columns it has
+// there, and counted.
+class CaptionWidths {
+ public:
+  CaptionWidths() {
+    scenes::setCaptionWidthCheck([this](std::string_view line, int columns) {
+      ++lines;
+      EXPECT_LE(static_cast<int>(line.size()), columns) << "\"" << line << "\"";
+    });
+  }
+  ~CaptionWidths() { scenes::setCaptionWidthCheck(nullptr); }
+  CaptionWidths(const CaptionWidths&) = delete;
+  CaptionWidths& operator=(const CaptionWidths&) = delete;
+
+  int lines = 0;
+};
 
 // What the speaker played from `from` up to `to`, told as the sounds of the front panel: 'c' the
 // chirp of a key press (1000 to 3000 Hz), 'b' the buzz of a wrong key (below 200 Hz), each run

@@ -18,26 +18,22 @@
 
 namespace {
 
+using harness::Prompt;
+using harness::promptsFrom;
 using harness::rowAttrs;
 using harness::rowText;
 using platform::WaitKind;
 
-using Prompt = std::pair<WaitKind, int>;
 constexpr auto kDark = WaitKind::PromptDark;
 
+// clang-format off
 const std::vector<Prompt> kPrompts = {
-    {kDark, 15}, {kDark, 14}, {kDark, 5},  {kDark, 12}, {kDark, 12},
-    {kDark, 6},  {kDark, 12}, {kDark, 8},  {kDark, 4},  {kDark, 14},
-    {kDark, 3},  {kDark, 10}, {kDark, 12}, {kDark, 6},  {WaitKind::Question, 180},
+    {kDark, 15}, {kDark, 14}, {kDark, 5}, {kDark, 12}, {kDark, 12}, {kDark, 6},  {kDark, 12},
+    {kDark, 8},  {kDark, 4},  {kDark, 14}, {kDark, 3}, {kDark, 10}, {kDark, 12}, {kDark, 6},
+    {WaitKind::Question, 180},
     {kDark, 12}, {kDark, 8}};
+// clang-format on
 constexpr std::size_t kQuestion = 14;  // the index of the question among the waits
-
-std::vector<Prompt> promptsFrom(const harness::ShowHarness& machine, std::size_t first) {
-  std::vector<Prompt> prompts;
-  for (std::size_t i = first; i < machine.waits().size(); ++i)
-    prompts.emplace_back(machine.waits()[i].kind, machine.waits()[i].countdown.value_or(-1));
-  return prompts;
-}
 
 TEST(QrvPart1, PromptsAndTheQuestionInOrderWithTheirCountdownsInAutoDemo) {
   harness::ShowHarness machine;
@@ -153,16 +149,11 @@ TEST(QrvPart1, LeavesThePanelUnderTheOfficeWithTheLightOfButton3) {
 }
 
 TEST(QrvPart1, EveryCaptionFitsItsBoxAndTheSidePanelKeepsItsMargins) {
-  int lines = 0;
-  scenes::setCaptionWidthCheck([&](std::string_view line, int columns) {
-    ++lines;
-    EXPECT_LE(static_cast<int>(line.size()), columns) << "\"" << line << "\"";
-  });
+  harness::CaptionWidths widths;
   harness::ShowHarness machine;
   harness::startShow({});
   scenes::QRVPART1();
-  scenes::setCaptionWidthCheck(nullptr);
-  EXPECT_GT(lines, 100);
+  EXPECT_GT(widths.lines, 100);
   // From its box's first prompt on, the side panel's text keeps a blank column at each side.
   for (std::size_t i = 1; i < machine.waits().size(); ++i) {
     for (int row = 2; row <= 9; ++row) {

@@ -19,20 +19,24 @@
 
 namespace {
 
+using harness::Prompt;
+using harness::promptsFrom;
 using harness::rowAttrs;
 using harness::rowText;
 using platform::WaitKind;
 
-using Prompt = std::pair<WaitKind, int>;
 constexpr auto kDark = WaitKind::PromptDark;
 constexpr auto kQuestion = WaitKind::Question;
 
 // The countdown is shared: the second and third question find it used up in AutoDemo.
-const std::vector<Prompt> kPrompts = {{kQuestion, 180}, {kDark, 12},    {kDark, 3},  {kDark, 10},
-                                      {kQuestion, 0},   {kQuestion, 0}, {kDark, 12}, {kDark, 4},
-                                      {kDark, 8},       {kDark, 12},    {kDark, 10}, {kDark, 10},
-                                      {kDark, 10},      {kDark, 10},    {kDark, 10}, {kDark, 15},
-                                      {kDark, 14},      {kDark, 12},    {kDark, 15}, {kDark, 10}};
+// clang-format off
+const std::vector<Prompt> kPrompts = {
+    {kQuestion, 180}, {kDark, 12}, {kDark, 3}, {kDark, 10},           // printer 3 is busy
+    {kQuestion, 0},   {kQuestion, 0}, {kDark, 12},                    // printer 2 is free
+    {kDark, 4},       {kDark, 8},  {kDark, 12},                       // the data flow
+    {kDark, 10},      {kDark, 10}, {kDark, 10}, {kDark, 10}, {kDark, 10},  // releasing it
+    {kDark, 15},      {kDark, 14}, {kDark, 12}, {kDark, 15}, {kDark, 10}}; // logging on
+// clang-format on
 // Some of the waits, by what they show.
 constexpr std::size_t kFirstQuestion = 0;
 constexpr std::size_t kBusy = 1;
@@ -43,13 +47,6 @@ constexpr std::size_t kGoodNews = 9;
 constexpr std::size_t kOops = 13;
 constexpr std::size_t kManualLogOff = 14;  // the last with the side panel
 constexpr std::size_t kLetter = 18;
-
-std::vector<Prompt> promptsFrom(const harness::ShowHarness& machine, std::size_t first) {
-  std::vector<Prompt> prompts;
-  for (std::size_t i = first; i < machine.waits().size(); ++i)
-    prompts.emplace_back(machine.waits()[i].kind, machine.waits()[i].countdown.value_or(-1));
-  return prompts;
-}
 
 // The screen as the front-panel scene leaves it, and the waits of the scene after it.
 struct AfterTheFrontPanel {
@@ -280,16 +277,11 @@ TEST(QrvPart2, EndsOnTheScreenItBeganWithItsLightsOut) {
 }
 
 TEST(QrvPart2, EveryCaptionFitsItsBoxAndTheSidePanelKeepsItsMargins) {
-  int lines = 0;
-  scenes::setCaptionWidthCheck([&](std::string_view line, int columns) {
-    ++lines;
-    EXPECT_LE(static_cast<int>(line.size()), columns) << "\"" << line << "\"";
-  });
+  harness::CaptionWidths widths;
   harness::ShowHarness machine;
   harness::startShow({});
   scenes::QRVPART2();
-  scenes::setCaptionWidthCheck(nullptr);
-  EXPECT_GT(lines, 150);
+  EXPECT_GT(widths.lines, 150);
   // The side panel's box stays up to the manual log-off; its text keeps a blank column at each
   // side (the box's own lines start one column left of the side panel's).
   for (std::size_t i = 0; i <= kManualLogOff; ++i) {
