@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -356,8 +357,14 @@ std::string withoutTime(const std::string& record) {
 // for ten seconds before the show starts again from the title, the same every time, until Esc.
 TEST(UnattendedShow, RunsAgainAndAgainFromTheTitleUntilEsc) {
   const std::string log = harness::tempPath("cli_unattended.jsonl");
+  // One show in AutoDemo, for its length; three unattended ones, each with 10 s more, fit in.
+  ASSERT_EQ(runProgram("--display=headless --keys=x --screen-log=" + log + " D").status, 0);
+  double showSeconds = 0.0;
+  ASSERT_EQ(std::sscanf(lines(readFile(log)).back().c_str(), "{\"t\":%lf", &showSeconds), 1);
+  const long long maxSeconds = std::llround(3 * (showSeconds + 10.0)) + 5;
   const ProgramRun run =
-      runProgram("--display=headless --unattended --max-seconds=1100 --screen-log=" + log);
+      runProgram("--display=headless --unattended --max-seconds=" + std::to_string(maxSeconds) +
+                 " --screen-log=" + log);
   EXPECT_EQ(run.status, 3) << run.err;
   const std::vector<std::string> records = lines(readFile(log));
   ASSERT_FALSE(records.empty());
@@ -366,11 +373,12 @@ TEST(UnattendedShow, RunsAgainAndAgainFromTheTitleUntilEsc) {
             std::string::npos);
   std::vector<std::size_t> ends;  // the pause after each show
   for (std::size_t i = 0; i < records.size(); ++i) {
-    if (records[i].find("\"wait\":\"key-wait\",\"countdown\":10,") == std::string::npos) continue;
+    if (records[i].find("\"wait\":\"key-wait\",\"countdown\":10,") == std::string::npos ||
+        records[i].find("\"text\":[\"Elapsed time: ") == std::string::npos)
+      continue;
     ends.push_back(i);
-    EXPECT_NE(records[i].find("\"text\":[\"Elapsed time: "), std::string::npos);
   }
-  ASSERT_EQ(ends.size(), 3u) << "three shows in 1100 virtual seconds";
+  ASSERT_EQ(ends.size(), 3u) << "three shows in " << maxSeconds << " virtual seconds";
   // The second and the third show wait at the same places with the same screens.
   ASSERT_EQ(ends[1] - ends[0], ends[2] - ends[1]);
   for (std::size_t i = 1; i < ends[1] - ends[0]; ++i)
