@@ -272,10 +272,11 @@ class Terminal:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def find_window(self):
+        """The terminal's window, once the commands in it have started. A terminal that opens
+        no window is skipped; one whose window shows nothing running fails."""
         deadline = time.monotonic() + 30
-        while time.monotonic() < deadline:
-            if self.process.poll() is not None:
-                break
+        found = []
+        while time.monotonic() < deadline and self.process.poll() is None:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
                                     f"^{self.title}$"], env=self.env, capture_output=True,
                                    text=True, timeout=20).stdout.split()
@@ -283,9 +284,12 @@ class Terminal:
                 return found[0]
             time.sleep(0.2)
         self.close()
-        with open(os.path.join(self.folder, "terminal.log"), "rb") as f:
-            said = f.read().decode(errors="replace").strip().splitlines()[-5:]
-        raise Skip(f"{self.name} did not open its window under Xvfb: " + " | ".join(said))
+        with open(self.path("terminal.log"), "rb") as f:
+            said = " | ".join(f.read().decode(errors="replace").strip().splitlines()[-5:])
+        if found:
+            raise AssertionError(f"{self.name} opened its window, but the show did not start "
+                                 f"in it: {said}")
+        raise Skip(f"{self.name} did not open its window under Xvfb: {said}")
 
     def path(self, name):
         return os.path.join(self.folder, name)
@@ -471,6 +475,8 @@ def main():
     except Skip as skip:
         print(f"SKIPPED: {skip}")
         return SKIPPED
+    except AssertionError as error:
+        failures = [str(error)]
     for failure in failures:
         print(f"FAIL: {failure}")
     return 1 if failures else 0
