@@ -8,6 +8,7 @@
 #include <array>
 
 #include "effects/sound.h"
+#include "toolkit/platform/ascii.h"
 #include "toolkit/platform/bios.h"
 
 namespace effects {
@@ -154,10 +155,6 @@ std::int32_t durationUnits(std::int32_t tempo, std::int32_t length, std::int32_t
   return total;
 }
 
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool inRange(std::int32_t value, std::int32_t low, std::int32_t high) {
   return value >= low && value <= high;
 }
@@ -202,7 +199,7 @@ int readMusicString(std::string_view text, MusicState& music,
 
   std::size_t i = 0;
   while (i < text.size()) {
-    const char command = upper(text[i++]);
+    const char command = platform::asciiUpper(text[i++]);
     std::int32_t n = 0;
     switch (command) {
       case ' ':
@@ -285,7 +282,7 @@ int readMusicString(std::string_view text, MusicState& music,
       case 'M': {
         while (i < text.size() && text[i] == ' ')
           ++i;
-        const char kind = i < text.size() ? upper(text[i]) : '\0';
+        const char kind = i < text.size() ? platform::asciiUpper(text[i]) : '\0';
         if (kind == 'N' || kind == 'S' || kind == 'L' || kind == 'F' || kind == 'B') ++i;
         switch (kind) {
           case 'N':

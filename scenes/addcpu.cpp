@@ -15,20 +15,20 @@ namespace {
 using namespace platform::literals;
 using show::showState;
 using toolkit::paintAttr;
-using toolkit::printAt;
 
 struct ColorSet {
   std::int16_t boxBorder = 0;
   std::int16_t boxText = 0;  // also the label highlight
-  std::int16_t print = 0;    // the plan, then the labels, then the icons
+  std::int16_t plan = 0;     // the floor plan, and row 1 around it
+  std::int16_t labels = 0;   // the names as they appear
+  std::int16_t icons = 0;    // the computers
   std::int16_t labelNormal = 0;
 };
 
-ColorSet colors;
-
-void print(std::string_view text, std::int16_t row, std::int16_t col) {
-  printAt(text, 0, row, col, colors.print);
-}
+constexpr ColorSet kColour{
+    .boxBorder = 9, .boxText = 14, .plan = 120, .labels = 126, .icons = 121, .labelNormal = 112};
+constexpr ColorSet kMono{
+    .boxBorder = 15, .boxText = 15, .plan = 7, .labels = 7, .icons = 7, .labelNormal = 7};
 
 // The floor plan, rows 2 to 24.
 constexpr auto kPlanTop =
@@ -58,185 +58,128 @@ constexpr auto kPlanLowerBottoms =
 constexpr auto kPlanBottom =
     "└──────────────────────┴──────────────────────────┴────────────────────────────┘"_cp;
 
-void drawFloorPlan() {
-  print(kPlanTop, 2, 1);
-  print(kPlanDeskTop, 3, 1);
-  for (std::int16_t row = 4; row <= 7; ++row)
-    print(kPlanDesk, row, 1);
-  print(kPlanDeskBottom, 8, 1);
-  print(kPlanRoomDesks, 9, 1);
-  for (std::int16_t row = 10; row <= 12; ++row)
-    print(kPlanDoorDesks, row, 1);
-  print(kPlanHall, 13, 1);
-  for (std::int16_t row = 14; row <= 16; ++row)
-    print(kPlanOpen, row, 1);
-  print(kPlanWall, 17, 1);
-  print(kPlanLowerTops, 18, 1);
-  for (std::int16_t row = 19; row <= 22; ++row)
-    print(kPlanLowerDesks, row, 1);
-  print(kPlanLowerBottoms, 23, 1);
-  print(kPlanBottom, 24, 1);
+void drawFloorPlan(const Pen& plan) {
+  plan.print(kPlanTop, 2, 1);
+  plan.print(kPlanDeskTop, 3, 1);
+  plan.printDown(kPlanDesk, 4, 7, 1);
+  plan.print(kPlanDeskBottom, 8, 1);
+  plan.print(kPlanRoomDesks, 9, 1);
+  plan.printDown(kPlanDoorDesks, 10, 12, 1);
+  plan.print(kPlanHall, 13, 1);
+  plan.printDown(kPlanOpen, 14, 16, 1);
+  plan.print(kPlanWall, 17, 1);
+  plan.print(kPlanLowerTops, 18, 1);
+  plan.printDown(kPlanLowerDesks, 19, 22, 1);
+  plan.print(kPlanLowerBottoms, 23, 1);
+  plan.print(kPlanBottom, 24, 1);
 }
 
 // The labels appear in this order, each with its note.
 struct LabelBeat {
-  Workplace workplace;
-  const char* note;
+  Workplace workplace = Workplace::RegionalManager;
+  const char* note = "";
 };
+
+// clang-format off
 constexpr LabelBeat kLabelBeats[] = {
-    {Workplace::RegionalManager, "o3 L16 C"},
-    {Workplace::SalesManager, ">C"},
-    {Workplace::Designer, "o3 A"},
-    {Workplace::AccountingManager, "A+"},
+    // workplace                    note
+    {Workplace::RegionalManager,    "o3 L16 C"},
+    {Workplace::SalesManager,       ">C"},
+    {Workplace::Designer,           "o3 A"},
+    {Workplace::AccountingManager,  "A+"},
     {Workplace::ExecutiveSecretary, "A"},
-    {Workplace::Bookkeeper, "G"},
+    {Workplace::Bookkeeper,         "G"},
+};
+// clang-format on
+
+// Cells of a row painted with one attribute.
+struct Span {
+  std::int16_t row = 0;
+  std::int16_t col = 0;
+  std::int16_t cells = 0;
 };
 
 // One computer beat: the icon appears and a caption tells what it is used for.
 struct ComputerBeat {
-  Workplace workplace;
-  const char* note;
-  std::int16_t spanRow, spanCol, spanCells;  // the label highlighted meanwhile
-  std::int16_t savedTop, savedLeft, savedBottom, savedRight;
-  std::int16_t boxTop, boxLeft, boxBottom, boxRight;
-  std::initializer_list<std::string_view> caption;  // rows boxTop + 1 on
+  Workplace workplace = Workplace::RegionalManager;
+  const char* note = "";
+  Span highlight;  // the label, highlighted meanwhile
+  Rect saved;
+  Rect box;
+  std::initializer_list<std::string_view> caption;  // rows box.top + 1 on
 };
 
+// clang-format off
 const ComputerBeat kComputerBeats[] = {
-    {Workplace::RegionalManager,
-     "o2 L4 C",
-     5,
-     7,
-     7,
-     7,
-     7,
-     13,
-     37,
-     7,
-     7,
-     13,
-     29,
+    // workplace                    note       highlight     saved             box
+    {Workplace::RegionalManager,    "o2 L4 C", { 5,  7, 7},  { 7,  7, 13, 37}, { 7,  7, 13, 29},
      {" Regional Manager:", " A Corvex 386 PC", " for planning,", " contracts and",
       " correspondence."}},
-    {Workplace::SalesManager,
-     ">C",
-     20,
-     6,
-     8,
-     10,
-     7,
-     18,
-     37,
-     10,
-     7,
-     18,
-     29,
+    {Workplace::SalesManager,       ">C",      {20,  6, 8},  {10,  7, 18, 37}, {10,  7, 18, 29},
      {" Sales Manager:", " Uses and travels", " with a laptop for", " the customer",
       " database, sales", " presentations and", " correspondence."}},
-    {Workplace::Designer,
-     "o2A",
-     20,
-     35,
-     6,
-     12,
-     31,
-     18,
-     57,
-     12,
-     31,
-     18,
-     55,
+    {Workplace::Designer,           "o2A",     {20, 35, 6},  {12, 31, 18, 57}, {12, 31, 18, 55},
      {" Designer:", " A graphics desktop", " for designing and", " drawing blueprints",
       " of office layouts."}},
-    {Workplace::AccountingManager,
-     "A+",
-     20,
-     63,
-     7,
-     12,
-     56,
-     18,
-     80,
-     12,
-     56,
-     18,
-     80,
+    {Workplace::AccountingManager,  "A+",      {20, 63, 7},  {12, 56, 18, 80}, {12, 56, 18, 80},
      {" Accounting Manager:", " A terminal linked to", " the mainframe at the",
       " corporate office.", ""}},
-    {Workplace::ExecutiveSecretary,
-     "A",
-     10,
-     37,
-     7,
-     12,
-     33,
-     18,
-     57,
-     12,
-     33,
-     18,
-     56,
+    {Workplace::ExecutiveSecretary, "A",       {10, 37, 7},  {12, 33, 18, 57}, {12, 33, 18, 56},
      {" Executive Secretary:", " A dedicated word", " processor for", " contracts, proposals",
       " and correspondence."}},
-    {Workplace::Bookkeeper,
-     "G",
-     10,
-     62,
-     8,
-     12,
-     56,
-     17,
-     80,
-     12,
-     56,
-     17,
-     79,
+    {Workplace::Bookkeeper,         "G",       {10, 62, 8},  {12, 56, 17, 80}, {12, 56, 17, 79},
      {" Bookkeeper:", " A desktop PC for", " bookkeeping, payroll", " and invoicing."}},
 };
+// clang-format on
+
+constexpr Rect kWelcomeBox{6, 22, 14, 60};
+constexpr Rect kWelcomeSaved{6, 22, 15, 60};
+constexpr Rect kPeopleBox{1, 45, 7, 80};  // stays while the labels and computers appear
+constexpr ScrollIn kEquipment{.block = {3, 49, 5, 77}, .printRow = 5, .printColumn = 50};
 
 }  // namespace
 
 void ADDCPU() {
   const bool colour = showState.colorMode == 1;
-  colors = colour ? ColorSet{9, 14, 120, 112} : ColorSet{15, 15, 7, 7};
+  const ColorSet& colors = colour ? kColour : kMono;
+  const Pen plan{.attr = colors.plan};
+  const Pen labels{.attr = colors.labels};
+  const Pen computers{.attr = colors.icons};
 
   // The plan, on a grey screen in colour.
-  paintAttr(0, 1, 1, colour ? 120 : 7, 80);
-  drawFloorPlan();
-  if (colour) {
-    paintAttr(0, 25, 1, 120, 80);
-    colors.print = 126;
-  }
+  paintAttr(0, 1, 1, colors.plan, 80);
+  drawFloorPlan(plan);
+  if (colour) paintAttr(0, 25, 1, colors.plan, 80);
 
   // Welcome to the branch office.
   initWindowStore();
-  saveRect(1, 6, 22, 15, 60);
+  saveRect(1, kWelcomeSaved);
   setCaptions(4, {"", "", "", "", " Welcome to a branch office of", " Tallowfield Design Group,",
                   " a nationwide consulting firm", " for office design and layout.", ""});
-  openCaptionBox(6, 22, 14, 60, colors.boxBorder, colors.boxText, 12, showState.soundLevel);
+  openCaptionBox(kWelcomeBox, colors.boxBorder, colors.boxText, 12, showState.soundLevel);
   show::continuePromptLight(4);
-  restoreRect(1, 6, 22, 15, 60);
-  saveRect(1, 1, 45, 7, 80);
+  restoreRect(1, kWelcomeSaved);
+  saveRect(1, kPeopleBox);
 
   // Six people work here, each at a computer or a terminal.
-  play("MF MN o5 L64 C");
+  playUnlessSilent("MF MN o5 L64 C");
   // (Indented two blanks: the lines that scroll in later cover columns 49 to 77 of this box.)
   setCaptions(2, {"", "  The six people who work here", "  all use computers or",
                   "  terminals every day."});
-  openCaptionBox(1, 45, 7, 80, colors.boxBorder, colors.boxText, 12, 0);
-  waitUnlessFast(1);
+  openCaptionBox(kPeopleBox, colors.boxBorder, colors.boxText, 12, kSilentBox);
+  waitSecondsUnlessFast(1);
 
   // Their names, one at a time.
   const WorkplaceLayout* previous = nullptr;
   for (const LabelBeat& beat : kLabelBeats) {
     const WorkplaceLayout& place = workplaceLayout(beat.workplace);
-    play(beat.note);
-    print(place.label, place.labelRow, place.labelCol);
+    playUnlessSilent(beat.note);
+    labels.print(place.label, place.labelRow, place.labelCol);
     if (previous != nullptr) {
       paintAttr(0, previous->labelRow, previous->labelCol, colors.labelNormal,
                 previous->labelLength);
     }
-    pause(6);
+    pauseTicks(6);
     previous = &place;
   }
   paintAttr(0, previous->labelRow, previous->labelCol, colors.labelNormal, previous->labelLength);
@@ -244,32 +187,31 @@ void ADDCPU() {
 
   // All kinds of equipment.
   setCaptions(1, {"", " There is a wide variety of", " equipment in this office.", ""});
-  scrollCaptionsIn(1, 4, {3, 49, 29, 3, 5, 50, colors.boxText});
-  waitUnlessFast(2);
+  scrollCaptionsIn(1, 4, kEquipment, colors.boxText);
+  waitSecondsUnlessFast(2);
 
   // Each person's computer.
-  bool firstComputer = true;
   for (const ComputerBeat& beat : kComputerBeats) {
     const WorkplaceLayout& place = workplaceLayout(beat.workplace);
-    play(beat.note);
-    paintAttr(0, beat.spanRow, beat.spanCol, colors.boxText, beat.spanCells);
-    pause(6);
-    if (firstComputer) colors.print = colour ? 121 : 7;
-    firstComputer = false;
+    const Span& label = beat.highlight;
+    playUnlessSilent(beat.note);
+    paintAttr(0, label.row, label.col, colors.boxText, label.cells);
+    pauseTicks(6);
     for (std::size_t line = 0; line < place.icon.size(); ++line) {
       if (!place.icon[line].empty()) {
-        print(place.icon[line], static_cast<std::int16_t>(place.iconRow + line), place.iconCol);
+        computers.print(place.icon[line], static_cast<std::int16_t>(place.iconRow + line),
+                        place.iconCol);
       }
     }
-    saveRect(2, beat.savedTop, beat.savedLeft, beat.savedBottom, beat.savedRight);
-    setCaptions(static_cast<std::int16_t>(beat.boxTop + 1), beat.caption);
-    openCaptionBox(beat.boxTop, beat.boxLeft, beat.boxBottom, beat.boxRight, colors.boxBorder,
-                   colors.boxText, static_cast<std::int16_t>(beat.boxBottom - 1), 0);
+    saveRect(2, beat.saved);
+    setCaptions(static_cast<std::int16_t>(beat.box.top + 1), beat.caption);
+    openCaptionBox(beat.box, colors.boxBorder, colors.boxText,
+                   static_cast<std::int16_t>(beat.box.bottom - 1), kSilentBox);
     show::continuePromptLight(4);
-    paintAttr(0, beat.spanRow, beat.spanCol, colors.labelNormal, beat.spanCells);
-    restoreRect(2, beat.savedTop, beat.savedLeft, beat.savedBottom, beat.savedRight);
+    paintAttr(0, label.row, label.col, colors.labelNormal, label.cells);
+    restoreRect(2, beat.saved);
   }
-  restoreRect(1, 1, 45, 7, 80);
+  restoreRect(1, kPeopleBox);
 }
 
 }  // namespace scenes

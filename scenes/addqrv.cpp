@@ -17,146 +17,156 @@ using namespace platform::literals;
 using show::continuePromptLight;
 using show::showState;
 using toolkit::paintAttr;
-using toolkit::printAt;
 
 struct ColorSet {
-  std::int16_t boxBorder = 0;
+  std::int16_t installBorder = 0;  // the box that stays open at the top right
+  std::int16_t boxBorder = 0;      // every box after it
   std::int16_t boxText = 0;
   std::int16_t benefitTitle = 0;  // the title of the "Special Benefit" boxes
-  std::int16_t print = 0;         // the units, then the cables
-  std::int16_t converter = 0;     // the protocol converter, and the border of its "Note"
+  std::int16_t units = 0;
+  std::int16_t cables = 0;
+  std::int16_t converter = 0;  // the protocol converter, and the border of its "Note"
   std::int16_t converterBlink = 0;
 };
 
-ColorSet colors;
-constexpr double kChimeTicks = 8;
+constexpr ColorSet kColour{.installBorder = 9,
+                           .boxBorder = 4,
+                           .boxText = 14,
+                           .benefitTitle = 4,
+                           .units = 124,
+                           .cables = 126,
+                           .converter = 5,
+                           .converterBlink = 245};
+constexpr ColorSet kMono{.installBorder = 15,
+                         .boxBorder = 15,
+                         .boxText = 15,
+                         .benefitTitle = 15,
+                         .units = 15,
+                         .cables = 15,
+                         .converter = 15,
+                         .converterBlink = 248};
 
-void print(std::string_view text, std::int16_t row, std::int16_t col) {
-  printAt(text, 0, row, col, colors.print);
-}
-
-void printDown(std::int16_t firstRow, std::int16_t lastRow, std::int16_t col) {
-  scenes::printDown("│"_cp, firstRow, lastRow, col, colors.print);
-}
-
-void chime(std::string_view text, std::int16_t row, std::int16_t col, std::string_view music) {
-  scenes::chime(text, row, col, colors.print, music, kChimeTicks);
-}
+constexpr Rect kInstallBox{1, 44, 7, 79};  // open until the end of the scene
+constexpr Rect kInstallSaved{1, 44, 7, 80};
+// The diagram with the units alone, saved once they are placed.
+constexpr Rect kUpperLeft{1, 1, 7, 43};
+constexpr Rect kLower{8, 1, 24, 80};
 
 // The diagram with the units alone comes back from slots 2 and 3.
 void restoreDiagram() {
-  restoreRect(2, 1, 1, 7, 43);
-  restoreRect(3, 8, 1, 24, 80);
+  restoreRect(2, kUpperLeft);
+  restoreRect(3, kLower);
 }
 
-// The explanations scroll in inside the box that stays open at the top right.
-void explain(std::initializer_list<std::string_view> lines, std::int16_t left) {
+// The explanations scroll in inside the box that stays open at the top right: those of the cables
+// from column 49, those of the network from column 48.
+constexpr ScrollIn kCablesExplained{.block = {3, 49, 5, 78}, .printRow = 5, .printColumn = 49};
+constexpr ScrollIn kNetworkExplained{.block = {3, 48, 5, 77}, .printRow = 5, .printColumn = 48};
+
+void explain(const ColorSet& colors, const ScrollIn& scroll,
+             std::initializer_list<std::string_view> lines) {
   setCaptions(2, lines);
-  scrollCaptionsIn(2, 5, {3, left, 30, 3, 5, left, colors.boxText});
+  scrollCaptionsIn(2, 5, scroll, colors.boxText);
 }
 
-void specialBenefit(std::int16_t top, std::int16_t left, std::int16_t bottom, std::int16_t right,
-                    std::int16_t lastCaptionRow) {
-  openCaptionBox(top, left, bottom, right, colors.boxBorder, colors.boxText, lastCaptionRow,
-                 showState.soundLevel, "Special Benefit", colors.benefitTitle);
+void specialBenefit(const ColorSet& colors, const Rect& box, std::int16_t lastCaptionRow) {
+  openCaptionBox(box, colors.boxBorder, colors.boxText, lastCaptionRow, showState.soundLevel,
+                 "Special Benefit", colors.benefitTitle);
 }
 
 // The printer cables, drawn for their explanation and again with the ID numbers.
-void laserCable(std::string_view music) {
-  print("┌──"_cp, 3, 25);
-  printDown(4, 6, 25);
-  chime("──────┘"_cp, 7, 19, music);
+void laserCable(const Pen& cables, std::string_view music) {
+  cables.print("┌──"_cp, 3, 25);
+  cables.printDown("│"_cp, 4, 6, 25);
+  cables.chime("──────┘"_cp, 7, 19, music);
 }
-void linePrinterCable(std::string_view music) {
-  print("┌"_cp, 3, 34);
-  printDown(4, 11, 34);
-  chime("└────────────"_cp, 12, 34, music);
+void linePrinterCable(const Pen& cables, std::string_view music) {
+  cables.print("┌"_cp, 3, 34);
+  cables.printDown("│"_cp, 4, 11, 34);
+  cables.chime("└────────────"_cp, 12, 34, music);
 }
-void plotterCable(std::string_view music) {
-  chime("─────────"_cp, 22, 35, music);
+void plotterCable(const Pen& cables, std::string_view music) {
+  cables.chime("─────────"_cp, 22, 35, music);
 }
-void reportPrinterCable(std::string_view music) {
-  chime("─────────────────"_cp, 22, 56, music);
+void reportPrinterCable(const Pen& cables, std::string_view music) {
+  cables.chime("─────────────────"_cp, 22, 56, music);
 }
 
-struct IdBox {
-  std::int16_t top, left, bottom, right;
-  std::initializer_list<std::string_view> caption;  // rows top + 1 to bottom - 1
-};
-
-void openIdBox(const IdBox& box) {
-  setCaptions(static_cast<std::int16_t>(box.top + 1), box.caption);
-  openCaptionBox(box.top, box.left, box.bottom, box.right, colors.boxBorder, colors.boxText,
-                 static_cast<std::int16_t>(box.bottom - 1), 0);
+void openIdBox(const ColorSet& colors, const Rect& box,
+               std::initializer_list<std::string_view> caption) {
+  setCaptions(static_cast<std::int16_t>(box.top + 1), caption);
+  openCaptionBox(box, colors.boxBorder, colors.boxText, static_cast<std::int16_t>(box.bottom - 1),
+                 kSilentBox);
 }
 
 }  // namespace
 
 void ADDQRV() {
   const bool colour = showState.colorMode == 1;
+  const ColorSet& colors = colour ? kColour : kMono;
+  const Pen units{.attr = colors.units};
+  const Pen cables{.attr = colors.cables};
   initWindowStore();
-  saveRect(1, 1, 44, 7, 80);
-  colors = colour ? ColorSet{9, 14, 4, 124, 5, 245} : ColorSet{15, 15, 15, 15, 15, 248};
+  saveRect(1, kInstallSaved);
   if (colour) paintAttr(0, 1, 1, 120, 80);
 
   // Installation begins: this box stays open at the top right until the end of the scene.
   // (Its lines start at column 49, where the explanations scroll in later.)
-  play("o5 L64 C");
+  playUnlessSilent("o5 L64 C");
   setCaptions(
       2, {"", "   Installation begins by", "   placing a QRV at each", "   person's computer."});
-  openCaptionBox(1, 44, 7, 79, colors.boxBorder, colors.boxText, 5, showState.soundLevel);
-  waitUnlessFast(1);
+  openCaptionBox(kInstallBox, colors.installBorder, colors.boxText, 5, showState.soundLevel);
+  waitSecondsUnlessFast(1);
 
   // The units, one at every desk.
-  chime(icons::kUnit, 7, 17, "o2 L32 C");
-  chime(icons::kUnit, 12, 47, "C");
-  chime(icons::kUnit, 12, 73, "C");
-  chime(icons::kUnit, 22, 17, "C");
-  chime(icons::kUnit, 22, 44, "C");
-  chime(icons::kUnit, 22, 73, "F");
-  pause(8);
+  units.chime(icons::kUnit, 7, 17, "o2 L32 C");
+  units.chime(icons::kUnit, 12, 47, "C");
+  units.chime(icons::kUnit, 12, 73, "C");
+  units.chime(icons::kUnit, 22, 17, "C");
+  units.chime(icons::kUnit, 22, 44, "C");
+  units.chime(icons::kUnit, 22, 73, "F");
+  pauseTicks(8);
 
   // Every user gets a processor of their own.
-  saveRect(2, 1, 1, 7, 43);
-  saveRect(3, 8, 1, 24, 80);
-  if (colour) colors.boxBorder = 4;
+  saveRect(2, kUpperLeft);
+  saveRect(3, kLower);
   setCaptions(10, {"", " This distributed, parallel-processing",
                    " approach gives every user a personal", " control panel, print buffer and",
                    " processor: for convenience, for", " performance and for reliability.", ""});
-  specialBenefit(9, 1, 18, 45, 16);
+  specialBenefit(colors, {9, 1, 18, 45}, 16);
   continuePromptLight(15);
   restoreDiagram();
 
   // The computer cables.
-  explain({"", "Each computer is connected", "to its QRV by a standard", "printer cable."}, 49);
-  waitUnlessFast(1);
-  if (colour) colors.print = 126;
-  print("─┐"_cp, 5, 22);
-  print("│"_cp, 6, 23);
-  chime("────┘"_cp, 7, 19, "D");
-  print("─┐"_cp, 20, 19);
-  print(" │"_cp, 21, 19);
-  chime("─┘"_cp, 22, 19, "D");
-  print("─┐"_cp, 20, 47);
-  print("│"_cp, 21, 48);
-  chime("──┘"_cp, 22, 46, "D");
-  print("─"_cp, 20, 75);
-  printAt("██"_cp, 0, 20, 76, colors.converter);  // the protocol converter
-  print("─┐"_cp, 20, 78);
-  print("│"_cp, 21, 79);
-  chime("────┘"_cp, 22, 75, "D");
-  print("─┐"_cp, 10, 52);
-  print("│"_cp, 11, 53);
-  chime("────┘"_cp, 12, 49, "D");
-  print("─┐"_cp, 10, 78);
-  print("│"_cp, 11, 79);
-  chime("────┘"_cp, 12, 75, "G");
-  pause(8);
+  explain(colors, kCablesExplained,
+          {"", "Each computer is connected", "to its QRV by a standard", "printer cable."});
+  waitSecondsUnlessFast(1);
+  cables.print("─┐"_cp, 5, 22);
+  cables.print("│"_cp, 6, 23);
+  cables.chime("────┘"_cp, 7, 19, "D");
+  cables.print("─┐"_cp, 20, 19);
+  cables.print(" │"_cp, 21, 19);
+  cables.chime("─┘"_cp, 22, 19, "D");
+  cables.print("─┐"_cp, 20, 47);
+  cables.print("│"_cp, 21, 48);
+  cables.chime("──┘"_cp, 22, 46, "D");
+  cables.print("─"_cp, 20, 75);
+  Pen{.attr = colors.converter}.print("██"_cp, 20, 76);  // the protocol converter
+  cables.print("─┐"_cp, 20, 78);
+  cables.print("│"_cp, 21, 79);
+  cables.chime("────┘"_cp, 22, 75, "D");
+  cables.print("─┐"_cp, 10, 52);
+  cables.print("│"_cp, 11, 53);
+  cables.chime("────┘"_cp, 12, 49, "D");
+  cables.print("─┐"_cp, 10, 78);
+  cables.print("│"_cp, 11, 79);
+  cables.chime("────┘"_cp, 12, 75, "G");
+  pauseTicks(8);
 
   setCaptions(10, {"", " Parallel connections are used where", " possible, so the computers unload",
                    " their print data into the QRVs at", " full speed. That makes computers and",
                    " the people using them more productive.", ""});
-  specialBenefit(9, 1, 18, 43, 16);
+  specialBenefit(colors, {9, 1, 18, 43}, 16);
   continuePromptLight(15);
 
   // A note on the terminal and its protocol converter.
@@ -164,73 +174,76 @@ void ADDQRV() {
   setCaptions(10, {"", " The accounting manager's terminal", " works with a distant mainframe, so",
                    " the printer port of his cluster", " controller goes to a protocol",
                    " converter, which is connected to", " a QRV."});
-  openCaptionBox(9, 41, 18, 80, colors.converter, colors.boxText, 16, showState.soundLevel, "Note",
-                 colors.boxText);
+  openCaptionBox({9, 41, 18, 80}, colors.converter, colors.boxText, 16, showState.soundLevel,
+                 "Note", colors.boxText);
   continuePromptLight(15);
   restoreDiagram();
 
   // The printer cables.
-  explain({"", "Each printer is then", "connected to the nearest", "QRV."}, 49);
-  waitUnlessFast(1);
-  laserCable("E2 P8");
-  linePrinterCable("E");
-  plotterCable("E");
-  reportPrinterCable("E");
-  pause(8);
+  explain(colors, kCablesExplained,
+          {"", "Each printer is then", "connected to the nearest", "QRV."});
+  waitSecondsUnlessFast(1);
+  laserCable(cables, "E2 P8");
+  linePrinterCable(cables, "E");
+  plotterCable(cables, "E");
+  reportPrinterCable(cables, "E");
+  pauseTicks(8);
 
   setCaptions(10,
               {"", " A QRV accepts both", " RS232 serial and", " parallel connections.", "",
                " Serial connections let", " the printers stand", " anywhere in the office.", ""});
-  specialBenefit(9, 1, 20, 29, 18);
+  specialBenefit(colors, {9, 1, 20, 29}, 18);
   continuePromptLight(15);
   restoreDiagram();
 
   // The network of the units.
-  explain({"", "The QRVs are now linked", "together to form their", "own network."}, 48);
-  waitUnlessFast(1);
-  print("─────────────┐"_cp, 7, 19);
-  printDown(8, 11, 32);
-  chime("└──────────────"_cp, 12, 32, "L32 C");
-  chime("────────────────────────"_cp, 12, 49, "C#");
-  print("────┐"_cp, 12, 75);
-  print("│"_cp, 13, 79);
-  printDown(14, 21, 79);
-  chime("────┘"_cp, 22, 75, "D");
-  chime("───────────────────────────"_cp, 22, 46, "E");
-  chime("─────────────────────────"_cp, 22, 19, "F");
-  pause(8);
+  explain(colors, kNetworkExplained,
+          {"", "The QRVs are now linked", "together to form their", "own network."});
+  waitSecondsUnlessFast(1);
+  cables.print("─────────────┐"_cp, 7, 19);
+  cables.printDown("│"_cp, 8, 11, 32);
+  cables.chime("└──────────────"_cp, 12, 32, "L32 C");
+  cables.chime("────────────────────────"_cp, 12, 49, "C#");
+  cables.print("────┐"_cp, 12, 75);
+  cables.print("│"_cp, 13, 79);
+  cables.printDown("│"_cp, 14, 21, 79);
+  cables.chime("────┘"_cp, 22, 75, "D");
+  cables.chime("───────────────────────────"_cp, 22, 46, "E");
+  cables.chime("─────────────────────────"_cp, 22, 19, "F");
+  pauseTicks(8);
 
   setCaptions(
       11, {" The network wiring is a", " low-cost, four-wire cable", " you install yourself, at",
            " $9.95 for each 25 feet.", " Existing building wiring", " may also serve.", ""});
-  specialBenefit(9, 1, 19, 29, 17);
+  specialBenefit(colors, {9, 1, 19, 29}, 17);
   continuePromptLight(15);
   restoreDiagram();
 
   // The ID numbers, first for the units with printers.
-  explain({"", "Last, each QRV is given its", "own ID number: its network", "address."}, 48);
-  waitUnlessFast(1);
-  openIdBox({9, 2, 13, 28, {" The QRV with the laser", " printer is assigned", " ID 1."}});
-  laserCable("o1 C");
-  openIdBox({17, 56, 21, 80, {" The QRV with the", " report printer gets", " ID 2."}});
-  reportPrinterCable("G");
-  openIdBox({7, 36, 11, 60, {" The QRV with the", " invoice printer gets", " ID 3."}});
-  linePrinterCable(">D");
-  openIdBox({17, 27, 21, 50, {" The QRV with the", " plotter is ID 4.", ""}});
-  plotterCable("G");
+  explain(colors, kNetworkExplained,
+          {"", "Last, each QRV is given its", "own ID number: its network", "address."});
+  waitSecondsUnlessFast(1);
+  openIdBox(colors, {9, 2, 13, 28}, {" The QRV with the laser", " printer is assigned", " ID 1."});
+  laserCable(cables, "o1 C");
+  openIdBox(colors, {17, 56, 21, 80}, {" The QRV with the", " report printer gets", " ID 2."});
+  reportPrinterCable(cables, "G");
+  openIdBox(colors, {7, 36, 11, 60}, {" The QRV with the", " invoice printer gets", " ID 3."});
+  linePrinterCable(cables, ">D");
+  openIdBox(colors, {17, 27, 21, 50}, {" The QRV with the", " plotter is ID 4.", ""});
+  plotterCable(cables, "G");
 
   // Then for the others.
   continuePromptLight(3);
-  explain({"", "The QRVs without printers", "get their IDs last.", ""}, 48);
+  explain(colors, kNetworkExplained, {"", "The QRVs without printers", "get their IDs last.", ""});
   setCaptions(8, {" This QRV is", " assigned ID 5.", ""});
-  openCaptionBox(7, 59, 11, 80, colors.boxBorder, colors.boxText, 10, 0);
-  play(">C p20");
+  openCaptionBox({7, 59, 11, 80}, colors.boxBorder, colors.boxText, 10, kSilentBox);
+  playUnlessSilent(">C p20");
   setCaptions(18, {" This QRV is", " assigned ID 6.", ""});
-  openCaptionBox(17, 1, 21, 24, colors.boxBorder, colors.boxText, 20, 0);
-  play("<F");
+  openCaptionBox({17, 1, 21, 24}, colors.boxBorder, colors.boxText, 20, kSilentBox);
+  playUnlessSilent("<F");
 
   continuePromptLight(6);
-  restoreRect(1, 1, 44, 7, 80);
+  restoreRect(1, kInstallSaved);
   restoreDiagram();
   if (!colour) {
     for (const WorkplaceLayout& place : kWorkplaces)

@@ -1,11 +1,13 @@
-// The shared scene routines.
+// The shared scene routines: each does what its name says, in the modes its name gives.
 #include "scenes/conventions.h"
 
 #include "effects/explbox.h"
 #include "effects/kbclear.h"
 #include "effects/music.h"
+#include "effects/sound.h"
 #include "effects/tickdely.h"
 #include "show/show_state.h"
+#include "toolkit/platform/ascii.h"
 #include "toolkit/platform/keyboard.h"
 #include "toolkit/platform/machine.h"
 #include "toolkit/regions.h"
@@ -23,23 +25,19 @@ constexpr std::int16_t kStoreBytes = 16384;
 constexpr std::int16_t kSaveFrameAttr = 7;  // saving draws no frame, so this is never seen
 constexpr std::int16_t kExpectedKeyTicks = 180;
 
-void storeOperation(std::int16_t op, std::int16_t slot, std::int16_t top, std::int16_t left,
-                    std::int16_t bottom, std::int16_t right) {
+void storeOperation(std::int16_t op, std::int16_t slot, const Rect& rect) {
   std::int16_t result = 0;
-  toolkit::windowStore(kSaveFrameAttr, show::windowStoreSegment(), op, 0, top, left, bottom, right,
-                       slot, 0, result);
+  toolkit::windowStore(kSaveFrameAttr, show::windowStoreSegment(), op, 0, rect.top, rect.left,
+                       rect.bottom, rect.right, slot, 0, result);
 }
 
 CaptionWidthCheck captionWidthCheck;  // the tests' check of the caption widths, if any
 
-void printCaptionLine(std::int16_t line, const ScrollIn& scroll, std::int16_t row) {
-  if (captionWidthCheck) {
-    captionWidthCheck(captionLines[static_cast<std::size_t>(line)],
-                      scroll.left + scroll.width - scroll.printColumn);
-  }
-  toolkit::printAt(captionLines[static_cast<std::size_t>(line)], 0, row, scroll.printColumn,
-                   scroll.textAttr);
-  if (scroll.waitTicks) effects::TICKDELY(1.0);
+void printCaptionLine(std::int16_t line, const ScrollIn& scroll, std::int16_t textAttr) {
+  const std::string& text = captionLines[static_cast<std::size_t>(line)];
+  if (captionWidthCheck) captionWidthCheck(text, scroll.block.right + 1 - scroll.printColumn);
+  toolkit::printAt(text, 0, scroll.printRow, scroll.printColumn, textAttr);
+  if (scroll.tickBetweenLines) effects::TICKDELY(1.0);
 }
 
 }  // namespace
@@ -50,14 +48,35 @@ void initWindowStore() {
                        0, kStoreSlots, kStoreBytes, result);
 }
 
-void saveRect(std::int16_t slot, std::int16_t top, std::int16_t left, std::int16_t bottom,
-              std::int16_t right) {
-  storeOperation(toolkit::kStoreSave, slot, top, left, bottom, right);
+void saveRect(std::int16_t slot, const Rect& rect) {
+  storeOperation(toolkit::kStoreSave, slot, rect);
 }
 
-void restoreRect(std::int16_t slot, std::int16_t top, std::int16_t left, std::int16_t bottom,
-                 std::int16_t right) {
-  storeOperation(toolkit::kStoreRestore, slot, top, left, bottom, right);
+void restoreRect(std::int16_t slot, const Rect& rect) {
+  storeOperation(toolkit::kStoreRestore, slot, rect);
+}
+
+void slideRect(const Rect& rect, std::int16_t direction, std::int16_t distance,
+               std::int16_t fillAttr) {
+  toolkit::slideBlock(0, rect.top, rect.left, rect.width(), rect.height(), direction, distance, ' ',
+                      fillAttr);
+}
+
+void Pen::print(std::string_view text, std::int16_t row, std::int16_t col) const {
+  toolkit::printAt(text, 0, row, col, attr);
+}
+
+void Pen::printDown(std::string_view text, std::int16_t firstRow, std::int16_t lastRow,
+                    std::int16_t col) const {
+  for (std::int16_t row = firstRow; row <= lastRow; ++row)
+    print(text, row, col);
+}
+
+void Pen::chime(std::string_view text, std::int16_t row, std::int16_t col,
+                std::string_view music) const {
+  print(text, row, col);
+  playUnlessSilent(music);
+  pauseTicks(chimePauseTicks);
 }
 
 void setCaptions(std::int16_t firstRow, std::initializer_list<std::string_view> lines) {
@@ -68,65 +87,68 @@ void setCaptions(std::int16_t firstRow, std::initializer_list<std::string_view> 
   }
 }
 
-void openCaptionBox(std::int16_t top, std::int16_t left, std::int16_t bottom, std::int16_t right,
-                    std::int16_t borderAttr, std::int16_t textAttr, std::int16_t lastCaptionRow,
-                    std::int16_t soundSwitch, const std::string& title, std::int16_t titleAttr) {
+void openCaptionBox(const Rect& box, std::int16_t borderAttr, std::int16_t textAttr,
+                    std::int16_t lastCaptionRow, std::int16_t soundSwitch, const std::string& title,
+                    std::int16_t titleAttr) {
   if (captionWidthCheck) {
     // A line shows after one blank, inside the borders.
-    for (std::int16_t row = top + 1; row < bottom && row <= lastCaptionRow; ++row) {
-      captionWidthCheck(captionLines[static_cast<std::size_t>(row)], right - left - 2);
+    for (std::int16_t row = box.top + 1; row < box.bottom && row <= lastCaptionRow; ++row) {
+      captionWidthCheck(captionLines[static_cast<std::size_t>(row)], box.right - box.left - 2);
     }
   }
-  effects::EXPLBOX(top, left, bottom, right, 1.0, toolkit::kDoubleFrame, borderAttr, textAttr, 0, 7,
-                   title, titleAttr, soundSwitch, captionLines, lastCaptionRow);
+  effects::EXPLBOX(box.top, box.left, box.bottom, box.right, 1.0, toolkit::kDoubleFrame, borderAttr,
+                   textAttr, 0, 7, title, titleAttr, soundSwitch, captionLines, lastCaptionRow);
 }
 
 void setCaptionWidthCheck(CaptionWidthCheck check) {
   captionWidthCheck = std::move(check);
 }
 
-void scrollCaptionsIn(std::int16_t firstLine, std::int16_t lastLine, const ScrollIn& scroll) {
+void scrollCaptionsIn(std::int16_t firstLine, std::int16_t lastLine, const ScrollIn& scroll,
+                      std::int16_t textAttr) {
   for (std::int16_t line = firstLine; line <= lastLine; ++line) {
-    toolkit::slideBlock(0, scroll.top, scroll.left, scroll.width, scroll.height, toolkit::kSlideUp,
-                        1, ' ', scroll.textAttr);
-    printCaptionLine(line, scroll, scroll.printRow);
+    slideRect(scroll.block, toolkit::kSlideUp, 1, textAttr);
+    printCaptionLine(line, scroll, textAttr);
   }
 }
 
-void scrollCaptionsDown(std::int16_t firstLine, std::int16_t lastLine, const ScrollIn& scroll) {
+void scrollCaptionsDown(std::int16_t firstLine, std::int16_t lastLine, const ScrollIn& scroll,
+                        std::int16_t textAttr) {
   for (std::int16_t line = lastLine; line >= firstLine; --line) {
-    toolkit::slideBlock(0, scroll.top, scroll.left, scroll.width, scroll.height,
-                        toolkit::kSlideDown, 1, ' ', scroll.textAttr);
-    printCaptionLine(line, scroll, scroll.printRow);
+    slideRect(scroll.block, toolkit::kSlideDown, 1, textAttr);
+    printCaptionLine(line, scroll, textAttr);
   }
 }
 
-void pause(double ticks) {
+void pauseTicks(double ticks) {
   if (showState.fastMode != 1) effects::TICKDELY(ticks);
 }
 
-void waitUnlessFast(std::int16_t seconds) {
+void pauseTicksAlways(double ticks) {
+  effects::TICKDELY(ticks);
+}
+
+void waitSecondsUnlessFast(std::int16_t seconds) {
   if (showState.fastMode != 1) toolkit::waitSeconds(seconds);
 }
 
-void play(std::string_view music) {
+void waitSecondsAlways(std::int16_t seconds) {
+  toolkit::waitSeconds(seconds);
+}
+
+void playUnlessSilent(std::string_view music) {
   if (showState.silentMode != 1) effects::playMusic(music);
 }
 
-void chime(std::string_view text, std::int16_t row, std::int16_t col, std::int16_t attr,
-           std::string_view music, double pauseTicks) {
-  toolkit::printAt(text, 0, row, col, attr);
-  play(music);
-  pause(pauseTicks);
+void speakerOnUnlessSilent() {
+  if (showState.silentMode != 1) effects::speakerOn();
 }
 
-void printDown(std::string_view text, std::int16_t firstRow, std::int16_t lastRow, std::int16_t col,
-               std::int16_t attr) {
-  for (std::int16_t row = firstRow; row <= lastRow; ++row)
-    toolkit::printAt(text, 0, row, col, attr);
+void setToneUnlessSilent(float toneHz) {
+  if (showState.silentMode != 1) effects::setTone(toneHz);
 }
 
-void expectedKeyQuestion(std::string_view expected, bool upperCase,
+void expectedKeyQuestion(std::string_view expected, KeyCase keyCase,
                          const std::function<void(const std::string& answer)>& wrongKey) {
   std::string answer;
   std::int16_t countdown = kExpectedKeyTicks;
@@ -135,11 +157,7 @@ void expectedKeyQuestion(std::string_view expected, bool upperCase,
     platform::viewerWait(platform::WaitKind::Question, countdown);
     do {
       answer = platform::inkey();
-      if (upperCase) {
-        for (char& c : answer) {
-          if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        }
-      }
+      if (keyCase == KeyCase::UpperCased) answer = platform::asciiUpper(answer);
       if (showState.fastMode == 1) answer = std::string(expected);
       if (showState.autoDemo == 1) {
         --countdown;

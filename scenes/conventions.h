@@ -1,9 +1,9 @@
-// What the scenes share: the window store as every scene sets it up, the caption box beat, the
-// caption scroll-in, the chime that grows a cable segment by segment, label highlights, the waits
-// that Fast Mode skips and the music that Silent Mode leaves out, and the expected-key question.
+// What the scenes share: rectangles of the screen and the window store as every scene sets it up,
+// the pen that draws icons, labels and cables, the caption box, the caption scroll-in, the waits
+// and sounds named for what Fast Mode and Silent Mode do to them, and the expected-key question.
 //
-// A scene keeps its own ColorSet (a small struct of attributes chosen from colorMode at its
-// start) and its own print routine; everything here takes the attributes it needs as arguments.
+// A scene chooses its colour set where it starts, from two constexpr values (kColour and kMono),
+// and hands the attributes it needs to these routines; nothing here keeps a colour of its own.
 #pragma once
 
 #include <cstdint>
@@ -14,68 +14,105 @@
 
 namespace scenes {
 
-// --- the window store -------------------------------------------------------------------------
+// --- rectangles and the window store ----------------------------------------------------------
+
+// Rows top to bottom and columns left to right of the screen, 1-based and inclusive.
+struct Rect {
+  std::int16_t top = 0;
+  std::int16_t left = 0;
+  std::int16_t bottom = 0;
+  std::int16_t right = 0;
+
+  constexpr std::int16_t width() const { return static_cast<std::int16_t>(right - left + 1); }
+  constexpr std::int16_t height() const { return static_cast<std::int16_t>(bottom - top + 1); }
+};
 
 // A fresh store of 8 slots in 16384 bytes, discarding what the scene before saved.
 void initWindowStore();
-// Saves rows top-bottom, columns left-right of page 0 into slot (no frame).
-void saveRect(std::int16_t slot, std::int16_t top, std::int16_t left, std::int16_t bottom,
-              std::int16_t right);
-// Puts slot back onto rows top-bottom, columns left-right (which may lie elsewhere than the rows
-// it was saved from).
-void restoreRect(std::int16_t slot, std::int16_t top, std::int16_t left, std::int16_t bottom,
-                 std::int16_t right);
+// Saves `rect` of page 0 into `slot` (no frame).
+void saveRect(std::int16_t slot, const Rect& rect);
+// Puts `slot` back onto `rect`, which may lie elsewhere than the rows it was saved from.
+void restoreRect(std::int16_t slot, const Rect& rect);
+
+// Slides the cells of `rect` by `distance` in `direction` (toolkit::kSlideUp, kSlideDown,
+// kSlideRight, kSlideLeft), leaving blanks in `fillAttr` behind.
+void slideRect(const Rect& rect, std::int16_t direction, std::int16_t distance,
+               std::int16_t fillAttr);
+
+// --- the pen ----------------------------------------------------------------------------------
+
+// What a scene draws its icons, labels and cables with: an attribute, and the pause after each
+// chime's note.
+struct Pen {
+  std::int16_t attr = 7;
+  double chimePauseTicks = 8;  // skipped in Fast Mode
+
+  // Prints `text` at (row, col) of page 0.
+  void print(std::string_view text, std::int16_t row, std::int16_t col) const;
+  // Prints `text` on every row from firstRow to lastRow at column col: a vertical cable run.
+  void printDown(std::string_view text, std::int16_t firstRow, std::int16_t lastRow,
+                 std::int16_t col) const;
+  // Prints a cable segment (or an icon) and gives it its note: the music unless Silent Mode,
+  // then the pause unless Fast Mode. A cable so grows segment by segment, a note on each.
+  void chime(std::string_view text, std::int16_t row, std::int16_t col,
+             std::string_view music) const;
+};
 
 // --- captions ---------------------------------------------------------------------------------
 
 // Sets captionLines[firstRow], [firstRow + 1], ... to the lines given ("" for a blank row).
 void setCaptions(std::int16_t firstRow, std::initializer_list<std::string_view> lines);
 
-// The standard caption box: an exploding box of rows top-bottom, columns left-right with a
-// double-line border and no shadow, growing one step a tick and showing captionLines up to
-// lastCaptionRow. The sound switch is soundLevel for the first box of a passage and 0 for the
-// boxes that follow it at once.
-void openCaptionBox(std::int16_t top, std::int16_t left, std::int16_t bottom, std::int16_t right,
-                    std::int16_t borderAttr, std::int16_t textAttr, std::int16_t lastCaptionRow,
-                    std::int16_t soundSwitch, const std::string& title = "",
-                    std::int16_t titleAttr = 7);
+// The sound switch of a box that opens right after another: no whistle. The first box of a
+// passage passes showState.soundLevel instead.
+inline constexpr std::int16_t kSilentBox = 0;
 
-// The caption scroll-in: for each caption line from first to last, the rectangle slides up one
-// row (blanks in textAttr), the line is printed at (printRow, printColumn), and one tick passes
-// (also in Fast Mode).
+// The standard caption box: an exploding box over `box` with a double-line border and no shadow,
+// growing one step a tick (also in Fast Mode) and showing captionLines up to lastCaptionRow.
+void openCaptionBox(const Rect& box, std::int16_t borderAttr, std::int16_t textAttr,
+                    std::int16_t lastCaptionRow, std::int16_t soundSwitch,
+                    const std::string& title = "", std::int16_t titleAttr = 7);
+
+// Where a caption scroll-in runs: the block that slides, and where each new line is printed.
 struct ScrollIn {
-  std::int16_t top = 0, left = 0, width = 0, height = 0;
-  std::int16_t printRow = 0, printColumn = 0;
-  std::int16_t textAttr = 0;
-  bool waitTicks = true;  // one tick between lines; false where the scene slides without waits
+  Rect block;
+  std::int16_t printRow = 0;
+  std::int16_t printColumn = 0;
+  bool tickBetweenLines = true;  // one tick after each line, also in Fast Mode; false: no wait
 };
-void scrollCaptionsIn(std::int16_t firstLine, std::int16_t lastLine, const ScrollIn& scroll);
-// The same downwards: the lines come in falling order and are printed on the top row.
-void scrollCaptionsDown(std::int16_t firstLine, std::int16_t lastLine, const ScrollIn& scroll);
+// For each caption line from firstLine to lastLine: the block slides up one row (blanks in
+// textAttr) and the line is printed in textAttr.
+void scrollCaptionsIn(std::int16_t firstLine, std::int16_t lastLine, const ScrollIn& scroll,
+                      std::int16_t textAttr);
+// The same downwards: the lines come in falling order, the block slides down.
+void scrollCaptionsDown(std::int16_t firstLine, std::int16_t lastLine, const ScrollIn& scroll,
+                        std::int16_t textAttr);
 
-// --- waits and music, as the modes change them ------------------------------------------------
+// --- waits and sounds, named for what the modes do to them ------------------------------------
 
-// TICKDELY of `ticks`, skipped in Fast Mode.
-void pause(double ticks);
-// waitSeconds, skipped in Fast Mode.
-void waitUnlessFast(std::int16_t seconds);
+// TICKDELY of `ticks`: skipped in Fast Mode, or waited always.
+void pauseTicks(double ticks);
+void pauseTicksAlways(double ticks);
+// waitSeconds: skipped in Fast Mode, or waited always.
+void waitSecondsUnlessFast(std::int16_t seconds);
+void waitSecondsAlways(std::int16_t seconds);
 // playMusic, skipped in Silent Mode.
-void play(std::string_view music);
-// Prints a cable segment (or an icon) and gives it its note: the note unless Silent Mode, then the
-// pause unless Fast Mode.
-void chime(std::string_view text, std::int16_t row, std::int16_t col, std::int16_t attr,
-           std::string_view music, double pauseTicks);
-
-// Prints `text` on every row from firstRow to lastRow at column col: a vertical cable run.
-void printDown(std::string_view text, std::int16_t firstRow, std::int16_t lastRow, std::int16_t col,
-               std::int16_t attr);
+void playUnlessSilent(std::string_view music);
+// The speaker for a sweep: on and a new tone unless Silent Mode (speakerOff is always called).
+void speakerOnUnlessSilent();
+void setToneUnlessSilent(float toneHz);
 
 // --- the expected-key question ----------------------------------------------------------------
 
-// Asks for one particular key: reads keys without waiting until one comes (upper-cased when
-// `upperCase`); Fast Mode answers with the expected key at once, AutoDemo after 180 ticks in all.
-// A different key runs `wrongKey` with the answer given and the question is asked again.
-void expectedKeyQuestion(std::string_view expected, bool upperCase,
+enum class KeyCase {
+  AsTyped,
+  UpperCased,  // for a yes-or-no question: "n" answers "N"
+};
+
+// Asks for one particular key: reads keys without waiting until one comes; Fast Mode answers
+// with the expected key at once, AutoDemo after 180 ticks in all. A different key runs
+// `wrongKey` with the answer given, and the question is asked again.
+void expectedKeyQuestion(std::string_view expected, KeyCase keyCase,
                          const std::function<void(const std::string& answer)>& wrongKey);
 
 // Told of every caption line a box or a scroll-in shows, with the columns it has there (for the

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "scenes/conventions.h"
 #include "toolkit/platform/cp437.h"
 
 namespace scenes {
@@ -21,15 +22,6 @@ enum class Workplace {
   AccountingManager,  // with a terminal
 };
 
-struct WorkplaceLayout {
-  std::int16_t deskTop, deskLeft, deskBottom, deskRight;  // the desk box, 9 × 6
-  std::string_view label;                                 // the person's first name
-  std::int16_t labelRow, labelCol, labelLength;
-  std::int16_t iconRow, iconCol;         // the computer icon's first row
-  std::array<std::string_view, 3> icon;  // its rows; "" for none
-  std::int16_t unitRow, unitCol;         // where the sharing unit "▄▄" goes
-};
-
 namespace icons {
 using namespace platform::literals;
 inline constexpr auto kDesktopTop = "▄▄ ▄▄▄▄"_cp;
@@ -41,89 +33,42 @@ inline constexpr auto kGraphicsTop = "█ ███"_cp;
 inline constexpr auto kGraphicsBottom = "▀ ▀▀▀"_cp;
 inline constexpr auto kTerminalTop = "▄▄▄▄"_cp;
 inline constexpr auto kUnit = "▄▄"_cp;
+
+// A computer's rows, top down; "" for none.
+using ComputerIcon = std::array<std::string_view, 3>;
+inline constexpr ComputerIcon kDesktop = {kDesktopTop.view(), kDesktopMiddle.view(),
+                                          kDesktopBottom.view()};
+inline constexpr ComputerIcon kLaptop = {kLaptopTop.view(), kLaptopBottom.view(), ""};
+inline constexpr ComputerIcon kGraphics = {kGraphicsTop.view(), kGraphicsBottom.view(), ""};
+inline constexpr ComputerIcon kTerminal = {kTerminalTop.view(), kLaptopTop.view(),
+                                           kLaptopBottom.view()};
 }  // namespace icons
 
+struct WorkplaceLayout {
+  Rect desk;                  // the desk box, 9 × 6
+  std::string_view label;     // the person's first name
+  std::int16_t labelRow = 0;  // where the name stands, and its length
+  std::int16_t labelCol = 0;
+  std::int16_t labelLength = 0;
+  std::int16_t iconRow = 0;  // the computer icon's first row
+  std::int16_t iconCol = 0;
+  icons::ComputerIcon icon;
+  std::int16_t unitRow = 0;  // where the sharing unit "▄▄" goes
+  std::int16_t unitCol = 0;
+};
+
 // One row a workplace, in the order of the enum.
+// clang-format off
 inline constexpr std::array<WorkplaceLayout, 6> kWorkplaces = {{
-    {3,
-     14,
-     8,
-     22,
-     "Helen",
-     5,
-     8,
-     5,
-     4,
-     15,
-     {icons::kDesktopTop.view(), icons::kDesktopMiddle.view(), icons::kDesktopBottom.view()},
-     7,
-     17},
-    {8,
-     44,
-     13,
-     52,
-     "Irene",
-     10,
-     38,
-     5,
-     9,
-     45,
-     {icons::kDesktopTop.view(), icons::kDesktopMiddle.view(), icons::kDesktopBottom.view()},
-     12,
-     47},
-    {8,
-     70,
-     13,
-     78,
-     "Walter",
-     10,
-     63,
-     6,
-     9,
-     71,
-     {icons::kDesktopTop.view(), icons::kDesktopMiddle.view(), icons::kDesktopBottom.view()},
-     12,
-     73},
-    {18,
-     14,
-     23,
-     22,
-     "Marcus",
-     20,
-     7,
-     6,
-     20,
-     15,
-     {icons::kLaptopTop.view(), icons::kLaptopBottom.view(), ""},
-     22,
-     17},
-    {18,
-     41,
-     23,
-     49,
-     "Nora",
-     20,
-     36,
-     4,
-     20,
-     42,
-     {icons::kGraphicsTop.view(), icons::kGraphicsBottom.view(), ""},
-     22,
-     44},
-    {18,
-     70,
-     23,
-     78,
-     "Felix",
-     20,
-     64,
-     5,
-     19,
-     71,
-     {icons::kTerminalTop.view(), icons::kLaptopTop.view(), icons::kLaptopBottom.view()},
-     22,
-     73},
+    // desk             label      label at      icon at  icon               unit at
+    {{ 3, 14,  8, 22},  "Helen",   5,  8, 5,     4, 15,   icons::kDesktop,   7, 17},
+    {{ 8, 44, 13, 52},  "Irene",  10, 38, 5,     9, 45,   icons::kDesktop,  12, 47},
+    {{ 8, 70, 13, 78},  "Walter", 10, 63, 6,     9, 71,   icons::kDesktop,  12, 73},
+    {{18, 14, 23, 22},  "Marcus", 20,  7, 6,    20, 15,   icons::kLaptop,   22, 17},
+    {{18, 41, 23, 49},  "Nora",   20, 36, 4,    20, 42,   icons::kGraphics, 22, 44},
+    {{18, 70, 23, 78},  "Felix",  20, 64, 5,    19, 71,   icons::kTerminal, 22, 73},
 }};
+// clang-format on
 
 constexpr const WorkplaceLayout& workplaceLayout(Workplace workplace) {
   return kWorkplaces[static_cast<std::size_t>(workplace)];
@@ -131,11 +76,6 @@ constexpr const WorkplaceLayout& workplaceLayout(Workplace workplace) {
 
 // The four printers, each drawn in block characters.
 enum class Printer { Laser, Line, Plotter, Report };
-
-struct PrinterLayout {
-  std::int16_t row, col;                 // the icon's first row
-  std::array<std::string_view, 4> icon;  // its rows; "" for none
-};
 
 namespace icons {
 inline constexpr auto kLaserTop = "▄▄▄▄"_cp;
@@ -147,17 +87,32 @@ inline constexpr auto kPlotterBottom = "▀     ▀"_cp;
 inline constexpr auto kReportTop = "▄▄▄"_cp;
 inline constexpr auto kReportMiddle = "███"_cp;
 inline constexpr auto kReportBottom = "▀▀▀"_cp;
+
+// A printer's rows, top down; "" for none.
+using PrinterIcon = std::array<std::string_view, 4>;
+inline constexpr PrinterIcon kLaser = {kLaserTop.view(), kLaserBottom.view(), "", ""};
+inline constexpr PrinterIcon kLinePrinter = {kLineTop.view(), kLineBottom.view(), "", ""};
+inline constexpr PrinterIcon kPlotter = {kPlotterTop.view(), kPlotterBottom.view(), "", ""};
+inline constexpr PrinterIcon kReportPrinter = {kReportTop.view(), kReportMiddle.view(),
+                                               kReportMiddle.view(), kReportBottom.view()};
 }  // namespace icons
 
+struct PrinterLayout {
+  std::int16_t row = 0;  // the icon's first row
+  std::int16_t col = 0;
+  icons::PrinterIcon icon;
+};
+
+// One row a printer, in the order of the enum.
+// clang-format off
 inline constexpr std::array<PrinterLayout, 4> kPrinters = {{
-    {3, 28, {icons::kLaserTop.view(), icons::kLaserBottom.view(), "", ""}},
-    {3, 35, {icons::kLineTop.view(), icons::kLineBottom.view(), "", ""}},
-    {22, 27, {icons::kPlotterTop.view(), icons::kPlotterBottom.view(), "", ""}},
-    {20,
-     52,
-     {icons::kReportTop.view(), icons::kReportMiddle.view(), icons::kReportMiddle.view(),
-      icons::kReportBottom.view()}},
+    // icon at  icon
+    { 3, 28,    icons::kLaser},
+    { 3, 35,    icons::kLinePrinter},
+    {22, 27,    icons::kPlotter},
+    {20, 52,    icons::kReportPrinter},
 }};
+// clang-format on
 
 constexpr const PrinterLayout& printerLayout(Printer printer) {
   return kPrinters[static_cast<std::size_t>(printer)];

@@ -10,6 +10,7 @@
 #include "show/show_state.h"
 #include "show/title.h"
 #include "toolkit/console.h"
+#include "toolkit/platform/ascii.h"
 #include "toolkit/platform/machine.h"
 #include "toolkit/video.h"
 
@@ -17,11 +18,7 @@ namespace show {
 
 std::string commandLettersOf(std::string_view commandTail) {
   const std::size_t first = commandTail.find_first_not_of(' ');
-  std::string letters(first == std::string_view::npos ? "" : commandTail.substr(first));
-  for (char& c : letters) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return letters;
+  return platform::asciiUpper(first == std::string_view::npos ? "" : commandTail.substr(first));
 }
 
 void applyCommandLetters(const std::string& letters) {

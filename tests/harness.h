@@ -63,6 +63,10 @@ std::string rowText(const Screen& screen, int row, int first, int last);
 
 Screen visibleScreen();
 
+// Fills page 0 with letters that tell neighbouring cells apart: row r, column c shows
+// 'a' + (r + c) mod 26, in attribute 7.
+void fillLetterPattern();
+
 // A path in the test temporary directory that no other test process uses at the same time.
 std::string tempPath(std::string_view name);
 

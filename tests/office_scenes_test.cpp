@@ -223,6 +223,26 @@ TEST(OfficeScenes, TheOfficeChangeLeavesEightWorkplacesAndNoCables) {
   }
 }
 
+// The summary box's text slides out to the right before the next text comes in; nothing of it may
+// stay behind in the box (its columns 11 to 69), beside the next text or under the next boxes.
+TEST(OfficeScenes, TheSummaryBoxIsEmptyAfterItsTextSlidesOut) {
+  harness::ShowHarness machine;
+  startShow({});
+  runOfficeScenes();
+  const std::size_t addUsers =
+      kAddCpuCountdowns.size() + kAddPrtCountdowns.size() + kAddQrvCountdowns.size();
+  const std::string blanks(11, ' ');
+  // At the prompt after the slide only the four lines at column 18 (rows 11 to 14) are in the
+  // box; at the prompt after the next scroll-in, that one's lines.
+  for (const std::size_t prompt : {addUsers + 3, addUsers + 5}) {
+    const harness::Screen& screen = machine.waits()[prompt].screen;
+    for (int row = 9; row <= 17; ++row) {
+      EXPECT_EQ(rowText(screen, row, 59, 69), blanks) << "prompt " << prompt << " row " << row;
+      EXPECT_EQ(rowText(screen, row, 11, 17), blanks.substr(0, 7)) << "row " << row;
+    }
+  }
+}
+
 TEST(OfficeScenes, FastModeSkipsThePausesButNotTheBoxesOrScrollIns) {
   harness::ShowHarness machine;
   startShow({1, 1, 1, 0});  // F at a prompt: Fast and Silent Mode

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -351,6 +352,193 @@ TEST(CheckPictures, TheBlankScreenAndTheLogo) {
   EXPECT_GT(letterCells, 100) << "the name in block letters";
 }
 
+// --- the switchbox story's pictures fit the beats drawn over them --------------------------------
+
+// A picture's cells at the screen positions where it is stored.
+struct Placed {
+  Cells cells;
+  int row = 0, col = 0, width = 0, height = 0;
+  bool covers(int r, int c) const {
+    return r >= row && r < row + height && c >= col && c < col + width;
+  }
+  std::uint8_t glyph(int r, int c) const { return cells.chars[index(r, c)]; }
+  std::uint8_t attr(int r, int c) const { return cells.attrs[index(r, c)]; }
+  std::size_t index(int r, int c) const {
+    return static_cast<std::size_t>((r - row) * width + (c - col));
+  }
+};
+
+Placed placed(const toolkit::ScreenImage& image) {
+  Placed p{decode(image)};
+  p.row = p.cells.header.row;
+  p.col = p.cells.header.col;
+  p.width = p.cells.header.width;
+  p.height = p.cells.header.height;
+  return p;
+}
+
+bool isCable(std::uint8_t glyph) {
+  return glyph == 0xB3 || glyph == 0xC4 || glyph == 0xDA || glyph == 0xBF || glyph == 0xC0 ||
+         glyph == 0xD9;
+}
+
+TEST(SwitchboxPictures, EverySwitchSitsOnRowSevenWhereTheSlideCarriesIt) {
+  // Row 7 from column 30 slides 36 columns right, so only columns 30-43 reach the storage corner
+  // (65-79); the blink repaints columns 36-45 in grey, which the prices must keep clear of.
+  struct Case {
+    const char* name;
+    const toolkit::ScreenImage& image;
+    const char* price;
+  };
+  const Case cases[] = {{"A/B", screens::switchboxAbSwitch, "$100"},
+                        {"electronic", screens::switchboxElectronicSwitch, "$200"},
+                        {"two-to-two", screens::switchboxTwoByTwoSwitch, "$300"},
+                        {"four-by-two", screens::switchboxFourByTwoSwitch, "$450"},
+                        {"software", screens::switchboxSoftwareSwitch, "$500"}};
+  for (const Case& c : cases) {
+    const Placed p = placed(c.image);
+    std::string price;
+    int switchCells = 0;
+    for (int col = p.col; col < p.col + p.width; ++col) {
+      const std::uint8_t glyph = p.glyph(7, col);
+      if (glyph == ' ') continue;
+      EXPECT_TRUE(col >= 30 && col <= 43) << c.name << ": column " << col << " stays behind";
+      if (p.attr(7, col) == 0x0C) {
+        price += static_cast<char>(glyph);
+        EXPECT_LT(col, 36) << c.name << ": the blink would turn the price grey";
+      } else {
+        EXPECT_EQ(p.attr(7, col), 0x07) << c.name;
+        EXPECT_GE(col, 36) << c.name << ": the switch blinks from column 36";
+        ++switchCells;
+      }
+    }
+    EXPECT_EQ(price, c.price) << c.name;
+    EXPECT_GE(switchCells, 5) << c.name;
+  }
+}
+
+TEST(SwitchboxPictures, TheCaptionsScrollOverTheOpeningLines) {
+  // The first caption of each frame scrolls through a window that must hold all the frame's text.
+  struct Case {
+    const char* name;
+    const toolkit::ScreenImage& image;
+    int frameTop, frameLeft, frameBottom, frameRight;  // the double-line frame
+    int textTop, textLeft, textRight;                  // what the first caption scrolls over
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"opening",      screens::switchboxFirstOffice, 16, 17, 23, 64, 17, 20, 63},
+      {"office later", screens::switchboxOfficeLater, 17, 21, 23, 60, 18, 24, 58},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const Screen s = screenOf(c.image);
+    EXPECT_EQ(s.text(c.frameTop, c.frameLeft, c.frameLeft), "\xC9") << c.name;
+    EXPECT_EQ(s.text(c.frameBottom, c.frameRight, c.frameRight), "\xBC") << c.name;
+    int lines = 0;
+    for (int row = c.frameTop + 1; row < c.frameBottom; ++row) {
+      const std::string inside = s.text(row, c.frameLeft + 1, c.frameRight - 1);
+      const std::size_t first = inside.find_first_not_of(' ');
+      if (first == std::string::npos) continue;
+      ++lines;
+      const int firstCol = c.frameLeft + 1 + static_cast<int>(first);
+      const int lastCol = c.frameLeft + 1 + static_cast<int>(inside.find_last_not_of(' '));
+      EXPECT_GE(row, c.textTop) << c.name;
+      EXPECT_GE(firstCol, c.textLeft) << c.name << " row " << row;
+      EXPECT_LE(lastCol, std::min(c.textRight, c.frameRight - 2))
+          << c.name << " row " << row << ": inside the window, a blank column before the frame";
+      for (int col = c.frameLeft + 1; col < c.frameRight; ++col)
+        EXPECT_EQ(s.attr(row, col), 0x3F) << c.name << " " << row << "," << col;
+    }
+    EXPECT_EQ(lines, 4) << c.name;
+  }
+}
+
+TEST(SwitchboxPictures, TheOfficeLaterHasACableUnderEveryFlow) {
+  const Screen s = screenOf(screens::switchboxOfficeLater);
+  // The flows of the congestion, chases on rows and marquees on columns, one row of the table for
+  // each computer that joins in: first the plot, then prints to the laser and to the printer.
+  struct Path {
+    int top, left, bottom, right;
+  };
+  // clang-format off
+  const Path paths[] = {
+      { 4, 19,  4, 38}, { 4, 38,  6, 38}, { 9, 41, 16, 41}, {16, 41, 16, 61},
+      { 8, 19,  8, 36}, { 9, 39, 16, 39}, {16, 19, 16, 39},
+      {12, 19, 12, 38}, { 9, 38, 12, 38}, { 3, 40,  6, 40},
+      { 4, 42,  4, 61}, { 4, 42,  6, 42},
+      { 8, 44,  8, 61},
+      {12, 42, 12, 61}, { 9, 42, 12, 42},
+  };
+  // clang-format on
+  for (const Path& p : paths) {
+    for (int row = p.top; row <= p.bottom; ++row) {
+      for (int col = p.left; col <= p.right; ++col) {
+        EXPECT_TRUE(isCable(static_cast<std::uint8_t>(s.text(row, col, col)[0])))
+            << row << "," << col;
+        EXPECT_EQ(s.attr(row, col), 0x0C) << row << "," << col;
+      }
+    }
+  }
+  // The central box blinks on rows 7-8, columns 37-43.
+  for (int row = 7; row <= 8; ++row)
+    EXPECT_EQ(s.text(row, 37, 43), std::string(7, '\xDB')) << row;
+  // The six computers are the idle computer, and the busy one differs only in its screen and lamp.
+  const Placed idle = placed(screens::switchboxIdleComputer);
+  const Placed busy = placed(screens::switchboxBusyComputer);
+  ASSERT_EQ(idle.width * idle.height, 27);
+  for (const auto& [top, left] :
+       {std::pair{2, 10}, {6, 10}, {10, 10}, {2, 62}, {6, 62}, {10, 62}}) {
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 9; ++c) {
+        EXPECT_EQ(s.text(top + r, left + c, left + c)[0],
+                  static_cast<char>(idle.glyph(idle.row + r, idle.col + c)))
+            << top + r << "," << left + c;
+        EXPECT_EQ(s.attr(top + r, left + c), idle.attr(idle.row + r, idle.col + c));
+      }
+    }
+  }
+  int screenCells = 0;
+  for (int r = busy.row; r < busy.row + busy.height; ++r) {
+    for (int c = busy.col; c < busy.col + busy.width; ++c) {
+      const std::uint8_t attr = busy.attr(r, c);
+      if (r == 4 && c == 17) {
+        EXPECT_EQ(attr, 0x74) << "the lamp";
+      } else if (attr == 0x71) {
+        ++screenCells;
+        EXPECT_TRUE(r <= 3 && idle.glyph(r, c) == 0xDB) << "screen cell " << r << "," << c;
+      } else {
+        EXPECT_EQ(busy.glyph(r, c), idle.glyph(r, c)) << r << "," << c;
+        EXPECT_EQ(attr, idle.attr(r, c)) << r << "," << c;
+      }
+    }
+  }
+  EXPECT_EQ(screenCells, 10) << "the whole screen of the computer";
+}
+
+TEST(SwitchboxPictures, TheAdvisersEyesAreOpenWhereTheyRoll) {
+  struct Case {
+    const char* name;
+    const toolkit::ScreenImage& image;
+    int eyesRow;
+  };
+  const Case cases[] = {{"printer maker", screens::switchboxAdviserPrinterMaker, 6},
+                        {"cheques", screens::switchboxAdviserCheques, 7},
+                        {"retraining", screens::switchboxAdviserRetraining, 7},
+                        {"cables", screens::switchboxAdviserCables, 23},
+                        {"bottleneck", screens::switchboxAdviserBottleneck, 23}};
+  for (const Case& c : cases) {
+    const Placed p = placed(c.image);
+    ASSERT_TRUE(p.covers(c.eyesRow, 6) && p.covers(c.eyesRow, 8)) << c.name;
+    EXPECT_EQ(p.glyph(c.eyesRow, 6), 0x93) << c.name;
+    EXPECT_EQ(p.glyph(c.eyesRow, 7), ' ') << c.name;
+    EXPECT_EQ(p.glyph(c.eyesRow, 8), 0x93) << c.name;
+    // The rolling eyes change only characters: the face keeps one colour behind all three.
+    EXPECT_EQ(p.attr(c.eyesRow, 6), p.attr(c.eyesRow, 7)) << c.name;
+    EXPECT_EQ(p.attr(c.eyesRow, 6), p.attr(c.eyesRow, 8)) << c.name;
+  }
+}
+
 // --- through the program -------------------------------------------------------------------------
 
 struct ProgramRun {
@@ -382,8 +570,11 @@ TEST(PictureCommands, ListPicturesGivesOneLineAPicture) {
   EXPECT_EQ(run.status, 0);
   std::string expected;
   for (const toolkit::LibraryPicture& picture : screens::screenLibrary()) {
-    expected += std::string(picture.name) + " 1 1 80 25 " +
-                std::to_string(picture.image->record.size()) + "\n";
+    const toolkit::DecodedImage header = decode(*picture.image).header;
+    expected += std::string(picture.name) + " " + std::to_string(header.row) + " " +
+                std::to_string(header.col) + " " + std::to_string(header.width) + " " +
+                std::to_string(header.height) + " " + std::to_string(picture.image->record.size()) +
+                "\n";
   }
   EXPECT_EQ(run.out, expected);
 }
@@ -441,6 +632,41 @@ TEST(PictureCompiler, ReportsEveryFaultAndWritesNothing) {
       << run.out;
   EXPECT_NE(run.out.find("2 faults; no library written"), std::string::npos) << run.out;
   EXPECT_FALSE(std::filesystem::exists(header));
+}
+
+// A picture edit rewrites the records only, and a build that changes nothing rewrites nothing:
+// the files that include the header are not rebuilt for a picture's new cells.
+TEST(PictureCompiler, RewritesOnlyTheFilesWhoseTextChanges) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "pictures-rewrite";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path picture = dir / "note.pic";
+  const fs::path header = dir / "library.h";
+  const fs::path source = dir / "library.cpp";
+  const auto compile = [&](const std::string& cells) {
+    std::ofstream(picture) << "name note\nposition 1 1\nsize 2 1\nlegend\n a 7\ncells\n" << cells;
+    const ProgramRun run =
+        runCommand(std::string(QUORVANE_PICTURE_COMPILER) + " --header " + header.string() +
+                   " --source " + source.string() + " " + picture.string() + " 2>&1");
+    EXPECT_EQ(run.status, 0) << run.out;
+  };
+  const auto age = [](const fs::path& path) {
+    fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
+    return fs::last_write_time(path);
+  };
+  compile("|xy| |aa|\n");
+  const fs::file_time_type headerTime = age(header);
+  const fs::file_time_type sourceTime = age(source);
+
+  compile("|xy| |aa|\n");
+  EXPECT_EQ(fs::last_write_time(header), headerTime);
+  EXPECT_EQ(fs::last_write_time(source), sourceTime);
+
+  compile("|xz| |aa|\n");
+  EXPECT_EQ(fs::last_write_time(header), headerTime) << "the header names the pictures only";
+  EXPECT_GT(fs::last_write_time(source), sourceTime);
+  EXPECT_FALSE(fs::exists(dir / "library.cpp.new"));
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
-// The routines the scenes share: the expected-key question in each mode, the panel key press,
-// the caption scroll-in, and the waits and music as Fast and Silent Mode change them.
+// The routines the scenes share: the expected-key question in each mode, the caption scroll-in,
+// and the waits and music as Fast and Silent Mode change them.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "effects/sound.h"
 #include "scenes/conventions.h"
-#include "show/panel_key.h"
 #include "show/show_state.h"
 #include "tests/harness.h"
+#include "tests/speaker_capture.h"
 #include "toolkit/console.h"
 #include "toolkit/platform/machine.h"
 #include "toolkit/platform/speaker.h"
@@ -18,6 +19,7 @@ namespace {
 
 using harness::rowAttrs;
 using harness::rowText;
+using scenes::KeyCase;
 using show::showState;
 
 struct Asked {
@@ -26,16 +28,15 @@ struct Asked {
   std::size_t questions = 0;
 };
 
-Asked ask(const std::string& keys, std::string_view expected, bool upperCase, std::int16_t fast = 0,
-          std::int16_t autoDemo = 0) {
+Asked ask(const std::string& keys, std::string_view expected, scenes::KeyCase keyCase,
+          std::int16_t fast = 0, std::int16_t autoDemo = 0) {
   harness::ShowHarness machine(keys);
   showState.fastMode = fast;
   showState.autoDemo = autoDemo;
   Asked asked;
   const std::uint32_t start = platform::readTicks();
-  scenes::expectedKeyQuestion(expected, upperCase, [&](const std::string& answer) {
-    asked.wrongAnswers.push_back(answer);
-  });
+  scenes::expectedKeyQuestion(
+      expected, keyCase, [&](const std::string& answer) { asked.wrongAnswers.push_back(answer); });
   asked.ticks = platform::readTicks() - start;
   asked.questions = machine.waits().size();
   for (const harness::Wait& wait : machine.waits())
@@ -44,87 +45,29 @@ Asked ask(const std::string& keys, std::string_view expected, bool upperCase, st
 }
 
 TEST(ExpectedKeyQuestion, AsksAgainAfterEachWrongKey) {
-  const Asked asked = ask("x 1 {F1} 3", "3", false);
+  const Asked asked = ask("x 1 {F1} 3", "3", KeyCase::AsTyped);
   EXPECT_EQ(asked.wrongAnswers, (std::vector<std::string>{"x", "1", std::string("\0;", 2)}));
   EXPECT_EQ(asked.questions, 4u);
 }
 
 TEST(ExpectedKeyQuestion, UpperCasesTheAnswerOfAYesOrNoQuestion) {
-  EXPECT_TRUE(ask("n", "N", true).wrongAnswers.empty());
-  EXPECT_EQ(ask("y n", "N", true).wrongAnswers, std::vector<std::string>{"Y"});
-  EXPECT_EQ(ask("n N", "N", false).wrongAnswers, std::vector<std::string>{"n"});
+  EXPECT_TRUE(ask("n", "N", KeyCase::UpperCased).wrongAnswers.empty());
+  EXPECT_EQ(ask("y n", "N", KeyCase::UpperCased).wrongAnswers, std::vector<std::string>{"Y"});
+  EXPECT_EQ(ask("n N", "N", KeyCase::AsTyped).wrongAnswers, std::vector<std::string>{"n"});
 }
 
 TEST(ExpectedKeyQuestion, FastModeAnswersAtOnce) {
-  const Asked asked = ask("", "3", false, 1);
+  const Asked asked = ask("", "3", KeyCase::AsTyped, 1);
   EXPECT_TRUE(asked.wrongAnswers.empty());
   EXPECT_EQ(asked.ticks, 0u);
 }
 
 TEST(ExpectedKeyQuestion, AutoDemoAnswersAfter180TicksInAllAlsoAfterWrongKeys) {
-  const Asked alone = ask("", "3", false, 0, 1);
+  const Asked alone = ask("", "3", KeyCase::AsTyped, 0, 1);
   EXPECT_EQ(alone.ticks, 180u);
-  const Asked wrong = ask("@2:x", "3", false, 0, 1);
+  const Asked wrong = ask("@2:x", "3", KeyCase::AsTyped, 0, 1);
   EXPECT_EQ(wrong.wrongAnswers, std::vector<std::string>{"x"});
   EXPECT_EQ(wrong.ticks, 180u) << "the countdown is not reset by a wrong key";
-}
-
-// The front panel's lower key 2, columns 14 to 23, with its label "1" on row 20.
-void drawKey() {
-  for (std::int16_t row = 18; row <= 22; ++row)
-    toolkit::printAt("          ", 0, row, 14, 0x70);
-  toolkit::printAt("1", 0, 20, 18, 0x70);
-}
-
-TEST(PanelKeyPress, DarkensTheKeyThenBringsItBackWithAChirp) {
-  struct Recorder : platform::SpeakerListener {
-    std::vector<std::pair<platform::Nanos, double>> tones;
-    void speakerChanged(platform::Nanos when, const platform::SpeakerState& state) override {
-      const double last = tones.empty() ? 0.0 : tones.back().second;
-      if (state.hz() != last) tones.emplace_back(when, state.hz());
-    }
-  };
-  for (const std::int16_t color : {1, 0}) {
-    harness::ShowHarness machine;
-    showState.colorMode = color;
-    drawKey();
-    Recorder speaker;
-    platform::addSpeakerListener(&speaker);
-    const std::uint32_t start = platform::readTicks();
-    show::panelKeyPress(14, 23);
-    platform::removeSpeakerListener(&speaker);
-    EXPECT_EQ(platform::readTicks() - start, 16u) << "8 ticks before each step";
-    EXPECT_EQ(rowText(20, 14, 23), "    1     ") << "the label is back";
-    EXPECT_EQ(rowAttrs(18, 14, 23), "07070707070707070707");
-    EXPECT_EQ(rowAttrs(19, 14, 14), color == 1 ? "70" : "07");
-    EXPECT_EQ(rowAttrs(20, 15, 22), "7070707070707070");
-    // 41 tones from 1000 Hz to 3000 Hz, then silence; each setTone takes half a millisecond.
-    ASSERT_EQ(speaker.tones.size(), 42u);
-    EXPECT_NEAR(speaker.tones.front().second, 1193180.0 / 1193, 1e-6);
-    EXPECT_NEAR(speaker.tones[40].second, 1193180.0 / 398, 1e-6);
-    EXPECT_EQ(speaker.tones.back().second, 0.0);
-    const platform::Nanos chirp = speaker.tones.back().first - speaker.tones.front().first;
-    EXPECT_NEAR(static_cast<double>(chirp) / 1e6, 20.5, 0.6);
-  }
-}
-
-TEST(PanelKeyPress, IsSilentInSilentModeAndQuickInFastMode) {
-  harness::ShowHarness machine;
-  showState.silentMode = 1;
-  showState.fastMode = 1;
-  drawKey();
-  struct Counter : platform::SpeakerListener {
-    int sounding = 0;
-    void speakerChanged(platform::Nanos, const platform::SpeakerState& s) override {
-      sounding += s.sounding();
-    }
-  } speaker;
-  platform::addSpeakerListener(&speaker);
-  const platform::Nanos start = platform::now();
-  show::panelKeyPress(14, 23);
-  platform::removeSpeakerListener(&speaker);
-  EXPECT_EQ(speaker.sounding, 0);
-  EXPECT_EQ(platform::now(), start);
 }
 
 TEST(CaptionScrollIn, SlidesTheRectangleUpAndPrintsEachLineATickApart) {
@@ -133,30 +76,41 @@ TEST(CaptionScrollIn, SlidesTheRectangleUpAndPrintsEachLineATickApart) {
   toolkit::clearScreen();
   scenes::setCaptions(1, {"one", "two", "three"});
   const std::uint32_t start = platform::readTicks();
-  scenes::scrollCaptionsIn(1, 3, {3, 10, 10, 3, 5, 11, 0x1E});
+  scenes::scrollCaptionsIn(1, 3, {.block = {3, 10, 5, 19}, .printRow = 5, .printColumn = 11}, 0x1E);
   EXPECT_EQ(platform::readTicks() - start, 3u);
   EXPECT_EQ(rowText(3, 10, 16), " one   ");
   EXPECT_EQ(rowText(4, 10, 16), " two   ");
   EXPECT_EQ(rowText(5, 10, 16), " three ");
   EXPECT_EQ(rowAttrs(5, 10, 11), "1e1e");
-  scenes::scrollCaptionsDown(1, 2, {3, 10, 10, 3, 3, 11, 0x1E});
+  scenes::scrollCaptionsDown(1, 2, {.block = {3, 10, 5, 19}, .printRow = 3, .printColumn = 11},
+                             0x1E);
   EXPECT_EQ(rowText(3, 10, 16), " one   ");
   EXPECT_EQ(rowText(4, 10, 16), " two   ");
   EXPECT_EQ(rowText(5, 10, 16), " one   ");
 }
 
-TEST(ModeWaits, FastModeSkipsPausesAndSilentModeSkipsMusic) {
+TEST(ModeWaits, FastModeSkipsPausesUnlessAlwaysAndSilentModeSkipsMusicAndTones) {
   harness::ShowHarness machine;
-  const std::uint32_t start = platform::readTicks();
-  scenes::pause(5);
-  scenes::waitUnlessFast(1);
-  EXPECT_EQ(platform::readTicks() - start, 23u);
+  harness::SpeakerCapture speaker;
+  const auto waitsAndSounds = [] {
+    const std::uint32_t start = platform::readTicks();
+    scenes::pauseTicks(5);
+    scenes::waitSecondsUnlessFast(1);  // 18 ticks
+    scenes::pauseTicksAlways(2);
+    scenes::waitSecondsAlways(1);
+    scenes::playUnlessSilent("L64 C");
+    scenes::speakerOnUnlessSilent();
+    scenes::setToneUnlessSilent(440.0f);
+    effects::speakerOff();
+    return platform::readTicks() - start;
+  };
+  EXPECT_EQ(waitsAndSounds(), 5u + 18u + 2u + 18u);
+  EXPECT_FALSE(speaker.changes.empty());
   showState.fastMode = 1;
   showState.silentMode = 1;
-  scenes::pause(5);
-  scenes::waitUnlessFast(1);
-  scenes::play("L4 C D E");
-  EXPECT_EQ(platform::readTicks() - start, 23u);
+  speaker.changes.clear();
+  EXPECT_EQ(waitsAndSounds(), 2u + 18u);
+  EXPECT_TRUE(speaker.changes.empty());
 }
 
 }  // namespace

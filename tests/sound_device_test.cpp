@@ -36,9 +36,7 @@ std::vector<float> readFloats(const std::string& path) {
 }
 
 TEST(SoundDevice, PlaysTheSpeakerThroughSdlsDiskDriver) {
-#if !QUORVANE_HAVE_SDL2
-  GTEST_SKIP() << "this build has no SDL2";
-#else
+  if (!platform::audio::SoundDevice::built()) GTEST_SKIP() << "this build has no SDL2";
   const std::string path =
       testing::TempDir() + "quorvane-disk-audio-" + std::to_string(getpid()) + ".raw";
   std::remove(path.c_str());
@@ -123,7 +121,6 @@ TEST(SoundDevice, PlaysTheSpeakerThroughSdlsDiskDriver) {
     EXPECT_NEAR(analysis::pitchHz(steady), hz, hz * 0.0005) << i;
   }
   std::remove(path.c_str());
-#endif
 }
 
 }  // namespace

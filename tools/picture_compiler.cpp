@@ -4,10 +4,13 @@
 //
 //   quorvane_picture_compiler --header OUT.h --source OUT.cpp SCREENS/*.pic
 //
-// Any fault in any source is reported as "file:line:column: what", and nothing is written.
+// Any fault in any source is reported as "file:line:column: what", and nothing is written. A file
+// whose text would not change is left as it is, and the header holds only the pictures' names, so
+// an edit of a picture rebuilds the records alone, not every file that includes the header.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -36,11 +39,10 @@ std::string headerText(const std::vector<Compiled>& pictures) {
          "#include <string_view>\n\n"
          "#include \"toolkit/images.h\"\n\n"
          "namespace screens {\n\n";
+  out << "// Each picture by its name (quorvane --list-pictures gives their positions and "
+         "sizes).\n";
   for (const Compiled& p : pictures) {
-    const auto& s = p.source;
-    out << "// row " << s.row << ", column " << s.col << ", " << s.width << " x " << s.height
-        << ", " << p.record.size() << " bytes\n"
-        << "extern const toolkit::ScreenImage " << s.name << ";\n";
+    out << "extern const toolkit::ScreenImage " << p.source.name << ";\n";
   }
   out << "\n// Every picture, sorted by name.\n"
          "toolkit::ScreenLibrary screenLibrary();\n"
@@ -87,11 +89,23 @@ std::string sourceText(const std::vector<Compiled>& pictures) {
   return out.str();
 }
 
-bool writeFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
+// Writes `text` to `path` unless the file holds it already, through a temporary file beside it so
+// that an interrupted build never leaves half a library behind.
+bool writeIfChanged(const std::string& path, const std::string& text) {
+  {
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+      const std::string current((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+      if (current == text) return true;
+    }
+  }
+  const std::string temporary = path + ".new";
+  std::ofstream out(temporary, std::ios::binary);
   out << text;
   out.close();
-  if (!out) {
+  if (!out || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
     std::fprintf(stderr, "%s: cannot be written\n", path.c_str());
     return false;
   }
@@ -150,7 +164,7 @@ int main(int argc, char** argv) {
   }
   std::sort(compiled.begin(), compiled.end(),
             [](const Compiled& a, const Compiled& b) { return a.source.name < b.source.name; });
-  if (!writeFile(headerPath, headerText(compiled))) return 1;
-  if (!writeFile(sourcePath, sourceText(compiled))) return 1;
+  if (!writeIfChanged(headerPath, headerText(compiled))) return 1;
+  if (!writeIfChanged(sourcePath, sourceText(compiled))) return 1;
   return 0;
 }

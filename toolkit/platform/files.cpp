@@ -2,11 +2,12 @@
 #include "toolkit/platform/files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+
+#include "toolkit/platform/ascii.h"
 
 namespace platform {
 namespace {
@@ -48,7 +49,7 @@ std::optional<std::array<char, 11>> fcbForm(std::string_view name, bool wildcard
                           std::string_view::npos) {
         return false;
       }
-      form[start + i] = static_cast<char>(std::toupper(c));
+      form[start + i] = asciiUpper(static_cast<char>(c));
     }
     return true;
   };
@@ -67,7 +68,7 @@ DirEntry entryFor(const std::string& name, std::uint8_t attributes) {
   DirEntry entry;
   entry.attributes = attributes;
   for (std::size_t i = 0; i < name.size() && i < 12; ++i) {
-    entry.name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+    entry.name[i] = asciiUpper(name[i]);
   }
   return entry;
 }

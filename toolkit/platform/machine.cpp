@@ -50,7 +50,7 @@ struct Machine {
 
   std::uint64_t generation = 0;          // counts the changes the show can observe
   std::uint64_t lastGeneration = ~0ull;  // generation at the previous poll
-  std::uintptr_t lastSite = 0;           // call site of the previous poll
+  std::uint64_t lastSite = 0;            // call site of the previous poll
   std::uint64_t lastTouches = 0;         // memory touches at the previous poll
   int unchangedPolls = 0;
   bool delivering = false;
@@ -215,7 +215,7 @@ void sleepRealUntil(Nanos target) {
     }
     return;
   }
-  std::this_thread::sleep_for(std::chrono::nanoseconds(remaining));
+  machine().backend->sleepFor(remaining);
 }
 
 // The show is spinning: sleep until the next event.
@@ -234,10 +234,11 @@ void idle() {
   m.backend->pumpInput();
 }
 
-std::uintptr_t siteKey(const PollSite& site) {
-  return reinterpret_cast<std::uintptr_t>(site.file) ^
-         (static_cast<std::uintptr_t>(site.line) << 8) ^
-         (static_cast<std::uintptr_t>(site.column) << 40);
+// In 64 bits also where pointers have 32 (the web page's), so the column keeps its place.
+std::uint64_t siteKey(const PollSite& site) {
+  return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(site.file)) ^
+         (static_cast<std::uint64_t>(site.line) << 8) ^
+         (static_cast<std::uint64_t>(site.column) << 40);
 }
 
 }  // namespace
@@ -247,6 +248,9 @@ std::uintptr_t siteKey(const PollSite& site) {
 
 void Backend::waitForInput(Nanos timeout) {
   std::this_thread::sleep_for(std::chrono::nanoseconds(timeout));
+}
+void Backend::sleepFor(Nanos duration) {
+  std::this_thread::sleep_for(std::chrono::nanoseconds(duration));
 }
 void Backend::viewerWait(const WaitRecord&, const Frame&) {}
 void Backend::consoleText(std::string_view) {}
@@ -458,7 +462,7 @@ void poll(PollSite site) {
   m.backend->pumpInput();
   // A loop polls the same place again without touching anything; a routine called twice in a
   // row draws something in between.
-  const std::uintptr_t key = siteKey(site);
+  const std::uint64_t key = siteKey(site);
   const std::uint64_t touches = detail::memoryTouches();
   if (m.generation == m.lastGeneration) {
     ++m.unchangedPolls;

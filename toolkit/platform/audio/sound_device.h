@@ -33,6 +33,8 @@ class SoundDevice {
  public:
   // Opens the default device, paused; nothing (and the reason in `why`) when there is none.
   static std::unique_ptr<SoundDevice> open(std::string& why);
+  // Whether this build has the sound device at all (it needs SDL2).
+  static bool built();
   virtual ~SoundDevice() = default;
   // Listens to the speaker and starts playing.
   virtual void start() = 0;
