@@ -355,7 +355,8 @@ def check_stream(name, path):
             break
         frames.append(end + len(b"\x1b[?2026l") - at)
         at = stream.find(b"\x1b[?2026h", end)
-    print(f"  {len(frames)} frames, {sum(frames)} bytes; the largest {max(frames, default=0)} bytes")
+    largest = max(frames, default=0)
+    print(f"  {len(frames)} frames, {sum(frames)} bytes; the largest {largest} bytes")
     failures = []
     pushed = b"\x1b[>1u" in stream
     if pushed != (name in KEYBOARD_PROTOCOL):
@@ -376,10 +377,11 @@ def inked_rows(grid, image, rows):
 def compare_screens(terminal, pngs, depth, failures):
     """Types the show's keys screen by screen, comparing each screen, and Esc at the last one.
     The grid it found, or None when the keys could not be paced to the end."""
-    grid = None
+    grid, before = None, None
     for index, (screen, reported) in enumerate(SCREENS):
         expected = expected_cells(pngs[index], depth)
         deadline = time.monotonic() + 40
+        typed = time.monotonic()
         matching, cells, image = 0, None, None
         while matching != ROWS * COLUMNS and time.monotonic() < deadline:
             image = terminal.screenshot()
@@ -387,7 +389,12 @@ def compare_screens(terminal, pngs, depth, failures):
                 grid = Grid(image, expected)
             cells = grid.cells(image)
             matching = sum(cell_matches(c, e) for c, e in zip(cells, expected))
+            # A key typed before the prompt was ready for it was emptied away: type it again.
+            if before and time.monotonic() - typed > 3 and all(map(cell_matches, cells, before)):
+                terminal.key("x")
+                typed = time.monotonic()
             time.sleep(0.2)
+        before = expected
         if reported:
             print(f"  {screen}: {matching} of {ROWS * COLUMNS} cells match")
         if matching != ROWS * COLUMNS:
