@@ -19,6 +19,7 @@ import collections
 import os
 import shlex
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -114,6 +115,7 @@ printf '%s' "$line" > DIR/typed.part && mv DIR/typed.part DIR/typed
 # Around the show: what the terminal says it is, the line settings before and after the show,
 # and how it ended.
 SHOW_WRAPPER = r"""
+echo $$ > DIR/group  # the show's process group, which a run that stops early hangs up
 stty -g > DIR/stty-before
 printf '%s\n%s\n' "${TERM-}" "${COLORTERM-}" > DIR/env
 SHOW --sound=off 2> DIR/stderr
@@ -316,6 +318,15 @@ class Terminal:
         return True
 
     def close(self):
+        # The show may still run (in script's terminal, which outlives the emulator's).
+        if os.path.exists(self.path("group")) and not os.path.exists(self.path("status")):
+            group = int(self.read("group"))
+            for sig in (signal.SIGHUP, signal.SIGKILL):
+                try:
+                    os.killpg(group, sig)
+                except ProcessLookupError:
+                    break
+                time.sleep(1)
         if self.process.poll() is None:
             self.process.terminate()
             try:
