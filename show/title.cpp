@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "effects/exist.h"
 #include "effects/explbox.h"
 #include "effects/music.h"
 #include "effects/rounding.h"
@@ -82,13 +81,6 @@ constexpr std::array<const char*, 10> kTitleTune = {
     "o2 AA+AG8",        "E4.",   "L8 >C",     "o2 AA+AG9", "P6F1",
 };
 
-// A dealer file's lines when fileExists finds it and it can be read; a directory of that name,
-// or a file that cannot be read, counts as no file at all.
-std::optional<std::vector<std::string>> dealerFile(std::string_view name, std::size_t lines) {
-  if (effects::fileExists(std::string(name)) == 0) return std::nullopt;
-  return readDealerFile(name, lines);
-}
-
 std::string firstColumns(const std::string& text, std::size_t columns) {
   return text.substr(0, columns);
 }
@@ -133,7 +125,7 @@ void titleAndCredits() {
   effects::TICKDELY(8.0);
 
   // 5. The dealer's title, which presents the show.
-  const auto titleFile = dealerFile(kDealerTitleFile, kTitleFileLines);
+  const auto titleFile = findDealerFile(kDealerTitleFile, kTitleFileLines);
   if (titleFile) {
     captionLines[4] = effects::centerText((*titleFile)[3], kTitleWidth);
     captionLines[5] = effects::centerText((*titleFile)[4], kTitleWidth);
@@ -146,7 +138,7 @@ void titleAndCredits() {
   }
 
   // 6. The dealer's contact lines scroll up one by one, pushing the title out of view.
-  if (const auto contactFile = dealerFile(kDealerContactFile, kContactFileLines)) {
+  if (const auto contactFile = findDealerFile(kDealerContactFile, kContactFileLines)) {
     for (std::size_t i = 0; i < kContactFileLines; ++i)
       captionLines[3 + i] = (*contactFile)[i];
     const bool centred = captionLines[3] == "C";
