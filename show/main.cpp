@@ -118,10 +118,7 @@ int main(int argc, char** argv) {
 
   platform::startMachine(config, std::move(backend));
   platform::startSound();
-  platform::setModesSource([] {
-    const show::ShowState& s = show::showState;
-    return platform::ShowModes{s.colorMode, s.fastMode, s.silentMode, s.autoDemo};
-  });
+  platform::setModesSource(show::showModes);
   if (!pictures.empty()) {
     const bool mono = show::commandLettersOf(options.commandTail).find('M') != std::string::npos;
     show::showPictures(pictures, mono, options.display != "headless");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/platform/machine.h"
 #include "toolkit/platform/memory.h"
 
 namespace show {
@@ -29,6 +30,9 @@ struct ShowState {
 };
 
 extern ShowState showState;
+
+// The mode flags as the machine logs them with every wait (its modes source).
+platform::ShowModes showModes();
 
 inline constexpr std::size_t kCaptionLineCount = 26;     // indices 0 to 25: the screen rows
 inline constexpr std::size_t kWindowStoreWords = 8193;   // 0 to 8192

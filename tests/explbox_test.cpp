@@ -23,16 +23,6 @@ using harness::rowText;
 using harness::Screen;
 using harness::ShowHarness;
 
-// Fills the screen with a pattern that tells every cell apart.
-void fillPattern() {
-  for (std::int16_t row = 1; row <= 25; ++row) {
-    std::string text;
-    for (int col = 1; col <= 80; ++col)
-      text += static_cast<char>('a' + (row + col) % 26);
-    toolkit::printAt(text, 0, row, 1, 7);
-  }
-}
-
 // The screen at every clock tick: each growth step waits one, so these are the steps' frames.
 struct Frames {
   std::vector<Screen> screens;
@@ -55,7 +45,7 @@ void titlePanel(const std::array<std::string, 26>& lines, std::int16_t sound) {
 
 TEST(ExplodingBox, GrowsTheTitlePanelAsTheWorkedExampleSays) {
   ShowHarness machine;
-  fillPattern();
+  harness::fillLetterPattern();
   const Screen before = harness::visibleScreen();
   Frames frames;
   harness::SpeakerCapture speaker;
@@ -110,7 +100,7 @@ TEST(ExplodingBox, GrowsTheTitlePanelAsTheWorkedExampleSays) {
 
 TEST(ExplodingBox, OpensOverCaptionTextThatStandsStill) {
   ShowHarness machine;
-  fillPattern();
+  harness::fillLetterPattern();
   const Screen before = harness::visibleScreen();
   std::array<std::string, 26> lines;
   lines[8] = "  The line on row 8 of the box: its text stands still";

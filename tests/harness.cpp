@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "animation/tick_animation.h"
 #include "effects/kbclear.h"
 #include "effects/music.h"
 #include "show/show_state.h"
@@ -23,6 +24,7 @@ ShowHarness::ShowHarness(const Options& options) {
   show::createShowArrays();
   toolkit::displayState() = toolkit::DisplayState{};
   effects::resetMusic();
+  animation::resetAnimations();
   toolkit::rendererSettings() = toolkit::RendererSettings{};
 
   platform::HeadlessOptions headless;
@@ -46,14 +48,23 @@ ShowHarness::ShowHarness(const Options& options) {
   config.startSecondOfDay = options.startSecondOfDay;
   config.profile = options.profile;
   platform::startMachine(config, std::move(backend));
-  platform::setModesSource([] {
-    const show::ShowState& s = show::showState;
-    return platform::ShowModes{s.colorMode, s.fastMode, s.silentMode, s.autoDemo};
-  });
+  platform::setModesSource(show::showModes);
 }
 
 std::string tempPath(std::string_view name) {
   return ::testing::TempDir() + std::to_string(getpid()) + "_" + std::string(name);
+}
+
+CurrentDirectory::CurrentDirectory(std::string_view name)
+    : home_(std::filesystem::current_path()), dir_(tempPath(name)) {
+  std::filesystem::remove_all(dir_);
+  std::filesystem::create_directories(dir_);
+  std::filesystem::current_path(dir_);
+}
+
+CurrentDirectory::~CurrentDirectory() {
+  std::filesystem::current_path(home_);
+  std::filesystem::remove_all(dir_);
 }
 
 Screen visibleScreen() {
@@ -61,6 +72,15 @@ Screen visibleScreen() {
   const auto page = platform::visiblePage();
   std::copy(page.begin(), page.end(), screen.begin());
   return screen;
+}
+
+void fillLetterPattern() {
+  for (std::int16_t row = 1; row <= 25; ++row) {
+    std::string text;
+    for (int col = 1; col <= 80; ++col)
+      text += static_cast<char>('a' + (row + col) % 26);
+    toolkit::printAt(text, 0, row, 1, 7);
+  }
 }
 
 std::string rowText(const Screen& screen, int row) {

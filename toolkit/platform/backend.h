@@ -49,6 +49,8 @@ class Backend {
   virtual void pumpInput() {}
   // Real clock only: sleeps until input arrives or `timeout` has passed.
   virtual void waitForInput(Nanos timeout);
+  // Real clock only: sleeps for `duration` while the show spends time (a pause, a busy loop).
+  virtual void sleepFor(Nanos duration);
   // The show seeks a key and the buffer is empty: the moment a scripted key is typed.
   virtual void keyboardLook() {}
   virtual void viewerWait(const WaitRecord& record, const Frame& frame);

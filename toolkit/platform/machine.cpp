@@ -20,6 +20,7 @@
 
 #include "toolkit/platform/backend.h"
 #include "toolkit/platform/keyboard.h"
+#include "toolkit/platform/output_file.h"
 #include "toolkit/platform/speaker.h"
 
 namespace platform {
@@ -50,7 +51,7 @@ struct Machine {
 
   std::uint64_t generation = 0;          // counts the changes the show can observe
   std::uint64_t lastGeneration = ~0ull;  // generation at the previous poll
-  std::uintptr_t lastSite = 0;           // call site of the previous poll
+  std::uint64_t lastSite = 0;            // call site of the previous poll
   std::uint64_t lastTouches = 0;         // memory touches at the previous poll
   int unchangedPolls = 0;
   bool delivering = false;
@@ -59,6 +60,7 @@ struct Machine {
   std::function<ShowModes()> modesSource;
   std::optional<WaitKind> lastWait;
   std::vector<std::function<void()>> endActions;
+  void (*programExit)(int) = nullptr;  // what ends the process; std::exit when not set
 
   // The real clock for other threads: steady-clock nanoseconds at machine time 0 (moved on by
   // every hold), and the machine time the clock is held at, or -1.
@@ -180,6 +182,12 @@ void runEndActions() {
     action();
 }
 
+[[noreturn]] void exitProcess(int status) {
+  std::fflush(nullptr);
+  if (machine().programExit != nullptr) machine().programExit(status);
+  std::exit(status);
+}
+
 [[noreturn]] void stopAfterMaxSeconds() {
   const Machine& m = machine();
   std::string where = m.lastWait
@@ -189,10 +197,10 @@ void runEndActions() {
   runEndActions();
   machine().ending = true;
   backend.shutdown(currentFrame(), recordFor(WaitKind::Exit, std::nullopt), 3);
+  const int status = reportOutputFailures(3);
   std::fprintf(stderr, "quorvane: stopped after %lld virtual seconds; %s\n",
                static_cast<long long>(m.config.maxVirtualNs / kNanosPerSecond), where.c_str());
-  std::fflush(nullptr);
-  std::exit(3);
+  exitProcess(status);
 }
 
 // Moves the virtual clock on to `target`, delivering what falls due on the way.
@@ -215,7 +223,7 @@ void sleepRealUntil(Nanos target) {
     }
     return;
   }
-  std::this_thread::sleep_for(std::chrono::nanoseconds(remaining));
+  machine().backend->sleepFor(remaining);
 }
 
 // The show is spinning: sleep until the next event.
@@ -234,10 +242,11 @@ void idle() {
   m.backend->pumpInput();
 }
 
-std::uintptr_t siteKey(const PollSite& site) {
-  return reinterpret_cast<std::uintptr_t>(site.file) ^
-         (static_cast<std::uintptr_t>(site.line) << 8) ^
-         (static_cast<std::uintptr_t>(site.column) << 40);
+// In 64 bits also where pointers have 32 (the web page's), so the column keeps its place.
+std::uint64_t siteKey(const PollSite& site) {
+  return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(site.file)) ^
+         (static_cast<std::uint64_t>(site.line) << 8) ^
+         (static_cast<std::uint64_t>(site.column) << 40);
 }
 
 }  // namespace
@@ -247,6 +256,9 @@ std::uintptr_t siteKey(const PollSite& site) {
 
 void Backend::waitForInput(Nanos timeout) {
   std::this_thread::sleep_for(std::chrono::nanoseconds(timeout));
+}
+void Backend::sleepFor(Nanos duration) {
+  std::this_thread::sleep_for(std::chrono::nanoseconds(duration));
 }
 void Backend::viewerWait(const WaitRecord&, const Frame&) {}
 void Backend::consoleText(std::string_view) {}
@@ -294,6 +306,7 @@ void startMachine(const MachineConfig& config, std::unique_ptr<Backend> backend)
   detail::resetBios(config.profile);
   detail::resetKeyboard();
   detail::resetSpeaker();
+  detail::resetOutputFailures();
   m.started = true;
   m.backend->started();
 }
@@ -434,6 +447,10 @@ void atProgramEnd(std::function<void()> action) {
   machine().endActions.push_back(std::move(action));
 }
 
+void setProgramExit(void (*programExit)(int status)) {
+  machine().programExit = programExit;
+}
+
 void endProgram(int status) {
   Machine& m = machine();
   if (!m.ending && m.started) {
@@ -441,8 +458,7 @@ void endProgram(int status) {
     m.ending = true;
     m.backend->shutdown(currentFrame(), recordFor(WaitKind::Exit, std::nullopt), status);
   }
-  std::fflush(nullptr);
-  std::exit(status);
+  exitProcess(reportOutputFailures(status));
 }
 
 namespace detail {
@@ -458,7 +474,7 @@ void poll(PollSite site) {
   m.backend->pumpInput();
   // A loop polls the same place again without touching anything; a routine called twice in a
   // row draws something in between.
-  const std::uintptr_t key = siteKey(site);
+  const std::uint64_t key = siteKey(site);
   const std::uint64_t touches = detail::memoryTouches();
   if (m.generation == m.lastGeneration) {
     ++m.unchangedPolls;
