@@ -245,7 +245,8 @@ TEST(EndingPictures, TheAnswersAndTheVariantsStandInTheirPictures) {
                         {"endingOfferMoreBox", "Press M for More"},
                         {"endingCatalogQuestion", "Press M for the catalog"},
                         {"lanSharedDatabase", "(Y)es or (N)o"},
-                        {"endingDirectOnlyBox", "1-800-555-0163"}};
+                        {"endingDirectOnlyBox", "1-800-555-0163"},
+                        {"endingFarewell", "Thanks for watching!"}};
   for (const Text& t : texts) {
     drawn({"blankScreen", t.picture});
     EXPECT_TRUE(onScreen(t.text)) << t.picture << ": " << t.text;
