@@ -19,11 +19,6 @@ constexpr std::uint16_t kScreenBytes = 4000;  // page 0: 80 × 25 cells of two b
 constexpr std::int16_t kRequestRow = 25;
 constexpr std::int16_t kRequestColumn = 20;
 
-// A wait that nothing but a key ends: no countdown, no Fast Mode or AutoDemo answer.
-void announceViewerOnlyWait(platform::WaitKind kind) {
-  platform::viewerWait(kind);
-}
-
 std::string withCase(std::string key, KeyCase keyCase) {
   return keyCase == KeyCase::UpperCased ? platform::asciiUpper(key) : key;
 }
@@ -110,7 +105,8 @@ void boxedNote(const toolkit::ScreenImage& picture, std::int16_t countdown, Note
 }
 
 std::string waitForViewerKey(KeyCase keyCase, platform::WaitKind kind) {
-  announceViewerOnlyWait(kind);
+  // Nothing but a key ends it: no countdown, no Fast Mode or AutoDemo answer.
+  platform::viewerWait(kind, platform::WaitEnd::ViewerOnly);
   std::string key;
   while (key.empty())
     key = withCase(platform::inkey(), keyCase);
@@ -133,7 +129,7 @@ std::string keyWait(KeyCase keyCase, std::optional<AutoAnswer> autoAnswer) {
   if (!autoAnswer || showState.autoDemo != 1)
     return waitForViewerKey(keyCase, platform::WaitKind::KeyWait);
   std::int16_t countdown = autoAnswer->seconds;
-  platform::viewerWait(platform::WaitKind::KeyWait, countdown);
+  platform::viewerWait(platform::WaitKind::KeyWait, platform::WaitEnd::ByItself, countdown);
   std::string answer;
   do {
     answer = withCase(platform::inkey(), keyCase);

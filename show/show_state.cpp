@@ -14,6 +14,11 @@ std::array<std::uint16_t, kWindowStoreWords> windowStoreBuffer{};
 std::array<std::uint16_t, kScreenBufferWords> pictureBuffer{};
 std::array<std::uint16_t, kScreenBufferWords> savedScreen{};
 
+platform::ShowModes showModes() {
+  return platform::ShowModes{showState.colorMode, showState.fastMode, showState.silentMode,
+                             showState.autoDemo};
+}
+
 namespace {
 
 template <std::size_t N>

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/platform/machine.h"
 #include "toolkit/platform/memory.h"
 
 namespace show {
@@ -18,6 +19,7 @@ struct ShowState {
   std::int16_t soundLevel = 0;   // the exploding box's sound switch; 2 normally, 0 silent
   std::int16_t moreWanted = 0;   // 1: the viewer asked for the side passage at a More prompt
   std::int16_t inTitle = 0;      // 1 while the title and credits run
+  std::int16_t unattended = 0;   // 1: the display check goes on by itself, the show starts again
   float startTime = 0.0f;        // seconds since midnight when the show started
   float endTime = 0.0f;          // seconds since midnight when the last scene returned
   std::string commandLetters;    // the command tail, leading blanks dropped, a-z in capitals
@@ -29,6 +31,9 @@ struct ShowState {
 };
 
 extern ShowState showState;
+
+// The mode flags as the machine logs them with every wait (its modes source).
+platform::ShowModes showModes();
 
 inline constexpr std::size_t kCaptionLineCount = 26;     // indices 0 to 25: the screen rows
 inline constexpr std::size_t kWindowStoreWords = 8193;   // 0 to 8192

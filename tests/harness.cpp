@@ -48,14 +48,23 @@ ShowHarness::ShowHarness(const Options& options) {
   config.startSecondOfDay = options.startSecondOfDay;
   config.profile = options.profile;
   platform::startMachine(config, std::move(backend));
-  platform::setModesSource([] {
-    const show::ShowState& s = show::showState;
-    return platform::ShowModes{s.colorMode, s.fastMode, s.silentMode, s.autoDemo};
-  });
+  platform::setModesSource(show::showModes);
 }
 
 std::string tempPath(std::string_view name) {
   return ::testing::TempDir() + std::to_string(getpid()) + "_" + std::string(name);
+}
+
+CurrentDirectory::CurrentDirectory(std::string_view name)
+    : home_(std::filesystem::current_path()), dir_(tempPath(name)) {
+  std::filesystem::remove_all(dir_);
+  std::filesystem::create_directories(dir_);
+  std::filesystem::current_path(dir_);
+}
+
+CurrentDirectory::~CurrentDirectory() {
+  std::filesystem::current_path(home_);
+  std::filesystem::remove_all(dir_);
 }
 
 Screen visibleScreen() {

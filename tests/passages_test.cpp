@@ -237,6 +237,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
+// A request, and a key wait without an automatic answer, cannot end by themselves: a headless run
+// whose keys are used up stops there.
+TEST(KeyWaitsDeathTest, OnlyTheViewerEndsThem) {
+  EXPECT_EXIT(
+      {
+        harness::ShowHarness machine;
+        std::string pressedKey;
+        scenes::keyRequest(pressedKey, "Press the G key to Get your mail...", 14, "G");
+      },
+      ::testing::ExitedWithCode(3), "waits at key-request for a key only the viewer can give");
+  EXPECT_EXIT(
+      {
+        harness::ShowHarness machine;
+        showState.autoDemo = 1;
+        scenes::keyWait(KeyCase::UpperCased);
+      },
+      ::testing::ExitedWithCode(3), "waits at key-wait for a key only the viewer can give");
+}
+
 // The plain wait for the viewer's key does not empty the buffer: a key already there answers it.
 TEST(WaitForViewerKey, TakesAKeyAlreadyWaiting) {
   harness::ShowHarness machine;

@@ -419,6 +419,18 @@ TEST(Qrvsum1, ThePlotterQuestionDoesNotAnswerItselfInAutoDemoOrFastMode) {
   }
 }
 
+// The question cannot end by itself: a headless run whose keys are used up stops there.
+TEST(Qrvsum1DeathTest, ARunWithoutKeysLeftStopsAtThePlottersQuestion) {
+  EXPECT_EXIT(
+      {
+        harness::ShowHarness machine("x x M " + repeated("x", kPlotterPromptsBeforeQuestion));
+        startScene({});
+        scenes::QRVSUM1();
+      },
+      ::testing::ExitedWithCode(3),
+      "the show waits at question for a key only the viewer can give");
+}
+
 // --- modes ---------------------------------------------------------------------------------------
 
 // In Silent Mode nothing sounds, also not the buzzer; the wrong-answer box stays 1 + 2 seconds.

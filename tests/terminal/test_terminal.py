@@ -40,6 +40,7 @@ LOW_GLYPHS = "\u0020☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶�
 GLYPHS = [LOW_GLYPHS[c] if c < 0x20 else bytes([c]).decode("cp437") for c in range(256)]
 GLYPHS[0x7F] = "⌂"
 GLYPHS[0xFF] = " "
+FULL_BLOCK = 0xDB
 
 VGA = ["000000", "0000aa", "00aa00", "00aaaa", "aa0000", "aa00aa", "aa5500", "aaaaaa",
        "555555", "5555ff", "55ff55", "55ffff", "ff5555", "ff55ff", "ffff55", "ffffff"]
@@ -85,9 +86,13 @@ def differing_cells(screen, cells, blink_enabled, blink_visible, depth, top=0, l
             shown = line[left + column]
             glyph = GLYPHS[code]
             fg, bg = expected_colors(code, attr, blink_enabled, blink_visible)
-            ok = shown.data == glyph and shown.bg == color_as_pyte(bg, depth)
-            if glyph != " " and shown.fg != color_as_pyte(fg, depth):
-                ok = False
+            if code == FULL_BLOCK and shown.data == " ":
+                # What the viewer sees of a full block: the whole cell in its colour.
+                ok = shown.bg == color_as_pyte(fg, depth)
+            else:
+                ok = shown.data == glyph and shown.bg == color_as_pyte(bg, depth)
+                if glyph != " " and shown.fg != color_as_pyte(fg, depth):
+                    ok = False
             if not ok:
                 wrong.append((row + 1, column + 1, glyph, shown.data, fg, bg, shown.fg, shown.bg))
     return wrong
@@ -328,6 +333,12 @@ class Screen(unittest.TestCase):
     def cell(self, row, column):
         return self.term.screen.buffer[self.top + row - 2][self.left + column - 2]
 
+    def block_colour(self, row, column):
+        """The colour of a full block, which is written as a blank in its colour."""
+        shown = self.cell(row, column)
+        self.assertEqual(shown.data, " ")
+        return shown.bg
+
     def prompt_shown(self):
         return "Press any key to continue..." in self.term.text(self.top + 24)
 
@@ -339,13 +350,16 @@ class Screen(unittest.TestCase):
         # Every code as its glyph, in grey on black; nothing outside the centred screen.
         for code in range(256):
             shown = self.cell(3 + code // 16, 10 + 2 * (code % 16))
-            fg = VGA[7] if GLYPHS[code] != " " else shown.fg  # a blank's is not seen
-            self.assertEqual((shown.data, shown.fg, shown.bg), (GLYPHS[code], fg, VGA[0]),
-                             "code %02x" % code)
+            glyph, fg, bg = GLYPHS[code], VGA[7], VGA[0]
+            if code == FULL_BLOCK:
+                glyph, bg = " ", VGA[7]
+            if glyph == " ":
+                fg = shown.fg  # a blank's is not seen
+            self.assertEqual((shown.data, shown.fg, shown.bg), (glyph, fg, bg), "code %02x" % code)
         self.assertEqual(term.text(1).strip(), "")
         self.assertEqual(term.text(self.top)[:self.left - 1].strip(), "")
         # The sixteen colours exactly, brown included, and the eight backgrounds.
-        self.assertEqual([self.cell(20, 10 + 2 * k).fg for k in range(16)], VGA)
+        self.assertEqual([self.block_colour(20, 10 + 2 * k) for k in range(16)], VGA)
         self.assertEqual([self.cell(21, 10 + 2 * k).bg for k in range(8)], VGA[:8])
         self.assertEqual(self.cell(22, 20).fg, "aa5500")
         # Blink: both phases are seen, the dark one in the background colour.
@@ -542,6 +556,20 @@ class Restore(unittest.TestCase):
         self.assertRegex(last_screen, rb"Elapsed time: +[0-9]+\.[0-9][0-9]")
         self.assertNotIn(b"\x1b[?u", result.stdout)  # no queries without a terminal
 
+    def test_control_bytes_from_a_pipe_are_keys_not_signals(self):
+        # Without a terminal no Ctrl-C, Ctrl-Z or Ctrl-\ was typed: the byte is a key like y,
+        # after the x before it has answered the display check, and Esc quits at the next prompt.
+        def stream(keys):
+            result = subprocess.run([SHOW, "--clock=virtual"], input=keys, stdout=subprocess.PIPE,
+                                    timeout=30, env=environment("direct"))
+            return result.returncode, result.stdout
+        status, expected = stream(b"xy\x1b")
+        self.assertEqual(status, 0)
+        self.assertIn(b"Quitting early?", expected)
+        for name, byte in (("Ctrl-C", b"\x03"), ("Ctrl-Z", b"\x1a"), ("Ctrl-\\", b"\x1c")):
+            with self.subTest(key=name):
+                self.assertEqual(stream(b"x" + byte + b"\x1b"), (0, expected))
+
 
 class SmallTerminal(unittest.TestCase):
     """A terminal smaller than 80 × 25 gets a message, and the show waits for it to grow."""
@@ -570,6 +598,20 @@ class SmallTerminal(unittest.TestCase):
             self.assertEqual(term.wait_exit(), 0)
         finally:
             term.close()
+
+
+def child_of(parent):
+    """The process whose parent is `parent` (the one the shell runs)."""
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if int(fields[1]) == parent:
+                return int(entry)
+    raise AssertionError("no child of %d" % parent)
 
 
 class Suspend(unittest.TestCase):
@@ -634,6 +676,40 @@ class Suspend(unittest.TestCase):
                   "Enter")
         self.assertTrue(self.wait_for("SAME-AFTER"), self.capture())
 
+    def test_fg_after_running_in_the_background_takes_the_screen_back_at_once(self):
+        # Stopped by Ctrl-Z or by SIGSTOP, continued in the background (with a key typed there,
+        # which the shell reads), then fg: the show is redrawn and answers a key without waiting
+        # for an Enter.
+        for way in ("Ctrl-Z", "SIGSTOP"):
+            with self.subTest(way=way):
+                self.tmux("send-keys", "-t", "t", "clear", "Enter")
+                self.tmux("send-keys", "-t", "t", "%s show" % PROBE, "Enter")
+                self.assertTrue(self.wait_for("Press any key"), self.capture())
+                time.sleep(0.5)
+                if way == "Ctrl-Z":
+                    self.tmux("send-keys", "-t", "t", "C-z")
+                    self.assertTrue(self.wait_for("Stopped"), self.capture())
+                    self.tmux("send-keys", "-t", "t", "clear; bg", "Enter")
+                else:
+                    shell = int(self.tmux("display-message", "-p", "-t", "t", "#{pane_pid}"))
+                    probe = child_of(shell)
+                    os.kill(probe, signal.SIGSTOP)
+                    self.assertTrue(self.wait_for("Stopped"), self.capture())
+                    self.tmux("send-keys", "-t", "t", "clear", "Enter")
+                    os.kill(probe, signal.SIGCONT)
+                time.sleep(0.3)
+                self.tmux("send-keys", "-t", "t", "k")
+                time.sleep(0.3)
+                self.tmux("send-keys", "-t", "t", "C-u")
+                self.tmux("send-keys", "-t", "t", "fg; echo status=$?", "Enter")
+                self.assertTrue(self.wait_for("QUORVANE terminal probe", 3), self.capture())
+                self.assertTrue(self.wait_for("Press any key", 3), self.capture())
+                time.sleep(0.5)
+                self.tmux("send-keys", "-t", "t", "x")
+                self.assertTrue(self.wait_for("bright", 3), self.capture())
+                time.sleep(0.5)
+                self.tmux("send-keys", "-t", "t", "x")
+                self.assertTrue(self.wait_for("status=0"), self.capture())
 
 def replay(stream_path, log_path, depth):
     """For the benchmark: how many cells, summed over all frames, differ when the stream written

@@ -71,6 +71,17 @@ bool anyCellBlinks(const ScreenView& view) {
   return false;
 }
 
+Nanos nextBlinkChange(const ScreenView& view, const Frame& frame) {
+  const auto nextFlip = [&](Nanos halfPeriod) { return (frame.now / halfPeriod + 1) * halfPeriod; };
+  Nanos next = -1;
+  if (anyCellBlinks(view)) next = nextFlip(kBlinkHalfPeriodNs);
+  if (frame.cursorVisible) {
+    const Nanos cursorFlip = nextFlip(kCursorBlinkHalfPeriodNs);
+    next = next < 0 ? cursorFlip : std::min(next, cursorFlip);
+  }
+  return next;
+}
+
 ScreenView viewOfFrame(const Frame& frame, std::uint16_t cursorShape) {
   ScreenView view;
   std::copy(frame.cells.begin(), frame.cells.end(), view.cells.begin());

@@ -50,6 +50,11 @@ ScreenView viewOfFrame(const Frame& frame, std::uint16_t cursorShape);
 // True when some cell blinks, so that the blink phase changes the picture.
 bool anyCellBlinks(const ScreenView& view);
 
+// The next moment after the frame's time at which a blink of the text or of the cursor changes
+// the picture of `view`, the view of `frame`; -1 when nothing blinks. A display wakes the show
+// by then, so the blink keeps its beat.
+Nanos nextBlinkChange(const ScreenView& view, const Frame& frame);
+
 // The text rows that a render changed, first to last (0-based); empty when first > last.
 struct ChangedRows {
   int first = kTextRows;

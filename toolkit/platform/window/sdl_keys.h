@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "toolkit/platform/keys.h"
+#include "toolkit/platform/pc_keyboard.h"
 
 namespace platform::window {
 
@@ -36,11 +37,8 @@ std::uint8_t pcScanCode(SDL_Scancode physical);
 // 437 are left out.
 std::vector<Key> biosKeysFor(const KeyDown& down, std::string_view text);
 
-// The BIOS keys for text that came without a key going down (from an input method). Each
-// character has the scan code of its key on a US keyboard, or `lastScan` (the scan code of the
-// last key pressed) when it has none there, so that no key comes with scan code 0, which the
-// prompts read as "no key".
-std::vector<Key> biosKeysForText(std::string_view text, std::uint8_t lastScan);
+// The BIOS keys for text that came without a key going down (from an input method).
+using platform::biosKeysForText;
 
 }  // namespace platform::window
 

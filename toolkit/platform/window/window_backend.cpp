@@ -21,11 +21,6 @@ namespace platform {
 
 namespace {
 
-// The next moment after `t` when a phase of `halfPeriod` flips.
-Nanos nextFlip(Nanos t, Nanos halfPeriod) {
-  return (t / halfPeriod + 1) * halfPeriod;
-}
-
 class WindowBackend final : public Backend {
  public:
   WindowBackend(std::unique_ptr<window::WindowThread> thread, const WindowOptions& options)
@@ -36,12 +31,7 @@ class WindowBackend final : public Backend {
     const ScreenView view = viewOfFrame(frame, cursorShape());
     // The show sleeps only until its next event; a phase that will change the picture must
     // wake it in time, so the blink keeps its beat.
-    nextFlipAt_ = -1;
-    if (anyCellBlinks(view)) nextFlipAt_ = nextFlip(frame.now, kBlinkHalfPeriodNs);
-    if (frame.cursorVisible) {
-      const Nanos cursorFlip = nextFlip(frame.now, kCursorBlinkHalfPeriodNs);
-      nextFlipAt_ = nextFlipAt_ < 0 ? cursorFlip : std::min(nextFlipAt_, cursorFlip);
-    }
+    nextFlipAt_ = nextBlinkChange(view, frame);
     if (sentOnce_ && view == sent_) return;
     sent_ = view;
     sentOnce_ = true;
