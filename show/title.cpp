@@ -57,22 +57,22 @@ constexpr const char* kPresents = "*- PRESENTS -*";
 constexpr const char* kCreditBy = "By";
 constexpr const char* kMakerName = "Kestrel & Wynn Peripherals, Inc.";
 constexpr const char* kMakerTown = "Alder Falls, Oregon";
-constexpr const char* kYearLine = "Copyright (C) 1992    All rights reserved";
+constexpr const char* kYearLine = "Copyright (C) 1992. All rights reserved.";
 constexpr const char* kTelephoneLine = "Sales (503) 555-0142     Support (503) 555-0187";
 
 // The introduction: lines 1 to 6 and 8 to 11, line 7 empty.
 constexpr std::array<const char*, 11> kIntroduction = {
-    "Welcome to QUORVANE, the printer- and data-sharing units",
-    "from Kestrel & Wynn. A small QRV unit sits beside each",
-    "computer in your office; linked together, the units let",
-    "every PC use every printer, plotter, modem and fax, send",
-    "electronic mail and copy files from desk to desk - with",
-    "no file server and no network software to look after.",
+    "Welcome to QUORVANE from Kestrel & Wynn: printer and data",
+    "sharing for the whole office, with no file server. A QRV",
+    "unit sits beside each computer, and low-cost four-wire",
+    "cable links the units together. Every PC can then use",
+    "every printer, plotter, modem and fax in the office, send",
+    "electronic mail and copy files from desk to desk.",
     "",
-    "In the next few minutes this show builds an office step",
-    "by step, puts a QRV unit at every desk, and shows you how",
-    "easy sharing becomes. Press any key at each prompt to go",
-    "on to the next part of the story, or Esc to leave.",
+    "In this show we equip an office step by step, put a QRV",
+    "at every desk, and show you how easy sharing can be.",
+    "Press any key at each prompt to go on with the story, or",
+    "Esc to leave the show.",
 };
 
 // The title tune, one string after another.
