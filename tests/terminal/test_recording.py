@@ -107,7 +107,9 @@ class Recording(unittest.TestCase):
         self.check_replay(["--keys=m x x S x x x {Esc}"])
 
     def test_fast_mode_where_waits_come_in_the_same_moment(self):
-        self.check_replay(["--keys=x F"])
+        # Fast Mode lasts to the end of the overview, whose closing box brings normal speed back
+        # and waits for a key that the script does not give.
+        self.check_replay(["--keys=x F"], status=3)
 
     def test_a_recording_that_cannot_be_created_is_a_bad_command_line(self):
         result = subprocess.run([SHOW, "--display=headless", "--record=/nonexistent/dir/x.cast"],
