@@ -36,8 +36,6 @@ constexpr CaptionWindow kNetworkWindow = captionWindow(3, 26, 28, 6, 8, 7);
 // The recent-mail directory's box: lines 1 to 9 show on rows 9 to 17.
 constexpr CaptionWindow kDirectoryWindow = captionWindow(10, 21, 37, 8, 17, 9);
 
-constexpr std::int16_t kShadowAttr = 8;
-
 // --- mail travelling over the network ------------------------------------------------------------
 
 constexpr std::int16_t kUnitRow = 12;
@@ -154,13 +152,6 @@ void revealFromMiddle(const toolkit::ScreenImage& picture, std::int16_t transiti
   revealPicture(picture, toolkit::revealFromMiddle, transitionDelay);
 }
 
-// A note drawn over the screen with its drop shadow.
-void drawNote(const toolkit::ScreenImage& note) {
-  toolkit::setShadow(0, kShadowAttr);
-  drawImage(note, 0, 0);
-  toolkit::shadowOff();
-}
-
 void mailPassage(const ColorSet& colors, std::int16_t transitionDelay, std::string& pressedKey) {
   // 1. The word itself, over the whole screen.
   toolkit::shadowOff();
@@ -195,7 +186,7 @@ void mailPassage(const ColorSet& colors, std::int16_t transitionDelay, std::stri
   sendMail(colors, kFromComputer1);
 
   // 8. The laptop's in-box, while the mail still runs.
-  toolkit::setShadow(0, kShadowAttr);
+  toolkit::setShadow(0, kNoteShadowAttr);
   boxedNote(screens::mailLaptopInboxNote, 10, NoteShadow::OffAfterDrawing);
 
   // 9. The sending is over.
@@ -239,7 +230,7 @@ void mailPassage(const ColorSet& colors, std::int16_t transitionDelay, std::stri
 
   // 17. The recipients, picked on a map of the network.
   revealFromMiddle(screens::mailSelectUsers, transitionDelay);
-  toolkit::setShadow(0, kShadowAttr);
+  toolkit::setShadow(0, kNoteShadowAttr);
   boxedNote(screens::mailRecipientsNote, 10, NoteShadow::OffAfterDrawing);
 
   // 18. Five of them are chosen.
@@ -253,7 +244,7 @@ void mailPassage(const ColorSet& colors, std::int16_t transitionDelay, std::stri
   continuePromptDark(10);
 
   // 20. Distribution lists and user names; the notes keep their shadows to the end.
-  toolkit::setShadow(0, kShadowAttr);
+  toolkit::setShadow(0, kNoteShadowAttr);
   drawImage(screens::mailDistributionLists, 0, 0);
   continuePromptDark(5);
   drawImage(screens::mailUserNameNote, 0, 0);
@@ -314,6 +305,16 @@ void mailPassage(const ColorSet& colors, std::int16_t transitionDelay, std::stri
 }
 
 }  // namespace
+
+namespace qrvsum2 {
+
+void drawNote(const toolkit::ScreenImage& note) {
+  toolkit::setShadow(0, kNoteShadowAttr);
+  drawImage(note, 0, 0);
+  toolkit::shadowOff();
+}
+
+}  // namespace qrvsum2
 
 void QRVSUM2() {
   // 1. Start.

@@ -32,10 +32,6 @@ constexpr CaptionWindow kNetworkWindow = captionWindow(3, 26, 30, 6, 8, 7);
 // The window inside the notes at row 3, column 24: lines 1 to 11 show on rows 4 to 14.
 constexpr CaptionWindow kNoteWindow = captionWindow(5, 27, 28, 10, 14, 11);
 
-constexpr std::int16_t kShadowAttr = 8;
-constexpr std::int16_t kNoteSlot = 1;
-constexpr std::uint16_t kScreenBytes = 4000;  // page 0: 80 × 25 cells of two bytes
-
 // --- the data flow -------------------------------------------------------------------------------
 
 constexpr std::int16_t kUpArrow = 30;
@@ -204,22 +200,6 @@ void noteCaption(const ColorSet& colors, std::initializer_list<std::string_view>
   scrollPassageCaptionIn(kNoteWindow, colors.captionText);
 }
 
-void drawNote(const toolkit::ScreenImage& note) {
-  toolkit::setShadow(0, kShadowAttr);
-  drawImage(note, 0, 0);
-  toolkit::shadowOff();
-}
-
-// The screen as it is now goes into the picture buffer, so that a window drawn into the buffer
-// and revealed brings nothing back around it that the screen no longer shows.
-void copyScreenIntoPictureBuffer() {
-  std::int16_t delayCount = 0;
-  std::uint16_t videoSegment = 0;
-  std::uint16_t retracePort = 0;
-  toolkit::getSpeedFactor(delayCount, videoSegment, retracePort);
-  toolkit::moveBytes(videoSegment, 0, kScreenBytes, show::pictureBufferSegment(), 0);
-}
-
 }  // namespace
 
 void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
@@ -270,7 +250,7 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
   drawImage(screens::transferDirectories, 0, 0);
 
   // 10. The note again, with what it covers kept.
-  toolkit::setShadow(0, kShadowAttr);
+  toolkit::setShadow(0, kNoteShadowAttr);
   const Rect noteRect = bubbleSave(screens::transferHowItWorksNote, kNoteSlot, SaveMargin::Shadow);
   toolkit::shadowOff();
 
