@@ -16,6 +16,7 @@
 #include "show/show_state.h"
 #include "tests/front_panel_scenes.h"
 #include "tests/harness.h"
+#include "tests/summary_scenes.h"
 #include "toolkit/platform/machine.h"
 
 namespace {
@@ -23,7 +24,9 @@ namespace {
 using harness::Prompt;
 using harness::rowAttrs;
 using harness::rowText;
+using harness::SceneModes;
 using harness::Screen;
+using harness::startScene;
 using harness::Wait;
 using platform::WaitKind;
 using show::showState;
@@ -32,29 +35,12 @@ constexpr auto kMore = WaitKind::PromptMore;
 constexpr auto kDark = WaitKind::PromptDark;
 constexpr auto kRequest = WaitKind::KeyRequest;
 
-struct Modes {
-  std::int16_t color = 1;
-  std::int16_t fast = 0;
-  std::int16_t silent = 0;
-  std::int16_t autoDemo = 0;
-};
-
-// The scene starts on a screen of letters, which the passages must give back.
-void startScene(const Modes& modes) {
-  showState.colorMode = modes.color;
-  showState.fastMode = modes.fast;
-  showState.silentMode = modes.silent;
-  showState.autoDemo = modes.autoDemo;
-  showState.soundLevel = modes.silent == 1 ? 0 : 2;
-  harness::fillLetterPattern();
-}
-
 struct SceneRun {
   std::vector<Wait> waits;
   Screen last{};
 };
 
-SceneRun runScene(const std::string& keys, const Modes& modes = {}) {
+SceneRun runScene(const std::string& keys, const SceneModes& modes = {}) {
   harness::ShowHarness machine(keys);
   startScene(modes);
   scenes::QRVSUM2();
@@ -213,7 +199,7 @@ void expectTransferTeaser(const Screen& screen) {
 
 struct TeaserCase {
   const char* name;
-  Modes modes;
+  SceneModes modes;
 };
 
 void PrintTo(const TeaserCase& c, std::ostream* out) {
