@@ -23,7 +23,6 @@ using show::showState;
 constexpr std::int16_t kStoreSlots = 8;
 constexpr std::int16_t kStoreBytes = 16384;
 constexpr std::int16_t kSaveFrameAttr = 7;  // saving draws no frame, so this is never seen
-constexpr std::int16_t kExpectedKeyTicks = 180;
 
 void storeOperation(std::int16_t op, std::int16_t slot, const Rect& rect) {
   std::int16_t result = 0;
@@ -89,15 +88,15 @@ void setCaptions(std::int16_t firstRow, std::initializer_list<std::string_view> 
 
 void openCaptionBox(const Rect& box, std::int16_t borderAttr, std::int16_t textAttr,
                     std::int16_t lastCaptionRow, std::int16_t soundSwitch, const std::string& title,
-                    std::int16_t titleAttr) {
+                    std::int16_t titleAttr, std::int16_t borderStyle) {
   if (captionWidthCheck) {
     // A line shows after one blank, inside the borders.
     for (std::int16_t row = box.top + 1; row < box.bottom && row <= lastCaptionRow; ++row) {
       captionWidthCheck(captionLines[static_cast<std::size_t>(row)], box.right - box.left - 2);
     }
   }
-  effects::EXPLBOX(box.top, box.left, box.bottom, box.right, 1.0, toolkit::kDoubleFrame, borderAttr,
-                   textAttr, 0, 7, title, titleAttr, soundSwitch, captionLines, lastCaptionRow);
+  effects::EXPLBOX(box.top, box.left, box.bottom, box.right, 1.0, borderStyle, borderAttr, textAttr,
+                   0, 7, title, titleAttr, soundSwitch, captionLines, lastCaptionRow);
 }
 
 void setCaptionWidthCheck(CaptionWidthCheck check) {
@@ -150,8 +149,13 @@ void setToneUnlessSilent(float toneHz) {
 
 void expectedKeyQuestion(std::string_view expected, KeyCase keyCase,
                          const std::function<void(const std::string& answer)>& wrongKey) {
-  std::string answer;
   std::int16_t countdown = kExpectedKeyTicks;
+  expectedKeyQuestion(expected, keyCase, countdown, wrongKey);
+}
+
+void expectedKeyQuestion(std::string_view expected, KeyCase keyCase, std::int16_t& countdown,
+                         const std::function<void(const std::string& answer)>& wrongKey) {
+  std::string answer;
   effects::KBCLEAR();
   while (answer != expected) {
     platform::viewerWait(platform::WaitKind::Question, countdown);
@@ -159,11 +163,13 @@ void expectedKeyQuestion(std::string_view expected, KeyCase keyCase,
       answer = platform::inkey();
       if (keyCase == KeyCase::UpperCased) answer = platform::asciiUpper(answer);
       if (showState.fastMode == 1) answer = std::string(expected);
-      if (showState.autoDemo == 1) {
+      // A countdown shared with an earlier question may be used up already: it is not counted
+      // below 0, where it would only come back to 0 after 65536 ticks.
+      if (showState.autoDemo == 1 && countdown > 0) {
         --countdown;
         effects::TICKDELY(1.0);
       }
-      if (countdown == 0) answer = std::string(expected);
+      if (countdown <= 0) answer = std::string(expected);
     } while (answer.empty());
     effects::KBCLEAR();
     if (answer != expected) wrongKey(answer);

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/regions.h"
+
 namespace scenes {
 
 // --- rectangles and the window store ----------------------------------------------------------
@@ -69,9 +71,12 @@ inline constexpr std::int16_t kSilentBox = 0;
 
 // The standard caption box: an exploding box over `box` with a double-line border and no shadow,
 // growing one step a tick (also in Fast Mode) and showing captionLines up to lastCaptionRow.
+// A box of another border passes its style (toolkit::kSingleFrame ..., or the character of every
+// border cell: 0 shows the border blank).
 void openCaptionBox(const Rect& box, std::int16_t borderAttr, std::int16_t textAttr,
                     std::int16_t lastCaptionRow, std::int16_t soundSwitch,
-                    const std::string& title = "", std::int16_t titleAttr = 7);
+                    const std::string& title = "", std::int16_t titleAttr = 7,
+                    std::int16_t borderStyle = toolkit::kDoubleFrame);
 
 // Where a caption scroll-in runs: the block that slides, and where each new line is printed.
 struct ScrollIn {
@@ -109,10 +114,18 @@ enum class KeyCase {
   UpperCased,  // for a yes-or-no question: "n" answers "N"
 };
 
+// How long AutoDemo lets the viewer think about a question, in ticks.
+inline constexpr std::int16_t kExpectedKeyTicks = 180;
+
 // Asks for one particular key: reads keys without waiting until one comes; Fast Mode answers
 // with the expected key at once, AutoDemo after 180 ticks in all. A different key runs
 // `wrongKey` with the answer given, and the question is asked again.
 void expectedKeyQuestion(std::string_view expected, KeyCase keyCase,
+                         const std::function<void(const std::string& answer)>& wrongKey);
+// The same with the AutoDemo countdown (ticks) kept by the caller, for questions that share
+// one: AutoDemo answers once it has run out, and a question that finds it used up is answered
+// at its first look for a key.
+void expectedKeyQuestion(std::string_view expected, KeyCase keyCase, std::int16_t& countdown,
                          const std::function<void(const std::string& answer)>& wrongKey);
 
 // Told of every caption line a box or a scroll-in shows, with the columns it has there (for the

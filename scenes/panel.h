@@ -1,10 +1,15 @@
-// The front panel of the sharing unit as the front-panel scenes use it: the lower keys they press
-// (the digits 1 to 4 and ALT, each a block 10 columns wide on rows 18 to 22), and the key press
-// itself: the key goes dark with its label blank, then comes back with a rising chirp.
+// The front panel of the sharing unit as the front-panel scenes use it: the panel drawn across
+// the lower half of the screen, the lower keys they press (the digits 1 to 4 and ALT, each a block
+// 10 columns wide on rows 18 to 22) with their status lights, the key press itself (the key goes
+// dark with its label blank, then comes back with a rising chirp), the side panel the scenes tell
+// their story in, and the answer to a wrong key at one of their questions.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
+
+#include "scenes/conventions.h"
 
 namespace scenes {
 
@@ -29,9 +34,29 @@ inline constexpr PanelKey kKeyAlt {58, 67};
 // The key labelled with the digit `answer` ("1" to "4"), or nullptr for any other answer.
 const PanelKey* digitKey(std::string_view answer);
 
+// Draws the panel row by row from its top (row 12) down to its bottom edge (row 24), in the look
+// of showState.colorMode: twelve keys in two rows, their labels, the product's and the maker's
+// names on row 23. The colour look also paints row 25.
+void drawFrontPanel();
+
 // Presses `key` on the drawn panel: a pause of 8 ticks (skipped in Fast Mode), the key dark and
 // its label blank; another such pause, the key and its label back and, unless Silent Mode, a
 // chirp from 1000 to 3000 Hz.
 void panelKeyPress(const PanelKey& key);
+
+// The key's status light (a face) on in `attr`; or put out, a blank in `attr`.
+void lightStatus(const PanelKey& key, std::int16_t attr);
+void putOutStatus(const PanelKey& key, std::int16_t attr);
+
+// The eight lines of the side panel, its rows top down ("" for a blank one).
+using SidePanelLines = std::array<std::string_view, 8>;
+// Tells the next part of the story in the side panel: captionLines 0 to 7 are set to `lines`, and
+// they scroll in one by one at the bottom of `panel`, a tick apart (also in Fast Mode).
+void tellSidePanel(const ScrollIn& panel, std::int16_t textAttr, const SidePanelLines& lines);
+
+// What a wrong key at a question gets: a box saying so (its middle line `sorryLine`, in slot 3
+// of the window store) and a buzz of 30 rising tones with silent gaps, or one second without
+// sound in Silent Mode (also in Fast Mode); then the box goes.
+void wrongKeyResponse(std::string_view sorryLine, std::int16_t borderAttr, std::int16_t textAttr);
 
 }  // namespace scenes

@@ -1,6 +1,8 @@
 // Parsing and explaining the command line.
 #include "show/options.h"
 
+#include "toolkit/platform/ascii.h"
+
 namespace show {
 namespace {
 
@@ -124,7 +126,7 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
       error = noValue();
       options.fullscreen = true;
     } else {
-      error = "unknown option " + name;
+      error = "unknown option " + platform::printableAscii(name);
     }
     if (!error.empty()) return error;
   }
@@ -212,7 +214,9 @@ Headless only:
   --clock=HH:MM:SS    the virtual time of day at the start; default 09:00:00
 
 Exit status: 0 after the show or an early quit, 2 for a bad command line,
-3 when --max-seconds stopped the run.
+3 when --max-seconds stopped the run, 4 when an output file (--screen-log,
+--speaker-log, --wav, --png) could not be written (each such file is named
+on stderr at the end).
 )";
 }
 

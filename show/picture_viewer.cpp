@@ -4,6 +4,7 @@
 #include "effects/kbclear.h"
 #include "screens/library.h"
 #include "toolkit/console.h"
+#include "toolkit/platform/ascii.h"
 #include "toolkit/platform/keyboard.h"
 #include "toolkit/platform/machine.h"
 #include "tools/picture_encoder.h"
@@ -12,14 +13,7 @@
 namespace show {
 namespace {
 
-// Text from the command line or a source file as it may be shown back: printable ASCII, the rest
-// as '?'.
-std::string printable(const std::string& text) {
-  std::string shown;
-  for (const char c : text)
-    shown += (c >= ' ' && c <= '~') ? c : '?';
-  return shown;
-}
+using platform::printableAscii;
 
 bool namesAFile(const std::string& nameOrPath) {
   return nameOrPath.find('/') != std::string::npos ||
@@ -32,7 +26,7 @@ bool loadViewedPicture(const std::string& nameOrPath, ViewedPicture& picture, st
   if (!namesAFile(nameOrPath)) {
     picture.image = screens::findPicture(nameOrPath);
     if (picture.image == nullptr) {
-      error = "there is no picture called '" + printable(nameOrPath) +
+      error = "there is no picture called '" + printableAscii(nameOrPath) +
               "' (--list-pictures lists them)";
       return false;
     }
@@ -43,7 +37,7 @@ bool loadViewedPicture(const std::string& nameOrPath, ViewedPicture& picture, st
   if (!pictures::readPictureSource(nameOrPath, source, errors)) {
     error = "the picture source has faults:";
     for (const std::string& line : errors)
-      error += "\n  " + printable(line);
+      error += "\n  " + printableAscii(line);
     return false;
   }
   picture.record = pictures::encodeRecord(source);

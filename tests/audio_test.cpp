@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -188,6 +190,38 @@ TEST(RenderedMusic, TheTitleTuneStartsEveryNoteOnItsBoundary) {
 }  // namespace
 
 namespace {
+
+// Ten minutes of silence between two tones reaches the sink in blocks of a tenth of a second, every
+// sample of it, and the second tone on its own sample.
+TEST(SpeakerRecorder, RendersALongSilenceInSmallBlocks) {
+  using platform::audio::kSampleRateHz;
+  constexpr Nanos kGapNs = 600 * platform::kNanosPerSecond;
+  std::size_t largest = 0;
+  std::int64_t total = 0;
+  std::int64_t loudFrom = -1;  // the first sample of the second tone
+  platform::audio::SpeakerRecorder recorder([&](std::span<const float> block) {
+    largest = std::max(largest, block.size());
+    for (std::size_t i = 0; i < block.size(); ++i) {
+      if (loudFrom < 0 && total > kSampleRateHz && std::abs(block[i]) > 0.5f * kSquareLevel) {
+        loudFrom = total + static_cast<std::int64_t>(i);
+      }
+    }
+    total += static_cast<std::int64_t>(block.size());
+  });
+  platform::SpeakerState tone;
+  tone.port61 = 0x03;
+  tone.divisor = 2712;
+  const platform::SpeakerState silence;
+  recorder.speakerChanged(0, tone);
+  recorder.speakerChanged(platform::kNanosPerSecond / 10, silence);
+  recorder.speakerChanged(kGapNs, tone);
+  recorder.speakerChanged(kGapNs + platform::kNanosPerSecond / 10, silence);
+  recorder.finish(kGapNs + platform::kNanosPerSecond);
+
+  EXPECT_LE(largest, static_cast<std::size_t>(kSampleRateHz / 10));
+  EXPECT_EQ(total, 601LL * kSampleRateHz);
+  EXPECT_NEAR(double(loudFrom), 600.0 * kSampleRateHz, 2.0);
+}
 
 TEST(WavFile, HoldsTheRecordingAsSixteenBitSamplesWithItsSizes) {
   const std::string path = testing::TempDir() + "quorvane-" + std::to_string(getpid()) + ".wav";

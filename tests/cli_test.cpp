@@ -85,11 +85,15 @@ TEST(CommandLine, BadOptionsAreClearMessagesWithStatusTwo) {
       {"--display=headless --max-seconds=0", "--max-seconds must be a whole number"},
       {"--display=headless --screen-log=/nonexistent/dir/log", "cannot write /nonexistent/dir/log"},
       {"--help=yes", "--help takes no value"},
+      // What the viewer typed is shown back without its control bytes.
+      {"--display=headless --keys=\"$(printf 'a\\033[2Jb')\"", "in token \"a?[2Jb\""},
+      {"\"--$(printf '\\033]0;x\\007')\"", "unknown option --?]0;x?"},
   };
   for (const Case& c : cases) {
     const ProgramRun run = runProgram(c.args);
     EXPECT_EQ(run.status, 2) << c.args;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
+    EXPECT_EQ(run.err.find_first_of("\x1b\x07"), std::string::npos) << c.args;
     EXPECT_TRUE(run.out.empty()) << c.args;
   }
 }
@@ -179,6 +183,32 @@ TEST(HeadlessRun, AShowThatWaitsOnIsStoppedAfterItsVirtualSeconds) {
   ASSERT_FALSE(records.empty());
   EXPECT_EQ(records.back().rfind("{\"t\":100.000,", 0), 0u) << records.back().substr(0, 40);
   EXPECT_NE(records.back().find("\"wait\":\"exit\""), std::string::npos);
+}
+
+// Each output file on a full disk: one line on stderr, the show still ends in order (the other
+// files whole), and the status says a file was lost.
+TEST(HeadlessRun, AFileThatCannotBeWrittenIsToldOnceAndEndsTheRunWithStatusFour) {
+  const std::string log = harness::tempPath("cli_full.jsonl");
+  const std::string full = "quorvane: cannot write /dev/full: No space left on device\n";
+  for (const char* option : {"--screen-log", "--speaker-log", "--wav", "--png"}) {
+    const std::string other =
+        std::string(option) == "--screen-log" ? "--wav=" + log + ".wav" : "--screen-log=" + log;
+    const ProgramRun run =
+        runProgram(std::string("--display=headless --keys=x D ") + option + "=/dev/full " + other);
+    EXPECT_EQ(run.status, 4) << option;
+    EXPECT_EQ(run.err, full) << option;
+    EXPECT_NE(run.out.find("Elapsed time: "), std::string::npos) << option;
+    if (other.starts_with("--screen-log")) {
+      const std::vector<std::string> records = lines(readFile(log));
+      ASSERT_FALSE(records.empty()) << option;
+      EXPECT_NE(records.back().find("\"wait\":\"exit\""), std::string::npos) << option;
+    }
+  }
+  // A run stopped for its length says so too, after the file it lost.
+  const ProgramRun stopped = runProgram("--display=headless --max-seconds=5 --wav=/dev/full");
+  EXPECT_EQ(stopped.status, 4);
+  EXPECT_EQ(stopped.err.rfind(full + "quorvane: stopped after 5 virtual seconds", 0), 0u)
+      << stopped.err;
 }
 
 TEST(HeadlessRun, IsTheSameToTheByteEveryTime) {

@@ -1,14 +1,21 @@
-// Reading the dealer files: their lines however they end, the lines they lack, and files that
-// cannot be read.
+// Reading the dealer files: their lines however they end, the lines they lack, files that cannot
+// be read, and files that are not what the directory said a moment before.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "show/dealer_files.h"
+#include "tests/harness.h"
 
 namespace {
 
@@ -37,24 +44,69 @@ TEST(DealerLines, SplitsAtEveryKindOfLineEndAndFillsUpWithEmptyLines) {
     EXPECT_EQ(linesOf(c.text, 4), c.lines) << c.text;
 }
 
-TEST(DealerFile, IsReadFromTheCurrentDirectoryUnlessItCannotBe) {
-  const auto home = std::filesystem::current_path();
-  const auto dir =
-      std::filesystem::path(testing::TempDir()) / ("quorvane-dealer-" + std::to_string(getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir / "OLVSALES.OLV");  // a directory of the file's name
-  std::ofstream(dir / "qrvtitle.olv") << "a\r\nb\r\n";
-  std::filesystem::current_path(dir);
-  const auto title = show::readDealerFile(show::kDealerTitleFile, 5);
-  const auto contacts = show::readDealerFile(show::kDealerContactFile, 7);
-  const auto missing = show::readDealerFile("NONE.OLV", 7);
-  std::filesystem::current_path(home);
-  std::filesystem::remove_all(dir);
+// Each test in a directory of its own, the current one.
+class DealerDirectory : public testing::Test {
+ protected:
+  harness::CurrentDirectory directory_{"dealer"};
+};
 
+TEST_F(DealerDirectory, IsReadFromTheCurrentDirectoryUnlessItCannotBe) {
+  std::filesystem::create_directories("OLVSALES.OLV");  // a directory of the file's name
+  std::ofstream("qrvtitle.olv") << "a\r\nb\r\n";
+  const auto title = show::readDealerFile(show::kDealerTitleFile, 5);
   ASSERT_TRUE(title.has_value());
   EXPECT_EQ(*title, (std::vector<std::string>{"a", "b", "", "", ""}));
-  EXPECT_FALSE(contacts.has_value());
-  EXPECT_FALSE(missing.has_value());
+  EXPECT_FALSE(show::readDealerFile(show::kDealerContactFile, 7).has_value());
+  EXPECT_FALSE(show::readDealerFile("NONE.OLV", 7).has_value());
+}
+
+// A file of the kernel's reports size 0 and makes up its bytes as they are read (the kernel log
+// among them): it counts as empty.
+TEST_F(DealerDirectory, AFileThatReportsNoSizeIsEmpty) {
+  std::filesystem::create_symlink("/proc/self/status", "QRVTITLE.OLV");
+  const auto title = show::readDealerFile(show::kDealerTitleFile, 5);
+  ASSERT_TRUE(title.has_value());
+  EXPECT_EQ(*title, std::vector<std::string>(5));
+}
+
+// The file is swapped with a FIFO over and over while it is read: every read ends, with the
+// file's lines or with nothing, and never waits for a writer to the FIFO.
+TEST_F(DealerDirectory, AFileSwappedForAFifoIsNeverWaitedFor) {
+  std::ofstream("QRVTITLE.OLV") << "title\r\n";
+  ASSERT_EQ(mkfifo("SWAP", 0600), 0);
+  std::atomic<bool> done = false;
+  std::atomic<bool> stuck = false;
+  std::thread swapper([&] {
+    while (!done)
+      renameat2(AT_FDCWD, "QRVTITLE.OLV", AT_FDCWD, "SWAP", RENAME_EXCHANGE);
+  });
+  // A read caught waiting in an open of the FIFO is set free by a writer opening it.
+  std::thread rescuer([&] {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (!done) {
+      stuck = true;
+      for (const char* name : {"QRVTITLE.OLV", "SWAP"}) {
+        const int fd = open(name, O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) close(fd);
+      }
+    }
+  });
+  int read = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (std::chrono::steady_clock::now() < until) {
+    const auto title = show::readDealerFile(show::kDealerTitleFile, 1);
+    if (title) {
+      EXPECT_EQ(*title, std::vector<std::string>{"title"});
+    }
+    ++read;
+  }
+  done = true;
+  swapper.join();
+  rescuer.join();
+  EXPECT_FALSE(stuck) << "a read waited in the FIFO";
+  EXPECT_GT(read, 100);
 }
 
 }  // namespace

@@ -55,6 +55,18 @@ std::string tempPath(std::string_view name) {
   return ::testing::TempDir() + std::to_string(getpid()) + "_" + std::string(name);
 }
 
+CurrentDirectory::CurrentDirectory(std::string_view name)
+    : home_(std::filesystem::current_path()), dir_(tempPath(name)) {
+  std::filesystem::remove_all(dir_);
+  std::filesystem::create_directories(dir_);
+  std::filesystem::current_path(dir_);
+}
+
+CurrentDirectory::~CurrentDirectory() {
+  std::filesystem::current_path(home_);
+  std::filesystem::remove_all(dir_);
+}
+
 Screen visibleScreen() {
   Screen screen{};
   const auto page = platform::visiblePage();

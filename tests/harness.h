@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,5 +70,20 @@ void fillLetterPattern();
 
 // A path in the test temporary directory that no other test process uses at the same time.
 std::string tempPath(std::string_view name);
+
+// An empty directory of its own (at tempPath(name)), the current one while this lives; removed
+// again afterwards.
+class CurrentDirectory {
+ public:
+  explicit CurrentDirectory(std::string_view name);
+  ~CurrentDirectory();
+  CurrentDirectory(const CurrentDirectory&) = delete;
+  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+  const std::filesystem::path& path() const { return dir_; }
+
+ private:
+  std::filesystem::path home_;
+  std::filesystem::path dir_;
+};
 
 }  // namespace harness

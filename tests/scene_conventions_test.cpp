@@ -70,6 +70,27 @@ TEST(ExpectedKeyQuestion, AutoDemoAnswersAfter180TicksInAllAlsoAfterWrongKeys) {
   EXPECT_EQ(wrong.ticks, 180u) << "the countdown is not reset by a wrong key";
 }
 
+TEST(ExpectedKeyQuestion, QuestionsSharingACountdownAnswerAfter180TicksInAll) {
+  harness::ShowHarness machine("@3:x");
+  showState.autoDemo = 1;
+  std::int16_t countdown = scenes::kExpectedKeyTicks;
+  std::vector<std::uint32_t> ticks;
+  int wrong = 0;
+  for (const char* expected : {"3", "2", "N"}) {
+    const std::uint32_t start = platform::readTicks();
+    scenes::expectedKeyQuestion(expected, KeyCase::UpperCased, countdown,
+                                [&](const std::string&) { ++wrong; });
+    ticks.push_back(platform::readTicks() - start);
+  }
+  EXPECT_EQ(wrong, 1);
+  EXPECT_EQ(ticks, (std::vector<std::uint32_t>{180, 0, 0}))
+      << "a used-up countdown answers at once";
+  EXPECT_EQ(countdown, 0);
+  for (const harness::Wait& wait : machine.waits())
+    EXPECT_EQ(wait.kind, platform::WaitKind::Question);
+  EXPECT_EQ(machine.waits().back().countdown, 0);
+}
+
 TEST(CaptionScrollIn, SlidesTheRectangleUpAndPrintsEachLineATickApart) {
   harness::ShowHarness machine;
   showState.fastMode = 1;  // the scroll-in's ticks are not skipped

@@ -29,8 +29,8 @@ InputEvent key(Key k, std::uint8_t shift = 0) {
   return InputEvent{InputEvent::Kind::Key, k, shift};
 }
 
-InputEvent event(InputEvent::Kind kind) {
-  return InputEvent{kind, Key{}, 0};
+InputEvent event(InputEvent::Kind kind, Key k = {}, std::uint8_t shift = 0) {
+  return InputEvent{kind, k, shift};
 }
 
 TEST(TerminalInput, EveryDialectsKeys) {
@@ -86,11 +86,11 @@ TEST(TerminalInput, EveryDialectsKeys) {
       {"\x1b[57400u", key({'1', 0x02})},                // kitty keypad 1
       {"\x1b[97;1:3u", InputEvent{}},                   // a release: nothing
       {"\xc3\xa9", key({0x82, 0})},                     // é in code page 437
-      {"\x03", event(InputEvent::Kind::Interrupt)},
-      {"\x1b[99;5u", event(InputEvent::Kind::Interrupt)},
-      {"\x1a", event(InputEvent::Kind::Suspend)},
-      {"\x1b[122;5u", event(InputEvent::Kind::Suspend)},
-      {"\x1c", event(InputEvent::Kind::Quit)},
+      {"\x03", event(InputEvent::Kind::Interrupt, {0x03, 0x2E})},
+      {"\x1b[99;5u", event(InputEvent::Kind::Interrupt, {0x03, 0x2E}, platform::kCtrl)},
+      {"\x1a", event(InputEvent::Kind::Suspend, {0x1A, 0x2C})},
+      {"\x1b[122;5u", event(InputEvent::Kind::Suspend, {0x1A, 0x2C}, platform::kCtrl)},
+      {"\x1c", event(InputEvent::Kind::Quit, {0x1C, 0x2B})},
       {"\x1b[?1u", event(InputEvent::Kind::KeyboardProtocol)},
       {"\x1b[?62;22c", event(InputEvent::Kind::DeviceAttributes)},
   };

@@ -42,19 +42,8 @@ std::string centred(const std::string& text, int width, int col) {
 
 class Title : public testing::Test {
  protected:
-  void SetUp() override {
-    home_ = std::filesystem::current_path();
-    dir_ = harness::tempPath("title");
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(home_);
-    std::filesystem::remove_all(dir_);
-  }
   void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    std::ofstream(directory_.path() / name, std::ios::binary) << bytes;
   }
   // Runs the title on a fresh colour machine; every prompt is answered with a key.
   std::vector<harness::Wait> run(const std::string& keys = "x x x x") {
@@ -65,8 +54,7 @@ class Title : public testing::Test {
     show::titleAndCredits();
     return machine_->waits();
   }
-  std::filesystem::path home_;
-  std::filesystem::path dir_;
+  harness::CurrentDirectory directory_{"title"};
   std::unique_ptr<ShowHarness> machine_;
   std::unique_ptr<harness::SpeakerCapture> speaker_;
 };
@@ -117,8 +105,8 @@ TEST_F(Title, ADealerTitleFileWithTooFewLinesStillLeavesTheTelephoneLineOut) {
 }
 
 TEST_F(Title, ADealerFileThatIsADirectoryCountsAsAbsent) {
-  std::filesystem::create_directories(dir_ / "QRVTITLE.OLV");
-  std::filesystem::create_directories(dir_ / "OLVSALES.OLV");
+  std::filesystem::create_directories("QRVTITLE.OLV");
+  std::filesystem::create_directories("OLVSALES.OLV");
   const auto waits = run();
   ASSERT_EQ(waits.size(), 2u);
   EXPECT_EQ(inside(waits[0].screen, 14), centred(kTelephone, 60, 13));

@@ -542,6 +542,20 @@ class Restore(unittest.TestCase):
         self.assertRegex(last_screen, rb"Elapsed time: +[0-9]+\.[0-9][0-9]")
         self.assertNotIn(b"\x1b[?u", result.stdout)  # no queries without a terminal
 
+    def test_control_bytes_from_a_pipe_are_keys_not_signals(self):
+        # Without a terminal no Ctrl-C, Ctrl-Z or Ctrl-\ was typed: the byte is a key like y,
+        # after the x before it has answered the display check, and Esc quits at the next prompt.
+        def stream(keys):
+            result = subprocess.run([SHOW, "--clock=virtual"], input=keys, stdout=subprocess.PIPE,
+                                    timeout=30, env=environment("direct"))
+            return result.returncode, result.stdout
+        status, expected = stream(b"xy\x1b")
+        self.assertEqual(status, 0)
+        self.assertIn(b"Quitting early?", expected)
+        for name, byte in (("Ctrl-C", b"\x03"), ("Ctrl-Z", b"\x1a"), ("Ctrl-\\", b"\x1c")):
+            with self.subTest(key=name):
+                self.assertEqual(stream(b"x" + byte + b"\x1b"), (0, expected))
+
 
 class SmallTerminal(unittest.TestCase):
     """A terminal smaller than 80 × 25 gets a message, and the show waits for it to grow."""
@@ -570,6 +584,20 @@ class SmallTerminal(unittest.TestCase):
             self.assertEqual(term.wait_exit(), 0)
         finally:
             term.close()
+
+
+def child_of(parent):
+    """The process whose parent is `parent` (the one the shell runs)."""
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if int(fields[1]) == parent:
+                return int(entry)
+    raise AssertionError("no child of %d" % parent)
 
 
 class Suspend(unittest.TestCase):
@@ -634,6 +662,40 @@ class Suspend(unittest.TestCase):
                   "Enter")
         self.assertTrue(self.wait_for("SAME-AFTER"), self.capture())
 
+    def test_fg_after_running_in_the_background_takes_the_screen_back_at_once(self):
+        # Stopped by Ctrl-Z or by SIGSTOP, continued in the background (with a key typed there,
+        # which the shell reads), then fg: the show is redrawn and answers a key without waiting
+        # for an Enter.
+        for way in ("Ctrl-Z", "SIGSTOP"):
+            with self.subTest(way=way):
+                self.tmux("send-keys", "-t", "t", "clear", "Enter")
+                self.tmux("send-keys", "-t", "t", "%s show" % PROBE, "Enter")
+                self.assertTrue(self.wait_for("Press any key"), self.capture())
+                time.sleep(0.5)
+                if way == "Ctrl-Z":
+                    self.tmux("send-keys", "-t", "t", "C-z")
+                    self.assertTrue(self.wait_for("Stopped"), self.capture())
+                    self.tmux("send-keys", "-t", "t", "clear; bg", "Enter")
+                else:
+                    shell = int(self.tmux("display-message", "-p", "-t", "t", "#{pane_pid}"))
+                    probe = child_of(shell)
+                    os.kill(probe, signal.SIGSTOP)
+                    self.assertTrue(self.wait_for("Stopped"), self.capture())
+                    self.tmux("send-keys", "-t", "t", "clear", "Enter")
+                    os.kill(probe, signal.SIGCONT)
+                time.sleep(0.3)
+                self.tmux("send-keys", "-t", "t", "k")
+                time.sleep(0.3)
+                self.tmux("send-keys", "-t", "t", "C-u")
+                self.tmux("send-keys", "-t", "t", "fg; echo status=$?", "Enter")
+                self.assertTrue(self.wait_for("QUORVANE terminal probe", 3), self.capture())
+                self.assertTrue(self.wait_for("Press any key", 3), self.capture())
+                time.sleep(0.5)
+                self.tmux("send-keys", "-t", "t", "x")
+                self.assertTrue(self.wait_for("bright", 3), self.capture())
+                time.sleep(0.5)
+                self.tmux("send-keys", "-t", "t", "x")
+                self.assertTrue(self.wait_for("status=0"), self.capture())
 
 def replay(stream_path, log_path, depth):
     """For the benchmark: how many cells, summed over all frames, differ when the stream written

@@ -1,9 +1,13 @@
 // The directory search and file reading behind the dealer files.
 #include "toolkit/platform/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -104,6 +108,34 @@ std::vector<std::pair<std::string, fs::directory_entry>> listMatches(
   return found;
 }
 
+// The bytes of the regular file at `path`, at most `maxBytes`. The name may stand for something
+// else by now than what the search found (a FIFO, a device): it is opened without waiting and
+// without taking a terminal, and what was opened is what counts. A regular file that reports no
+// size (as the kernel's own files do) is empty.
+std::optional<std::vector<std::uint8_t>> readRegularFile(const char* path, std::size_t maxBytes) {
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat status {};
+  std::optional<std::vector<std::uint8_t>> bytes;
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    bytes.emplace(std::min(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)), maxBytes));
+    std::size_t length = 0;
+    while (length < bytes->size()) {
+      const ssize_t n = ::read(fd, bytes->data() + length, bytes->size() - length);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        bytes.reset();
+        break;
+      }
+      if (n == 0) break;
+      length += static_cast<std::size_t>(n);
+    }
+    if (bytes) bytes->resize(length);
+  }
+  ::close(fd);
+  return bytes;
+}
+
 }  // namespace
 
 int findFirst(std::string_view pattern, std::uint8_t attributeMask, DirEntry& entry) {
@@ -137,13 +169,7 @@ std::optional<std::vector<std::uint8_t>> readDosFile(std::string_view name, std:
   for (const auto& [found, dirEntry] : listMatches(*form)) {
     std::error_code error;
     if (!dirEntry.is_regular_file(error)) continue;
-    std::ifstream in(dirEntry.path(), std::ios::binary);
-    if (!in) continue;
-    std::vector<std::uint8_t> bytes(maxBytes);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(maxBytes));
-    if (in.bad()) continue;
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
+    if (auto bytes = readRegularFile(dirEntry.path().c_str(), maxBytes)) return bytes;
   }
   return std::nullopt;
 }

@@ -37,7 +37,8 @@ int findFirst(std::string_view pattern, std::uint8_t attributeMask, DirEntry& en
 int findNext(DirEntry& entry);
 
 // The bytes of the regular file of the current directory whose DOS name is `name` (any case),
-// at most `maxBytes` of them; nothing when there is no such file or it cannot be read.
+// at most `maxBytes` of them; nothing when there is no such file or it cannot be read. Only a
+// regular file is read, and never waited for; one that reports size 0 is empty.
 std::optional<std::vector<std::uint8_t>> readDosFile(std::string_view name, std::size_t maxBytes);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "toolkit/platform/cp437.h"
 #include "toolkit/platform/keyboard.h"
+#include "toolkit/platform/output_file.h"
 #include "toolkit/platform/speaker.h"
 
 namespace platform {
@@ -33,39 +34,41 @@ void appendJsonGlyph(std::string& out, std::uint8_t code) {
 
 class SpeakerLog final : public SpeakerListener {
  public:
-  explicit SpeakerLog(std::FILE* file) : file_(file) {}
+  explicit SpeakerLog(OutputFile& file) : file_(file) {}
   void speakerChanged(Nanos when, const SpeakerState& state) override {
     const double hz = state.hz();
     if (hz == lastHz_) return;
     lastHz_ = hz;
-    std::fprintf(file_, "{\"t\":%s,\"hz\":%.2f}\n", formatSeconds(when, 6).c_str(), hz);
+    char line[64];
+    const int length = std::snprintf(line, sizeof line, "{\"t\":%s,\"hz\":%.2f}\n",
+                                     formatSeconds(when, 6).c_str(), hz);
+    file_.write(std::string_view(line, static_cast<std::size_t>(length)));
   }
 
  private:
-  std::FILE* file_;
+  OutputFile& file_;
   double lastHz_ = 0.0;
 };
 
 class HeadlessBackend final : public Backend {
  public:
-  HeadlessBackend(const HeadlessOptions& options, std::FILE* screenLog, std::FILE* speakerLog)
+  HeadlessBackend(const HeadlessOptions& options, std::unique_ptr<OutputFile> screenLog,
+                  std::unique_ptr<OutputFile> speakerLog)
       : script_(options.script.keys),
         onWait_(options.onWait),
         consoleToStdout_(options.consoleToStdout),
-        screenLog_(screenLog),
-        speakerLogFile_(speakerLog) {
-    if (speakerLog != nullptr) {
-      speakerLog_ = std::make_unique<SpeakerLog>(speakerLog);
+        screenLog_(std::move(screenLog)),
+        speakerLogFile_(std::move(speakerLog)) {
+    if (speakerLogFile_) {
+      speakerLog_ = std::make_unique<SpeakerLog>(*speakerLogFile_);
       addSpeakerListener(speakerLog_.get());
     }
   }
 
   // A backend replaced without an end (a test or a benchmark starting the machine again) stops
-  // listening to the speaker and closes its logs.
+  // listening to the speaker; its logs close with it.
   ~HeadlessBackend() override {
     if (speakerLog_) removeSpeakerListener(speakerLog_.get());
-    if (screenLog_ != nullptr) std::fclose(screenLog_);
-    if (speakerLogFile_ != nullptr) std::fclose(speakerLogFile_);
   }
   HeadlessBackend(const HeadlessBackend&) = delete;
   HeadlessBackend& operator=(const HeadlessBackend&) = delete;
@@ -80,10 +83,8 @@ class HeadlessBackend final : public Backend {
 
   void viewerWait(const WaitRecord& record, const Frame& frame) override {
     if (onWait_) onWait_(record, frame);
-    if (screenLog_ == nullptr) return;
-    const std::string line = screenLogLine(record, frame);
-    std::fwrite(line.data(), 1, line.size(), screenLog_);
-    std::fputc('\n', screenLog_);
+    if (!screenLog_) return;
+    screenLog_->write(screenLogLine(record, frame) + '\n');
   }
 
   void consoleText(std::string_view text) override {
@@ -96,10 +97,10 @@ class HeadlessBackend final : public Backend {
     viewerWait(record, frame);
     if (speakerLog_) removeSpeakerListener(speakerLog_.get());
     speakerLog_.reset();
-    if (screenLog_ != nullptr) std::fclose(screenLog_);
-    if (speakerLogFile_ != nullptr) std::fclose(speakerLogFile_);
-    screenLog_ = nullptr;
-    speakerLogFile_ = nullptr;
+    if (screenLog_) screenLog_->close();
+    if (speakerLogFile_) speakerLogFile_->close();
+    screenLog_.reset();
+    speakerLogFile_.reset();
   }
 
  private:
@@ -120,16 +121,14 @@ class HeadlessBackend final : public Backend {
   std::function<void(const WaitRecord&, const Frame&)> onWait_;
   std::size_t next_ = 0;  // the next key of the script to type
   bool consoleToStdout_;
-  std::FILE* screenLog_;
-  std::FILE* speakerLogFile_;
+  std::unique_ptr<OutputFile> screenLog_;
+  std::unique_ptr<OutputFile> speakerLogFile_;
   std::unique_ptr<SpeakerLog> speakerLog_;
 };
 
-std::FILE* openLog(const std::string& path, std::string& error) {
+std::unique_ptr<OutputFile> openLog(const std::string& path, std::string& error) {
   if (path.empty()) return nullptr;
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (file == nullptr) error = "cannot write " + path;
-  return file;
+  return OutputFile::create(path, error);
 }
 
 }  // namespace
@@ -180,14 +179,11 @@ void startQuietMachine(ClockMode clock, Nanos maxVirtualNs) {
 }
 
 std::unique_ptr<Backend> makeHeadlessBackend(const HeadlessOptions& options, std::string& error) {
-  std::FILE* screenLog = openLog(options.screenLogPath, error);
+  std::unique_ptr<OutputFile> screenLog = openLog(options.screenLogPath, error);
   if (!error.empty()) return nullptr;
-  std::FILE* speakerLog = openLog(options.speakerLogPath, error);
-  if (!error.empty()) {
-    if (screenLog != nullptr) std::fclose(screenLog);
-    return nullptr;
-  }
-  return std::make_unique<HeadlessBackend>(options, screenLog, speakerLog);
+  std::unique_ptr<OutputFile> speakerLog = openLog(options.speakerLogPath, error);
+  if (!error.empty()) return nullptr;
+  return std::make_unique<HeadlessBackend>(options, std::move(screenLog), std::move(speakerLog));
 }
 
 }  // namespace platform

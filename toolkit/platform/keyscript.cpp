@@ -1,6 +1,8 @@
 // The key script parser.
 #include "toolkit/platform/keyscript.h"
 
+#include "toolkit/platform/ascii.h"
+
 namespace platform {
 namespace {
 
@@ -33,7 +35,7 @@ std::optional<Nanos> parseSeconds(std::string_view text) {
 }
 
 std::string describe(std::string_view token, std::size_t position, std::string_view what) {
-  return "key script: " + std::string(what) + " in token \"" + std::string(token) +
+  return "key script: " + std::string(what) + " in token \"" + printableAscii(token) +
          "\" at character " + std::to_string(position + 1);
 }
 

@@ -20,6 +20,7 @@
 
 #include "toolkit/platform/backend.h"
 #include "toolkit/platform/keyboard.h"
+#include "toolkit/platform/output_file.h"
 #include "toolkit/platform/speaker.h"
 
 namespace platform {
@@ -59,6 +60,7 @@ struct Machine {
   std::function<ShowModes()> modesSource;
   std::optional<WaitKind> lastWait;
   std::vector<std::function<void()>> endActions;
+  void (*programExit)(int) = nullptr;  // what ends the process; std::exit when not set
 
   // The real clock for other threads: steady-clock nanoseconds at machine time 0 (moved on by
   // every hold), and the machine time the clock is held at, or -1.
@@ -180,6 +182,12 @@ void runEndActions() {
     action();
 }
 
+[[noreturn]] void exitProcess(int status) {
+  std::fflush(nullptr);
+  if (machine().programExit != nullptr) machine().programExit(status);
+  std::exit(status);
+}
+
 [[noreturn]] void stopAfterMaxSeconds() {
   const Machine& m = machine();
   std::string where = m.lastWait
@@ -189,10 +197,10 @@ void runEndActions() {
   runEndActions();
   machine().ending = true;
   backend.shutdown(currentFrame(), recordFor(WaitKind::Exit, std::nullopt), 3);
+  const int status = reportOutputFailures(3);
   std::fprintf(stderr, "quorvane: stopped after %lld virtual seconds; %s\n",
                static_cast<long long>(m.config.maxVirtualNs / kNanosPerSecond), where.c_str());
-  std::fflush(nullptr);
-  std::exit(3);
+  exitProcess(status);
 }
 
 // Moves the virtual clock on to `target`, delivering what falls due on the way.
@@ -298,6 +306,7 @@ void startMachine(const MachineConfig& config, std::unique_ptr<Backend> backend)
   detail::resetBios(config.profile);
   detail::resetKeyboard();
   detail::resetSpeaker();
+  detail::resetOutputFailures();
   m.started = true;
   m.backend->started();
 }
@@ -438,6 +447,10 @@ void atProgramEnd(std::function<void()> action) {
   machine().endActions.push_back(std::move(action));
 }
 
+void setProgramExit(void (*programExit)(int status)) {
+  machine().programExit = programExit;
+}
+
 void endProgram(int status) {
   Machine& m = machine();
   if (!m.ending && m.started) {
@@ -445,8 +458,7 @@ void endProgram(int status) {
     m.ending = true;
     m.backend->shutdown(currentFrame(), recordFor(WaitKind::Exit, std::nullopt), status);
   }
-  std::fflush(nullptr);
-  std::exit(status);
+  exitProcess(reportOutputFailures(status));
 }
 
 namespace detail {

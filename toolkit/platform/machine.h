@@ -134,6 +134,11 @@ void viewerWait(WaitKind kind, std::optional<int> countdown = std::nullopt);
 // Runs `action` when the program ends (by endProgram or when a run is stopped for its length).
 void atProgramEnd(std::function<void()> action);
 
+// What ends the process once the program has ended in order: std::exit, unless a harness that
+// runs whole shows one after another in one process (a fuzz target) gives its own, which must
+// not return.
+void setProgramExit(void (*programExit)(int status));
+
 // --- for the platform's own modules and the backends ---------------------------------------------
 
 namespace detail {

@@ -9,15 +9,19 @@ namespace platform::audio {
 SpeakerRecorder::SpeakerRecorder(std::function<void(std::span<const float>)> sink)
     : sink_(std::move(sink)) {}
 
+// The gap since the last change may be hours of silence: it goes out a block at a time, so the
+// recorder's memory is the same however long the gap.
 void SpeakerRecorder::renderTo(std::int64_t sample) {
-  const std::int64_t first = renderer_.position();
-  block_.clear();
-  renderer_.renderTo(sample, block_);
-  std::span<const float> out(block_);
-  const std::int64_t lag = std::clamp<std::int64_t>(kEdgeHalfWidthSamples - first, 0,
-                                                    static_cast<std::int64_t>(out.size()));
-  out = out.subspan(static_cast<std::size_t>(lag));
-  if (!out.empty()) sink_(out);
+  while (renderer_.position() < sample) {
+    const std::int64_t first = renderer_.position();
+    block_.clear();
+    renderer_.renderTo(std::min(sample, first + kRecorderBlockSamples), block_);
+    std::span<const float> out(block_);
+    const std::int64_t lag = std::clamp<std::int64_t>(kEdgeHalfWidthSamples - first, 0,
+                                                      static_cast<std::int64_t>(out.size()));
+    out = out.subspan(static_cast<std::size_t>(lag));
+    if (!out.empty()) sink_(out);
+  }
 }
 
 void SpeakerRecorder::speakerChanged(Nanos when, const SpeakerState& state) {

@@ -12,9 +12,12 @@
 
 namespace platform::audio {
 
+// The most samples the sink is given at once (a tenth of a second).
+inline constexpr std::int64_t kRecorderBlockSamples = kSampleRateHz / 10;
+
 class SpeakerRecorder final : public SpeakerListener {
  public:
-  // Rendered samples go to `sink` in order, a block at a time.
+  // Rendered samples go to `sink` in order, a block of at most kRecorderBlockSamples at a time.
   explicit SpeakerRecorder(std::function<void(std::span<const float>)> sink);
 
   void speakerChanged(Nanos when, const SpeakerState& state) override;

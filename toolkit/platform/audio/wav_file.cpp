@@ -37,21 +37,17 @@ std::array<std::uint8_t, 44> header(std::uint32_t dataBytes) {
   return h;
 }
 
+std::string_view bytesOf(const std::array<std::uint8_t, 44>& h) {
+  return {reinterpret_cast<const char*>(h.data()), h.size()};
+}
+
 }  // namespace
 
 std::unique_ptr<WavFile> WavFile::create(const std::string& path, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = "cannot write " + path;
-    return nullptr;
-  }
-  const auto h = header(0);
-  if (std::fwrite(h.data(), 1, h.size(), file) != h.size()) {
-    std::fclose(file);
-    error = "cannot write " + path;
-    return nullptr;
-  }
-  return std::unique_ptr<WavFile>(new WavFile(file));
+  std::unique_ptr<OutputFile> file = OutputFile::create(path, error);
+  if (!file) return nullptr;
+  file->write(bytesOf(header(0)));
+  return std::unique_ptr<WavFile>(new WavFile(std::move(file)));
 }
 
 WavFile::~WavFile() {
@@ -59,14 +55,14 @@ WavFile::~WavFile() {
 }
 
 void WavFile::write(std::span<const float> samples) {
-  if (file_ == nullptr) return;
+  if (file_ == nullptr || file_->failed()) return;
   std::vector<std::uint8_t> bytes(samples.size() * 2);
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const float clipped = std::clamp(samples[i], -1.0f, 1.0f);
     const auto value = static_cast<std::int16_t>(std::lrint(clipped * 32767.0f));
     put16(&bytes[2 * i], static_cast<std::uint16_t>(value));
   }
-  std::fwrite(bytes.data(), 1, bytes.size(), file_);
+  file_->write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
   samples_ += static_cast<std::int64_t>(samples.size());
   // Every second the header learns the sizes so far: a program stopped without its orderly end
   // (a signal) still leaves a file that plays.
@@ -80,17 +76,14 @@ void WavFile::writeSizes() {
   // A WAV file holds at most 4 GB of samples: beyond that (over 12 hours) the sizes saturate.
   const std::uint32_t dataBytes =
       static_cast<std::uint32_t>(std::min<std::int64_t>(samples_ * 2, 0xFFFFFFFFLL - 36));
-  const auto h = header(dataBytes);
-  std::fseek(file_, 0, SEEK_SET);
-  std::fwrite(h.data(), 1, h.size(), file_);
-  std::fseek(file_, 0, SEEK_END);
-  std::fflush(file_);
+  file_->writeAt(0, bytesOf(header(dataBytes)));
+  file_->flush();
 }
 
 void WavFile::close() {
   if (file_ == nullptr) return;
   writeSizes();
-  std::fclose(file_);
+  file_->close();
   file_ = nullptr;
 }
 

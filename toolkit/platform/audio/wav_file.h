@@ -2,10 +2,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
+
+#include "toolkit/platform/output_file.h"
 
 namespace platform::audio {
 
@@ -25,9 +26,9 @@ class WavFile {
   std::int64_t samplesWritten() const { return samples_; }
 
  private:
-  explicit WavFile(std::FILE* file) : file_(file) {}
+  explicit WavFile(std::unique_ptr<OutputFile> file) : file_(std::move(file)) {}
   void writeSizes();
-  std::FILE* file_;
+  std::unique_ptr<OutputFile> file_;
   std::int64_t samples_ = 0;
   std::int64_t sizedAt_ = 0;  // samples the header last told of
 };

@@ -118,8 +118,24 @@ InputEvent keyEvent(Key key, std::uint8_t shift = 0) {
   return InputEvent{InputEvent::Kind::Key, key, shift};
 }
 
-InputEvent signalEvent(InputEvent::Kind kind) {
-  return InputEvent{kind, Key{}, 0};
+// Ctrl-C, Ctrl-Z or Ctrl-\, with the key the BIOS gives for it: where no terminal sends the
+// signal (keys from a pipe), it is that key.
+InputEvent signalEvent(InputEvent::Kind kind, std::uint8_t shift = 0) {
+  Key key;
+  switch (kind) {
+    case InputEvent::Kind::Interrupt:
+      key = Key{0x03, 0x2E};
+      break;
+    case InputEvent::Kind::Suspend:
+      key = Key{0x1A, 0x2C};
+      break;
+    case InputEvent::Kind::Quit:
+      key = Key{0x1C, 0x2B};
+      break;
+    default:
+      break;
+  }
+  return InputEvent{kind, key, shift};
 }
 
 // The key of a character typed with Alt: the BIOS gives ASCII 0 and the key's scan code.
@@ -188,11 +204,11 @@ void kittyKey(int code, int modifier, std::vector<InputEvent>& out) {
     if (ctrl && !alt) {
       if (c >= 'A' && c <= 'Z') c = static_cast<std::uint8_t>(c - 'A' + 'a');
       if (c == 'c') {
-        out.push_back(signalEvent(InputEvent::Kind::Interrupt));
+        out.push_back(signalEvent(InputEvent::Kind::Interrupt, shift));
       } else if (c == 'z') {
-        out.push_back(signalEvent(InputEvent::Kind::Suspend));
+        out.push_back(signalEvent(InputEvent::Kind::Suspend, shift));
       } else if (c == '\\') {
-        out.push_back(signalEvent(InputEvent::Kind::Quit));
+        out.push_back(signalEvent(InputEvent::Kind::Quit, shift));
       } else if (c >= 'a' && c <= 'z') {
         out.push_back(keyEvent(*keyForAscii(static_cast<std::uint8_t>(c & 0x1F)), shift));
       }

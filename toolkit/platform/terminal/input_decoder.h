@@ -18,9 +18,9 @@ namespace platform::terminal {
 struct InputEvent {
   enum class Kind {
     Key,               // `key`, typed with the shift byte `shift`
-    Interrupt,         // Ctrl-C that reached us as a key
-    Suspend,           // Ctrl-Z that reached us as a key
-    Quit,              // Ctrl-\ that reached us as a key
+    Interrupt,         // Ctrl-C that reached us as a key (`key` is the BIOS's Ctrl-C)
+    Suspend,           // Ctrl-Z that reached us as a key (`key` is the BIOS's Ctrl-Z)
+    Quit,              // Ctrl-\ that reached us as a key (`key` is the BIOS's Ctrl-\)
     KeyboardProtocol,  // the terminal answered the kitty keyboard protocol's query
     DeviceAttributes,  // the terminal answered the primary device attributes query
   };

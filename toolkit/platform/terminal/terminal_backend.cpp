@@ -67,11 +67,18 @@ class TerminalBackend final : public Backend {
         outTty_(outTty),
         writer_(depth, inTty && outTty && sameTerminal(STDIN_FILENO, STDOUT_FILENO)) {}
 
+  ~TerminalBackend() override {
+    if (inputFd_ != STDIN_FILENO) ::close(inputFd_);
+  }
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
   void started() override {
     if (inTty_ || outTty_) terminal::tty::installHandlers();
     if (inTty_) {
       tcgetattr(STDIN_FILENO, &found_);
       stdinFlags_ = fcntl(STDIN_FILENO, F_GETFL);
+      inputFd_ = openOwnInput();
     }
     take();
     if (inTty_ && outTty_) queryKeyboardProtocol();
@@ -89,7 +96,8 @@ class TerminalBackend final : public Backend {
   }
 
   void pumpInput() override {
-    handleSignals();
+    // Back from the background, the screen is redrawn before the next key is read.
+    if (handleSignals()) return;
     readInput();
     decoder_.expire(steadyNanos(), events_);
     dispatchEvents();
@@ -110,7 +118,7 @@ class TerminalBackend final : public Backend {
     }
     pollfd fds[2];
     nfds_t count = 0;
-    if (stdinOpen_) fds[count++] = pollfd{STDIN_FILENO, POLLIN, 0};
+    if (readingInput()) fds[count++] = pollfd{inputFd_, POLLIN, 0};
     if (terminal::tty::wakeFd() >= 0) fds[count++] = pollfd{terminal::tty::wakeFd(), POLLIN, 0};
     const timespec span{static_cast<time_t>(timeout / kNanosPerSecond),
                         static_cast<long>(timeout % kNanosPerSecond)};
@@ -183,7 +191,7 @@ class TerminalBackend final : public Backend {
     while (!answered && stdinOpen_) {
       const Nanos left = until - steadyNanos();
       if (left <= 0) break;
-      pollfd fd{STDIN_FILENO, POLLIN, 0};
+      pollfd fd{inputFd_, POLLIN, 0};
       const timespec span{0, static_cast<long>(left)};
       if (ppoll(&fd, 1, &span, nullptr) <= 0) continue;
       readInput();
@@ -200,17 +208,30 @@ class TerminalBackend final : public Backend {
     }
   }
 
+  // The terminal is read only while the show has it: in the background a read would stop the
+  // program, and it would go on in the read, in the shell's mode, once brought back.
+  bool readingInput() const { return stdinOpen_ && (!inTty_ || taken_); }
+
+  // A terminal is read through a descriptor of our own that never waits (standard input's own
+  // flags are shared with the shell); a pipe or a file through standard input.
+  static int openOwnInput() {
+    const char* name = ttyname(STDIN_FILENO);
+    const int fd =
+        name == nullptr ? -1 : ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    return fd >= 0 ? fd : STDIN_FILENO;
+  }
+
   void readInput() {
-    if (!stdinOpen_) return;
+    if (!readingInput()) return;
     char buffer[4096];
     for (int reads = 0; reads < 16; ++reads) {
-      pollfd fd{STDIN_FILENO, POLLIN, 0};
+      pollfd fd{inputFd_, POLLIN, 0};
       if (poll(&fd, 1, 0) <= 0) return;
       if ((fd.revents & POLLIN) == 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         closeInput();
         return;
       }
-      const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+      const ssize_t n = ::read(inputFd_, buffer, sizeof buffer);
       if (n > 0) {
         decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), steadyNanos(),
                       events_);
@@ -227,7 +248,13 @@ class TerminalBackend final : public Backend {
   }
 
   void dispatchEvents() {
-    for (const InputEvent& event : events_) {
+    for (InputEvent event : events_) {
+      // From a pipe or a file, Ctrl-C, Ctrl-Z and Ctrl-\ are bytes like any other: keys.
+      if (!inTty_ &&
+          (event.kind == InputEvent::Kind::Interrupt || event.kind == InputEvent::Kind::Suspend ||
+           event.kind == InputEvent::Kind::Quit)) {
+        event.kind = InputEvent::Kind::Key;
+      }
       switch (event.kind) {
         case InputEvent::Kind::Key:
           if (tooSmall_) break;  // the viewer cannot see what the key would answer
@@ -253,22 +280,24 @@ class TerminalBackend final : public Backend {
     events_.clear();
   }
 
-  void handleSignals() {
-    if (!inTty_ && !outTty_) return;
+  // Whether the terminal was taken back just now (after a stop).
+  bool handleSignals() {
+    if (!inTty_ && !outTty_) return false;
     const bool resized = terminal::tty::takeResized();
     if (terminal::tty::takeContinued()) retakePending_ = true;
     if (resized || retakePending_) terminal::tty::drainWake();
     if (retakePending_ && !finished_) {
       const int fd = inTty_ ? STDIN_FILENO : STDOUT_FILENO;
       if (tcgetpgrp(fd) != getpgrp()) {
-        taken_ = false;  // in the background: draw nothing until brought back
-        return;
+        taken_ = false;  // in the background: draw and read nothing until brought back
+        return false;
       }
       retakePending_ = false;
       take();
-      return;
+      return true;
     }
     if (resized) checkSize();
+    return false;
   }
 
   // Places the screen in the terminal, or asks for a larger one and holds the show's clock.
@@ -330,6 +359,7 @@ class TerminalBackend final : public Backend {
   std::string out_;
   termios found_{};        // standard input's settings as found
   int stdinFlags_ = -1;    // standard input's file status flags as found
+  int inputFd_ = 0;        // where the keys are read: standard input, or our own of its terminal
   bool stdinOpen_ = true;  // false after end of input
   bool taken_ = false;     // the terminal shows our screen
   bool tooSmall_ = false;  // the terminal is smaller than 80 × 25 (the clock is held)

@@ -1,0 +1,139 @@
+// What the tests of the front panel and its scenes share: a machine started in the show's modes
+// as a scene finds them, the office the scenes before leave on the screen, and the panel as drawn
+// (rows 12 to 24, in the colour and the monochrome look), the picture they compare the screen with.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "scenes/conventions.h"
+#include "scenes/scenes.h"
+#include "show/show_state.h"
+#include "tests/harness.h"
+#include "tests/speaker_capture.h"
+#include "toolkit/console.h"
+#include "toolkit/platform/machine.h"
+
+namespace harness {
+
+struct Modes {
+  std::int16_t color = 1;
+  std::int16_t fast = 0;
+  std::int16_t silent = 0;
+  std::int16_t autoDemo = 1;
+};
+
+// Sets the modes as the show has them when its first scene begins, on a clear screen.
+inline void startShow(const Modes& modes) {
+  show::ShowState& state = show::showState;
+  state.colorMode = modes.color;
+  state.fastMode = modes.fast;
+  state.silentMode = modes.silent;
+  state.autoDemo = modes.autoDemo;
+  state.soundLevel = modes.silent == 1 ? 0 : 2;
+  toolkit::clearScreen();
+}
+
+// The four office scenes, which leave the office that the front panel is drawn under.
+inline void runOfficeScenes() {
+  scenes::ADDCPU();
+  scenes::ADDPRT();
+  scenes::ADDQRV();
+  scenes::ADDUSERS();
+}
+
+// clang-format off
+inline constexpr std::array<std::string_view, 13> kColourPanel = {
+    "▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄",
+    "█ ▄▄▄▄▄▄▄▄▄▄ ▄▄▄▄▄▄▄▄▄▄ ▄▄▄▄▄▄▄▄▄▄ ▄▄▄▄▄▄▄▄▄▄ ▄▄▄▄▄▄▄▄▄▄ ▄▄▄▄▄▄▄▄▄▄            █",
+    "█                                                                              █",
+    "█   SYSTEM      TAPE      BYPASS     NEWJOB      COPY      PAUSE               █",
+    "█                                                                              █",
+    "█ ▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀            █",
+    "█ ▄▄▄▄▄▄▄▄▄▄ ▄▄▄▄▄▄▄▄▄▄ ▄▄▄▄▄▄▄▄▄▄ ▄▄▄▄▄▄▄▄▄▄ ▄▄▄▄▄▄▄▄▄▄ ▄▄▄▄▄▄▄▄▄▄            █",
+    "█   PLAY                                                                       █",
+    "█   RECORD       1          2          3          4         ALT                █",
+    "█   ERASE                                                                      █",
+    "█ ▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀            █",
+    "█ Q U O R V A N E   P L U S                   Kestrel & Wynn Peripherals, Inc. █",
+    "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀",
+};
+inline constexpr std::array<std::string_view, 13> kMonoPanel = {
+    "▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄",
+    "█ ▄▄▄▄▄▄▄▄▄▄ ▄▄▄▄▄▄▄▄▄▄ ▄▄▄▄▄▄▄▄▄▄ ▄▄▄▄▄▄▄▄▄▄ ▄▄▄▄▄▄▄▄▄▄ ▄▄▄▄▄▄▄▄▄▄            █",
+    "█ █        █ █        █ █        █ █        █ █        █ █        █            █",
+    "█ █ SYSTEM █ █  TAPE  █ █ BYPASS █ █ NEWJOB █ █  COPY  █ █ PAUSE  █            █",
+    "█ █        █ █        █ █        █ █        █ █        █ █        █            █",
+    "█ ▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀            █",
+    "█ ▄▄▄▄▄▄▄▄▄▄ ▄▄▄▄▄▄▄▄▄▄ ▄▄▄▄▄▄▄▄▄▄ ▄▄▄▄▄▄▄▄▄▄ ▄▄▄▄▄▄▄▄▄▄ ▄▄▄▄▄▄▄▄▄▄            █",
+    "█ █ PLAY   █ █        █ █        █ █        █ █        █ █        █            █",
+    "█ █ RECORD █ █   1    █ █   2    █ █   3    █ █   4    █ █  ALT   █            █",
+    "█ █ ERASE  █ █        █ █        █ █        █ █        █ █        █            █",
+    "█ ▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀            █",
+    "█ Q U O R V A N E   P L U S                   Kestrel & Wynn Peripherals, Inc. █",
+    "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀",
+};
+// clang-format on
+
+using Prompt = std::pair<platform::WaitKind, int>;
+
+// The waits from the `first` on: their kind and countdown (-1 for none).
+inline std::vector<Prompt> promptsFrom(const ShowHarness& machine, std::size_t first) {
+  std::vector<Prompt> prompts;
+  for (std::size_t i = first; i < machine.waits().size(); ++i)
+    prompts.emplace_back(machine.waits()[i].kind, machine.waits()[i].countdown.value_or(-1));
+  return prompts;
+}
+
+// While it lives, every caption line a box or a scroll-in shows is held to the columns it has
+// there, and counted.
+class CaptionWidths {
+ public:
+  CaptionWidths() {
+    scenes::setCaptionWidthCheck([this](std::string_view line, int columns) {
+      ++lines;
+      EXPECT_LE(static_cast<int>(line.size()), columns) << "\"" << line << "\"";
+    });
+  }
+  ~CaptionWidths() { scenes::setCaptionWidthCheck(nullptr); }
+  CaptionWidths(const CaptionWidths&) = delete;
+  CaptionWidths& operator=(const CaptionWidths&) = delete;
+
+  int lines = 0;
+};
+
+// What the speaker played from `from` up to `to`, told as the sounds of the front panel: 'c' the
+// chirp of a key press (1000 to 3000 Hz), 'b' the buzz of a wrong key (below 200 Hz), each run
+// of one kind once.
+inline std::string panelSounds(const std::vector<SpeakerChange>& changes, platform::Nanos from,
+                               platform::Nanos to) {
+  std::string heard;
+  for (const SpeakerChange& change : changes) {
+    if (change.t < from || change.t >= to) continue;
+    char kind = ' ';
+    if (change.hz >= 1000 && change.hz < 3001) kind = 'c';
+    if (change.hz > 0 && change.hz < 200) kind = 'b';
+    if (kind != ' ' && (heard.empty() || heard.back() != kind)) heard += kind;
+  }
+  return heard;
+}
+
+using PanelPicture = std::array<std::string_view, 13>;
+
+// The row of the panel's picture for screen row `row` (12 to 24).
+constexpr std::string_view panelRow(const PanelPicture& panel, int row) {
+  return panel[static_cast<std::size_t>(row - 12)];
+}
+
+inline const PanelPicture& panelPicture(std::int16_t color) {
+  return color == 1 ? kColourPanel : kMonoPanel;
+}
+
+}  // namespace harness
