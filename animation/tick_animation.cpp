@@ -248,9 +248,10 @@ void start(Kind kind, std::int16_t number, int top, int left, int bottom, int ri
   a.spacing = static_cast<std::uint16_t>(spacing);
   a.reload = ticksPerStep == 0 ? 0 : static_cast<std::uint16_t>(ticksPerStep - 1);
   a.phase = 0;
-  // 5. The first start of an instance chains its handler onto the clock tick, for good.
+  // 5. The first start of an instance chains its handler onto the clock tick, for good. An idle
+  // instance's handler does nothing, so the machine may skip it and sleep through its ticks.
   if (!a.hooked) {
-    platform::hookTick([&a, walk] { onTick(a, walk); });
+    platform::hookTick([&a, walk] { onTick(a, walk); }, [&a] { return a.running; });
     a.hooked = true;
   }
   // 6. Running from the next tick on.

@@ -158,7 +158,11 @@ void expectedKeyQuestion(std::string_view expected, KeyCase keyCase, std::int16_
   std::string answer;
   effects::KBCLEAR();
   while (answer != expected) {
-    platform::viewerWait(platform::WaitKind::Question, countdown);
+    // Fast Mode, AutoDemo and a countdown already used up answer for the viewer.
+    platform::viewerWait(platform::WaitKind::Question,
+                         platform::waitEndsByItselfIf(showState.fastMode == 1 ||
+                                                      showState.autoDemo == 1 || countdown <= 0),
+                         countdown);
     do {
       answer = platform::inkey();
       if (keyCase == KeyCase::UpperCased) answer = platform::asciiUpper(answer);

@@ -12,6 +12,7 @@
 #include "toolkit/images.h"
 #include "toolkit/platform/keyboard.h"
 #include "toolkit/platform/machine.h"
+#include "toolkit/services.h"
 #include "toolkit/video.h"
 
 namespace show {
@@ -25,6 +26,9 @@ constexpr char kEscText[] = "\x1B";
 // The note for S on the check's black bottom row: yellow, or bright white in monochrome.
 constexpr std::int16_t kSilentNoteColourAttr = 14;
 constexpr std::int16_t kSilentNoteMonoAttr = 15;
+
+// Unattended, the check goes on by itself after this long, as a key would start the show.
+constexpr std::int16_t kUnattendedWaitSeconds = 10;
 
 // The test line of the monochrome check: blue only on a colour display.
 constexpr std::int16_t kTestLineRow = 2;
@@ -68,11 +72,17 @@ void displayCheck() {
     }
     // 2. No key typed before the picture counts.
     KBCLEAR();
-    platform::viewerWait(platform::WaitKind::DisplayCheck);
-    // 3. A busy wait for one key, without cursor or timeout, also in AutoDemo.
+    const bool unattended = showState.unattended == 1;
+    platform::viewerWait(platform::WaitKind::DisplayCheck, platform::waitEndsByItselfIf(unattended),
+                         unattended ? std::optional<int>(kUnattendedWaitSeconds) : std::nullopt);
+    // 3. A busy wait for one key, without cursor or timeout, also in AutoDemo; an unattended show
+    // goes on by itself.
     std::string key;
+    const std::uint32_t since = unattended ? platform::readTicks() : 0;
+    const std::uint32_t waitTicks = toolkit::ticksOfSeconds(kUnattendedWaitSeconds);
     do {
       key = platform::inkey();
+      if (unattended && toolkit::ticksSince(since) >= waitTicks) break;
     } while (key.empty());
     key = capitals(key);
     // 4. The key's effect.

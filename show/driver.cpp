@@ -5,13 +5,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "effects/kbclear.h"
 #include "scenes/scenes.h"
 #include "show/display_check.h"
 #include "show/show_state.h"
 #include "show/title.h"
 #include "toolkit/console.h"
 #include "toolkit/platform/ascii.h"
+#include "toolkit/platform/keyboard.h"
 #include "toolkit/platform/machine.h"
+#include "toolkit/services.h"
 #include "toolkit/video.h"
 
 namespace show {
@@ -44,7 +47,66 @@ std::string formatMinutes(double minutes) {
   return text;
 }
 
-void runShow(std::string_view commandTail) {
+namespace {
+
+// Unattended, the last screen of a show stays this long before the next show starts.
+constexpr std::int16_t kPauseBetweenShowsSeconds = 10;
+
+// The title, the scenes in their order, and the minutes since the start on the screen the last
+// scene left.
+void runOneShow() {
+  titleAndCredits();
+  scenes::ADDCPU();
+  scenes::ADDPRT();
+  scenes::ADDQRV();
+  scenes::ADDUSERS();
+  scenes::QRVPART1();
+  scenes::QRVPART2();
+  scenes::QRVSUM1();
+  scenes::QRVSUM2();
+  scenes::QRVSUM3();
+  scenes::QRVSUM4();
+  showState.endTime = static_cast<float>(platform::clockSeconds());
+  toolkit::locate(1, 1);
+  toolkit::printText(
+      "Elapsed time: " + formatMinutes((showState.endTime - showState.startTime) / 60.0) + "\n");
+}
+
+// Between two unattended shows the last screen stays a while; Esc ends the program there, any
+// other key starts the next show at once.
+void pauseBetweenShows() {
+  effects::KBCLEAR();
+  platform::viewerWait(platform::WaitKind::KeyWait, platform::WaitEnd::ByItself,
+                       kPauseBetweenShowsSeconds);
+  const std::uint32_t since = platform::readTicks();
+  const std::uint32_t pauseTicks = toolkit::ticksOfSeconds(kPauseBetweenShowsSeconds);
+  for (;;) {
+    const std::string key = platform::inkey();
+    if (key == "\x1B") platform::endProgram(0);
+    if (!key.empty() || toolkit::ticksSince(since) >= pauseTicks) return;
+  }
+}
+
+// The show state of a new unattended show: as at start-up, in AutoDemo, with the display the
+// viewer settled at the display check.
+void resetForNextShow(std::string_view commandTail) {
+  const std::int16_t colorMode = showState.colorMode;
+  showState = ShowState{};
+  createShowArrays();
+  showState.startTime = static_cast<float>(platform::clockSeconds());
+  showState.soundLevel = 2;
+  toolkit::detectDisplay(showState.videoMode, showState.screenColumns, showState.screenRows,
+                         showState.videoKB, showState.adapterBits);
+  showState.commandLetters = commandLettersOf(commandTail);
+  applyCommandLetters(showState.commandLetters);
+  showState.colorMode = colorMode;
+  showState.autoDemo = 1;
+  showState.unattended = 1;
+}
+
+}  // namespace
+
+void runShow(std::string_view commandTail, bool unattended) {
   // 1. The show-wide arrays.
   createShowArrays();
   // 2. The start time.
@@ -59,28 +121,21 @@ void runShow(std::string_view commandTail) {
   toolkit::detectDisplay(showState.videoMode, showState.screenColumns, showState.screenRows,
                          showState.videoKB, showState.adapterBits);
   if ((showState.adapterBits & 0x80) != 0) showState.colorMode = 1;
-  // 6. The command letters.
+  // 6. The command letters; an unattended show runs in AutoDemo.
   showState.commandLetters = commandLettersOf(commandTail);
   applyCommandLetters(showState.commandLetters);
-  // 7. The show, once.
+  if (unattended) {
+    showState.autoDemo = 1;
+    showState.unattended = 1;
+  }
+  // 7. The show, once; unattended, again and again until the viewer quits.
   displayCheck();
-  titleAndCredits();
-  scenes::ADDCPU();
-  scenes::ADDPRT();
-  scenes::ADDQRV();
-  scenes::ADDUSERS();
-  scenes::QRVPART1();
-  scenes::QRVPART2();
-  scenes::QRVSUM1();
-  scenes::QRVSUM2();
-  scenes::QRVSUM3();
-  scenes::QRVSUM4();
-  // The end: the minutes since the start on the screen the last scene left.
-  showState.endTime = static_cast<float>(platform::clockSeconds());
-  toolkit::locate(1, 1);
-  toolkit::printText(
-      "Elapsed time: " + formatMinutes((showState.endTime - showState.startTime) / 60.0) + "\n");
-  platform::endProgram(0);
+  for (;;) {
+    runOneShow();
+    if (!unattended) platform::endProgram(0);
+    pauseBetweenShows();
+    resetForNextShow(commandTail);
+  }
 }
 
 }  // namespace show

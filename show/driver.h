@@ -1,4 +1,5 @@
-// The show driver: start-up, the one straight run of the show, and the elapsed time at its end.
+// The show driver: start-up, the one straight run of the show (or, unattended, one run after
+// another), and the elapsed time at its end.
 #pragma once
 
 #include <string>
@@ -6,8 +7,9 @@
 
 namespace show {
 
-// Runs the show once with the given command tail and ends the program.
-[[noreturn]] void runShow(std::string_view commandTail);
+// Runs the show once with the given command tail and ends the program. Unattended, the display
+// check goes on by itself and the show runs in AutoDemo again and again, until the viewer quits.
+[[noreturn]] void runShow(std::string_view commandTail, bool unattended = false);
 
 // The upper-cased command tail without its leading blanks.
 std::string commandLettersOf(std::string_view commandTail);

@@ -12,6 +12,7 @@
 #include "toolkit/platform/headless.h"
 #include "toolkit/platform/machine.h"
 #include "toolkit/platform/png_at_exit.h"
+#include "toolkit/platform/recording.h"
 #include "toolkit/platform/sound.h"
 #include "toolkit/platform/terminal.h"
 #include "toolkit/platform/window.h"
@@ -33,6 +34,12 @@ int listPictures() {
 int usageError(const std::string& message) {
   std::fprintf(stderr, "quorvane: %s\nTry 'quorvane --help' for more information.\n",
                message.c_str());
+  return 2;
+}
+
+// A display that cannot start (status 2): the message says what to do, the help would not.
+int displayError(const std::string& message) {
+  std::fprintf(stderr, "quorvane: %s\n", message.c_str());
   return 2;
 }
 
@@ -92,11 +99,13 @@ int main(int argc, char** argv) {
                                                                       : platform::ClockMode::Real);
   config.startSecondOfDay = options.startSecondOfDay;
   if (options.maxSeconds) config.maxVirtualNs = *options.maxSeconds * platform::kNanosPerSecond;
+  config.boundRealClock = options.display == "headless";
 
   // The sound device plays only on the real clock: the virtual one runs far too fast for it.
   platform::SoundOptions sound;
   sound.device = options.sound.value_or(true) && config.clock == platform::ClockMode::Real;
   sound.deviceAsked = options.sound.value_or(false);
+  sound.noticeAtExit = options.display == "terminal";
   sound.wavPath = options.wavPath;
   if (sound.deviceAsked && config.clock == platform::ClockMode::Virtual) {
     std::fputs(
@@ -104,24 +113,30 @@ int main(int argc, char** argv) {
         " it)\n",
         stderr);
   }
-  // The device before the display (SDL starts its audio before the window's thread runs), the WAV
-  // file after it, so that a display that cannot run leaves no file behind.
-  platform::openSoundDevice(sound);
+  // The display first, so that its first frame comes before the sound device is looked for; the
+  // output files after it, so that a display that cannot run leaves no file behind.
   std::string error;
   std::unique_ptr<platform::Backend> backend = makeBackend(options, config.clock, error);
-  if (!backend) return usageError(error);
+  if (!backend) return options.display == "headless" ? usageError(error) : displayError(error);
   if (!options.pngPath.empty()) {
     backend = platform::withPngAtExit(std::move(backend), options.pngPath, error);
     if (!backend) return usageError(error);
   }
-  if (!platform::prepareSound(sound, error)) return usageError(error);
+  if (!options.recordPath.empty()) {
+    backend = platform::withRecording(std::move(backend), options.recordPath, error);
+    if (!backend) return usageError(error);
+  }
+  platform::SoundOptions files = sound;
+  files.device = false;
+  if (!platform::prepareSound(files, error)) return usageError(error);
 
   platform::startMachine(config, std::move(backend));
   platform::startSound();
+  platform::openSoundDeviceWhenIdle(sound);
   platform::setModesSource(show::showModes);
   if (!pictures.empty()) {
     const bool mono = show::commandLettersOf(options.commandTail).find('M') != std::string::npos;
     show::showPictures(pictures, mono, options.display != "headless");
   }
-  show::runShow(options.commandTail);
+  show::runShow(options.commandTail, options.unattended);
 }

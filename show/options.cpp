@@ -38,6 +38,11 @@ std::optional<long long> parsePositive(const std::string& text) {
 std::string parseOptions(const std::vector<std::string>& args, Options& options) {
   std::vector<std::string> tail;
   for (const std::string& arg : args) {
+    // -h and -? are no letters a show needs: they ask for the help, as they do everywhere.
+    if (arg == "-h" || arg == "-?") {
+      options.help = true;
+      continue;
+    }
     if (arg.rfind("--", 0) != 0) {
       tail.push_back(arg);
       continue;
@@ -103,6 +108,13 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
     } else if (name == "--max-seconds") {
       options.maxSeconds = parsePositive(value);
       if (!options.maxSeconds) error = "--max-seconds must be a whole number of seconds above 0";
+    } else if (name == "--record") {
+      error = needsValue();
+      if (error.empty() && value.empty()) error = "--record needs a file name";
+      options.recordPath = value;
+    } else if (name == "--unattended") {
+      error = noValue();
+      options.unattended = true;
     } else if (name == "--png") {
       error = needsValue();
       if (error.empty() && value.empty()) error = "--png needs a file name";
@@ -165,13 +177,14 @@ std::string helpText() {
 QUORVANE: the self-running show of the QRV printer- and data-sharing units.
 
 The command tail holds the running options, letters anywhere and in any case:
-  D  AutoDemo: every prompt goes on by itself after a few seconds
+  D  AutoDemo: every prompt goes on by itself after a few seconds (the
+     display check at the start still waits for a key)
   S  Silent Mode: no music and no speaker effects
   C  colour, M  monochrome (M wins when both are given)
 
 While the show runs: any key goes on, Esc quits, Shift+S silences it,
 Shift+F fast-forwards (the space bar brings normal speed back), Shift+D
-starts AutoDemo.
+starts AutoDemo. Ctrl-C, closing the window or a signal ends it at once.
 
 Options:
   --display=terminal|window|headless
@@ -182,16 +195,26 @@ Options:
                       silent; the virtual clock never plays on the device
   --wav=FILE          also write everything the speaker plays to FILE, a 16-bit
                       48 kHz mono WAV file, in any display and with either clock
-  --clock=real|virtual
-                      real time (default), or virtual time that jumps ahead
-                      whenever the show waits
+  --record=FILE.cast  also write the show as a terminal recording (asciicast
+                      v2, 80x25, the show's own times), in any display and with
+                      either clock; asciinema play FILE.cast plays it
   --png=FILE          write the last screen to FILE as a PNG image at the end
+  --unattended        for a shop window: AutoDemo, the display check goes on by
+                      itself after 10 s, and 10 s after the end the show starts
+                      again from the title, until Esc
+  --clock=real|virtual|HH:MM:SS
+                      real: real time (the default of the terminal and the
+                      window); virtual: time that jumps ahead whenever the show
+                      waits (the default of headless runs; in the terminal it
+                      renders the whole show as fast as it can); HH:MM:SS
+                      (headless only): the virtual time of day at the start,
+                      default 09:00:00
   --list-pictures     list the picture library and exit
   --picture=NAME      show one picture of the library; a FILE.pic (a path) is
                       read from its source instead, so a picture can be looked
                       at while it is drawn; given again, the next picture is
                       drawn over the one before (a popup over its screen)
-  --help              show this help and exit
+  -h, -?, --help      show this help and exit
   --version           show the version and exit
 
 Window only (the window needs SDL2):
@@ -205,18 +228,28 @@ Window only (the window needs SDL2):
   screen as a PNG image in the current folder.
 
 Headless only:
-  --keys=SCRIPT       the keys the viewer types: x  M  {Esc}  {Enter}  {F5}
-                      ...; "@SECONDS:" before a key types it at that moment
+  --keys=SCRIPT       the keys the viewer types: tokens separated by blanks,
+                      each one printable character (x  M  3) or a key name in
+                      braces ({Esc} {Space} {Enter} {Tab} {Backspace} {F1}
+                      ... {F12} {Up} {Down} {Left} {Right} {Home} {End} {PgUp}
+                      {PgDn} {Ins} {Del}); "@SECONDS:" before a token types it
+                      at that virtual moment, a token without one when the show
+                      next looks for a key
   --screen-log=FILE   the screen at every wait for the viewer (JSON Lines)
   --speaker-log=FILE  every change of what the speaker sounds (JSON Lines)
-  --max-seconds=N     stop a run still going after N virtual seconds
+  --max-seconds=N     stop a run still going after N seconds, virtual or real
                       (exit status 3); default 14400
-  --clock=HH:MM:SS    the virtual time of day at the start; default 09:00:00
 
-Exit status: 0 after the show or an early quit, 2 for a bad command line,
-3 when --max-seconds stopped the run, 4 when an output file (--screen-log,
---speaker-log, --wav, --png) could not be written (each such file is named
-on stderr at the end).
+Exit status:
+  0    the show ended, or the viewer quit
+  2    a bad command line (an output file that cannot be created among
+       them), or a display that cannot start
+  3    --max-seconds stopped the run, or a headless run's key script was used
+       up where only the viewer can go on (a prompt without AutoDemo, the
+       display check, a question, a key request, a key wait)
+  4    an output file (--screen-log, --speaker-log, --wav, --png, --record)
+       could not be written in full (each is named on stderr at the end)
+  128+N  a signal N ended the show (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP)
 )";
 }
 

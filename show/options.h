@@ -25,6 +25,8 @@ struct Options {
   std::string speakerLogPath;                // --speaker-log=FILE (headless)
   std::optional<long long> maxSeconds;       // --max-seconds=N (headless)
   std::string pngPath;                       // --png=FILE
+  std::string recordPath;                    // --record=FILE.cast
+  bool unattended = false;                   // --unattended
   std::optional<int> scale;                  // --scale=N (window)
   std::optional<WindowAspect> aspect;        // --aspect=4:3|square (window)
   bool fullscreen = false;                   // --fullscreen (window)

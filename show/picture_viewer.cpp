@@ -59,7 +59,7 @@ void showPictures(const std::vector<ViewedPicture>& pictures, bool mono, bool wa
     toolkit::drawImage(*picture.image, 0, 0);
   if (waitForKey) {
     effects::KBCLEAR();
-    platform::viewerWait(platform::WaitKind::KeyWait);
+    platform::viewerWait(platform::WaitKind::KeyWait, platform::WaitEnd::ViewerOnly);
     platform::readKey();
   }
   platform::endProgram(0);

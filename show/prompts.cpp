@@ -86,7 +86,7 @@ void runPrompt(Look look, std::int16_t& countdown) {
   // 2. Fast Mode: a look at the first waiting key, and back at once; the key stays waiting.
   if (showState.fastMode == 1) {
     printAt(kFastText, 0, 25, 12, attrs.normalAttr);
-    platform::viewerWait(waitKindFor(look), countdown);
+    platform::viewerWait(waitKindFor(look), platform::WaitEnd::ByItself, countdown);
     toolkit::peekKey(shiftFlags, scanCode, asciiCode);
     if (asciiCode == kEsc && look != Look::More) quitEarly();
     if (asciiCode == kSpace) {
@@ -110,7 +110,7 @@ void runPrompt(Look look, std::int16_t& countdown) {
 
   if (showState.autoDemo == 1) {
     // 4. AutoDemo: a second at a time until the countdown runs out or a key waits.
-    platform::viewerWait(waitKindFor(look), countdown);
+    platform::viewerWait(waitKindFor(look), platform::WaitEnd::ByItself, countdown);
     do {
       KBCLEAR();
       waitSecondsSub(1);
@@ -126,7 +126,7 @@ void runPrompt(Look look, std::int16_t& countdown) {
   } else {
     // 5. A normal wait: every key but Esc and S goes on with the show.
     for (;;) {
-      platform::viewerWait(waitKindFor(look), countdown);
+      platform::viewerWait(waitKindFor(look), platform::WaitEnd::ViewerOnly, countdown);
       toolkit::waitKeyAt(kHiddenCursor, 0, 25, 55, shiftFlags, scanCode, asciiCode);
       if (asciiCode == kEsc) quitEarly();
       if (asciiCode == 'F' || asciiCode == 'T') {

@@ -19,6 +19,7 @@ struct ShowState {
   std::int16_t soundLevel = 0;   // the exploding box's sound switch; 2 normally, 0 silent
   std::int16_t moreWanted = 0;   // 1: the viewer asked for the side passage at a More prompt
   std::int16_t inTitle = 0;      // 1 while the title and credits run
+  std::int16_t unattended = 0;   // 1: the display check goes on by itself, the show starts again
   float startTime = 0.0f;        // seconds since midnight when the show started
   float endTime = 0.0f;          // seconds since midnight when the last scene returned
   std::string commandLetters;    // the command tail, leading blanks dropped, a-z in capitals

@@ -5,10 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +74,105 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_EQ(version.out, "quorvane 1.0\n");
 }
 
+TEST(CommandLine, DashHAndDashQuestionMarkShowTheHelp) {
+  const std::string help = runProgram("--help").out;
+  for (const char* ask : {"-h", "'-?'", "--display=headless -h D"}) {
+    const ProgramRun run = runProgram(ask);
+    EXPECT_EQ(run.status, 0) << ask;
+    EXPECT_EQ(run.out, help) << ask;
+  }
+}
+
+std::string readFileOrEmpty(const char* path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The text of a man page line: its macro and font changes gone, "\-" a dash, no quotes.
+std::string manText(std::string line) {
+  if (!line.empty() && line[0] == '.') line = line.substr(std::min(line.find(' '), line.size()));
+  line = std::regex_replace(line, std::regex(R"(\\f[BIRP])"), "");
+  line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
+  line = std::regex_replace(line, std::regex(R"(\\\(mu)"), "x");
+  line.erase(std::remove(line.begin(), line.end(), '"'), line.end());
+  return line;
+}
+
+// The options an entry's tag names: "--display=terminal|..." is --display; "-h, -?, --help" three.
+void addOptionNames(const std::string& tag, std::set<std::string>& names) {
+  std::istringstream words(std::regex_replace(tag, std::regex("[,{]"), " "));
+  for (std::string word; words >> word;) {
+    if (word.size() < 2 || word[0] != '-') continue;
+    names.insert(word.substr(0, word.find('=')));
+  }
+}
+
+struct Documented {
+  std::set<std::string> options;
+  std::set<std::string> statuses;
+  std::set<std::string> letters;
+};
+
+Documented fromHelp(const std::string& help) {
+  Documented d;
+  std::string part;
+  for (const std::string& line : lines(help)) {
+    if (!line.empty() && line[0] != ' ') part = line;
+    if (line.rfind("  ", 0) != 0 || line.size() < 3 || line[2] == ' ') continue;
+    const std::string tag = line.substr(2, line.find("  ", 2) - 2);
+    if (part == "Exit status:") d.statuses.insert(tag.substr(0, tag.find(' ')));
+    if (part.rfind("The command tail", 0) == 0) {
+      static const std::regex letter("(?:^  |, )([A-Z])  ");
+      for (auto m = std::sregex_iterator(line.begin(), line.end(), letter);
+           m != std::sregex_iterator(); ++m)
+        d.letters.insert((*m)[1]);
+    }
+    if (tag[0] == '-') addOptionNames(tag, d.options);
+  }
+  return d;
+}
+
+Documented fromManPage(const std::string& page) {
+  Documented d;
+  std::string section;
+  bool tag = false;
+  for (const std::string& line : lines(page)) {
+    if (line.rfind(".SH ", 0) == 0) section = line.substr(4);
+    if (line == ".TP") {
+      tag = true;
+      continue;
+    }
+    if (!tag) continue;
+    tag = false;
+    const std::string text = manText(line);
+    std::istringstream first(text);
+    std::string word;
+    first >> word;
+    if (section == "OPTIONS") addOptionNames(text, d.options);
+    if (section == "EXIT STATUS") d.statuses.insert(word);
+    if (section == "COMMAND TAIL") d.letters.insert(word);
+  }
+  return d;
+}
+
+// --help and the man page name the same options, command tail letters and exit statuses.
+TEST(CommandLine, TheHelpAndTheManPageSayTheSameThings) {
+  const std::string helpText = runProgram("--help").out;
+  const Documented help = fromHelp(helpText);
+  const Documented page = fromManPage(readFileOrEmpty(QUORVANE_MAN_PAGE));
+  EXPECT_GE(help.options.size(), 20u);
+  EXPECT_EQ(help.options, page.options);
+  EXPECT_EQ(help.statuses, (std::set<std::string>{"0", "2", "3", "4", "128+N"}));
+  EXPECT_EQ(help.statuses, page.statuses);
+  EXPECT_EQ(help.letters, (std::set<std::string>{"C", "D", "M", "S"}));
+  EXPECT_EQ(help.letters, page.letters);
+  // --clock is one entry with both of its meanings.
+  const std::vector<std::string> helpLines = lines(helpText);
+  EXPECT_EQ(std::count_if(helpLines.begin(), helpLines.end(),
+                          [](const std::string& line) { return line.rfind("  --clock", 0) == 0; }),
+            1);
+}
+
 TEST(CommandLine, BadOptionsAreClearMessagesWithStatusTwo) {
   struct Case {
     const char* args;
@@ -115,6 +218,7 @@ TEST(CommandLine, OptionsAndTheTailAreTakenApart) {
 }
 
 struct TailCase {
+  const char* name;
   const char* tail;
   std::int16_t autoDemo, silent, sound, color;
 };
@@ -133,11 +237,17 @@ TEST_P(CommandTail, LettersAnywhereInAnyCase) {
   EXPECT_EQ(show::showState.colorMode, c.color) << c.tail;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, CommandTail,
-                         ::testing::Values(TailCase{"", 0, 0, 2, 1}, TailCase{"cm", 0, 0, 2, 0},
-                                           TailCase{"/s", 0, 1, 0, 1}, TailCase{"DEMO", 1, 0, 2, 0},
-                                           TailCase{"  c", 0, 0, 2, 1}, TailCase{"xyz", 0, 0, 2, 1},
-                                           TailCase{"d,S", 1, 1, 0, 1}));
+                         ::testing::Values(TailCase{"None",          "",     0, 0, 2, 1},
+                                           TailCase{"ColourThenMono", "cm",  0, 0, 2, 0},
+                                           TailCase{"SlashS",        "/s",   0, 1, 0, 1},
+                                           TailCase{"Demo",          "DEMO", 1, 0, 2, 0},
+                                           TailCase{"LeadingBlanks", "  c",  0, 0, 2, 1},
+                                           TailCase{"OtherLetters",  "xyz",  0, 0, 2, 1},
+                                           TailCase{"Comma",         "d,S",  1, 1, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(CommandTail, KeepsTheTailWithoutItsLeadingBlanksInCapitals) {
   EXPECT_EQ(show::commandLettersOf("   a/b c"), "A/B C");
@@ -172,17 +282,122 @@ TEST(HeadlessRun, EndsWithTheElapsedTimeOnStdoutAndAnExitRecord) {
   EXPECT_NE(last.find("\"text\":[\"Elapsed time: "), std::string::npos);
 }
 
-TEST(HeadlessRun, AShowThatWaitsOnIsStoppedAfterItsVirtualSeconds) {
+TEST(HeadlessRun, AShowThatGoesOnIsStoppedAfterMaxSeconds) {
   const std::string log = harness::tempPath("cli_stopped.jsonl");
-  const ProgramRun run = runProgram("--display=headless --max-seconds=100 --screen-log=" + log);
+  // AutoDemo goes on by itself: only the length stops it.
+  const ProgramRun run =
+      runProgram("--display=headless --keys=x --max-seconds=100 --screen-log=" + log + " D");
   EXPECT_EQ(run.status, 3);
-  EXPECT_NE(run.err.find("stopped after 100 virtual seconds; the show was waiting at "),
+  EXPECT_NE(run.err.find("stopped after 100 virtual seconds; the show was waiting at prompt-"),
             std::string::npos)
       << run.err;
   const std::vector<std::string> records = lines(readFile(log));
   ASSERT_FALSE(records.empty());
   EXPECT_EQ(records.back().rfind("{\"t\":100.000,", 0), 0u) << records.back().substr(0, 40);
   EXPECT_NE(records.back().find("\"wait\":\"exit\""), std::string::npos);
+  EXPECT_NE(
+      runProgram("--display=headless --keys=x --max-seconds=1 D").err.find("1 virtual second;"),
+      std::string::npos);
+  // On the real clock too, after a second of it.
+  const ProgramRun real = runProgram("--display=headless --clock=real --keys=x --max-seconds=1 D");
+  EXPECT_EQ(real.status, 3);
+  EXPECT_NE(real.err.find("stopped after 1 real second; the show was waiting at "),
+            std::string::npos)
+      << real.err;
+}
+
+// A run whose key script is used up stops where only the viewer could go on, with the screen of
+// that wait as its exit record; a key still to come at its time, or AutoDemo, keeps it going.
+TEST(HeadlessRun, StopsWhereTheKeysRunOutAndOnlyTheViewerCanGoOn) {
+  struct Case {
+    const char* args;
+    int status;
+    const char* wait;  // where it stops, or "" for a run that ends by itself
+  };
+  const Case cases[] = {
+      {"", 3, "display-check"},
+      {"--keys=x", 3, "prompt-light"},
+      {"--keys=x D", 0, ""},
+      {"--keys='x @30:{Esc}'", 0, ""},
+      {"--keys='{F1} x x x x' M", 3, "prompt-light"},
+  };
+  for (const Case& c : cases) {
+    const std::string log = harness::tempPath("cli_used_up.jsonl");
+    const std::string wav = harness::tempPath("cli_used_up.wav");
+    const ProgramRun run = runProgram(std::string("--display=headless --screen-log=") + log +
+                                      " --wav=" + wav + " " + c.args);
+    EXPECT_EQ(run.status, c.status) << c.args << ": " << run.err;
+    // The sound of the show at most, not of the hours up to the run's length.
+    EXPECT_LT(std::filesystem::file_size(wav), 20u * 60 * 48000 * 2) << c.args;
+    if (c.status != 3) continue;
+    EXPECT_NE(run.err.find(std::string("the key script is used up, and the show waits at ") +
+                           c.wait + " for a key only the viewer can give"),
+              std::string::npos)
+        << c.args << ": " << run.err;
+    const std::vector<std::string> records = lines(readFile(log));
+    ASSERT_GE(records.size(), 2u) << c.args;
+    const std::string& wait = records[records.size() - 2];
+    const std::string& exit = records.back();
+    EXPECT_NE(wait.find(std::string("\"wait\":\"") + c.wait + "\""), std::string::npos) << c.args;
+    // The same moment and the same screen.
+    EXPECT_EQ(exit.substr(0, exit.find(",\"wait\"")), wait.substr(0, wait.find(",\"wait\"")));
+    EXPECT_EQ(exit.substr(exit.find("\"text\"")), wait.substr(wait.find("\"text\"")));
+    EXPECT_NE(run.err.find("stopped at " + wait.substr(5, wait.find(',') - 5) + " s:"),
+              std::string::npos)
+        << run.err;
+  }
+}
+
+// The fields of a screen log record, from "wait" on (the time and tick left out).
+std::string withoutTime(const std::string& record) {
+  return record.substr(record.find("\"wait\""));
+}
+
+// Unattended, the display check goes on by itself, and after each show's end the last screen stays
+// for ten seconds before the show starts again from the title, the same every time, until Esc.
+TEST(UnattendedShow, RunsAgainAndAgainFromTheTitleUntilEsc) {
+  const std::string log = harness::tempPath("cli_unattended.jsonl");
+  // One show in AutoDemo, for its length; three unattended ones, each with 10 s more, fit in.
+  ASSERT_EQ(runProgram("--display=headless --keys=x --screen-log=" + log + " D").status, 0);
+  double showSeconds = 0.0;
+  ASSERT_EQ(std::sscanf(lines(readFile(log)).back().c_str(), "{\"t\":%lf", &showSeconds), 1);
+  const long long maxSeconds = std::llround(3 * (showSeconds + 10.0)) + 5;
+  const ProgramRun run =
+      runProgram("--display=headless --unattended --max-seconds=" + std::to_string(maxSeconds) +
+                 " --screen-log=" + log);
+  EXPECT_EQ(run.status, 3) << run.err;
+  const std::vector<std::string> records = lines(readFile(log));
+  ASSERT_FALSE(records.empty());
+  EXPECT_NE(records.front().find("\"wait\":\"display-check\",\"countdown\":10,"
+                                 "\"modes\":{\"color\":1,\"fast\":0,\"silent\":0,\"auto\":1}"),
+            std::string::npos);
+  std::vector<std::size_t> ends;  // the pause after each show
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (records[i].find("\"wait\":\"key-wait\",\"countdown\":10,") == std::string::npos ||
+        records[i].find("\"text\":[\"Elapsed time: ") == std::string::npos)
+      continue;
+    ends.push_back(i);
+  }
+  ASSERT_EQ(ends.size(), 3u) << "three shows in " << maxSeconds << " virtual seconds";
+  // The second and the third show wait at the same places with the same screens.
+  ASSERT_EQ(ends[1] - ends[0], ends[2] - ends[1]);
+  for (std::size_t i = 1; i < ends[1] - ends[0]; ++i)
+    EXPECT_EQ(withoutTime(records[ends[0] + i]), withoutTime(records[ends[1] + i])) << i;
+  // Ten seconds after the end the title starts again.
+  double pause = 0.0;
+  double title = 0.0;
+  ASSERT_EQ(std::sscanf(records[ends[0]].c_str(), "{\"t\":%lf", &pause), 1);
+  ASSERT_EQ(std::sscanf(records[ends[0] + 1].c_str(), "{\"t\":%lf", &title), 1);
+  EXPECT_GT(title - pause, 10.0);
+
+  // Esc in the pause ends the program, on the last show's screen.
+  const ProgramRun quit = runProgram("--display=headless --unattended --screen-log=" + log +
+                                     " --keys=@" + std::to_string(pause + 1.0) + ":{Esc}");
+  EXPECT_EQ(quit.status, 0) << quit.err;
+  const std::vector<std::string> quitRecords = lines(readFile(log));
+  ASSERT_FALSE(quitRecords.empty());
+  EXPECT_NE(quitRecords.back().find("\"wait\":\"exit\""), std::string::npos);
+  EXPECT_NE(quitRecords.back().find("\"text\":[\"Elapsed time: "), std::string::npos);
 }
 
 // Each output file on a full disk: one line on stderr, the show still ends in order (the other
@@ -205,7 +420,8 @@ TEST(HeadlessRun, AFileThatCannotBeWrittenIsToldOnceAndEndsTheRunWithStatusFour)
     }
   }
   // A run stopped for its length says so too, after the file it lost.
-  const ProgramRun stopped = runProgram("--display=headless --max-seconds=5 --wav=/dev/full");
+  const ProgramRun stopped =
+      runProgram("--display=headless --keys=x --max-seconds=5 --wav=/dev/full D");
   EXPECT_EQ(stopped.status, 4);
   EXPECT_EQ(stopped.err.rfind(full + "quorvane: stopped after 5 virtual seconds", 0), 0u)
       << stopped.err;
@@ -235,8 +451,8 @@ TEST(PictureViewer, DrawsSourcesFromTheirFilesOverEachOther) {
   std::ofstream(source) << "name popup\nposition 2 3\nsize 4 1\nlegend\n  w 1Fh\n"
                            "cells\n|Note|  |wwww|\n";
   const std::string log = harness::tempPath("viewer.jsonl");
-  const ProgramRun run = runProgram("--display=headless --picture=logo --picture=" + source +
-                                    " --screen-log=" + log);
+  const ProgramRun run =
+      runProgram("--display=headless --picture=logo --picture=" + source + " --screen-log=" + log);
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string record = readFile(log);
   // Row 2 of the logo is all grey background; the popup's four cells are drawn over it.

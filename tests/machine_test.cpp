@@ -3,6 +3,8 @@
 // ports and the key script parser.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,71 @@ TEST(PollPoints, ASpinningShowSleepsUntilTheNextEvent) {
     ++reads;
   EXPECT_EQ(platform::now(), 2'500'000'000);
   EXPECT_LT(reads, 200) << "each read sleeps until the next tick or key";
+}
+
+// A real-clock backend that sleeps as asked, notes how long the machine asked it to sleep, and
+// types a key once `keyAfter` has passed.
+class SleepNotingBackend final : public platform::Backend {
+ public:
+  explicit SleepNotingBackend(Nanos keyAfter, std::vector<Nanos>& sleeps)
+      : keyAfter_(keyAfter), sleeps_(sleeps) {}
+  void refresh(const platform::Frame&, platform::RefreshReason) override {}
+  void waitForInput(Nanos timeout) override {
+    sleeps_.push_back(timeout);
+    platform::Backend::waitForInput(std::min(timeout, keyAfter_ - platform::now()));
+  }
+  void pumpInput() override {
+    if (!typed_ && platform::now() >= keyAfter_) typed_ = platform::typeKey(platform::keys::kSpace);
+  }
+
+ private:
+  Nanos keyAfter_;
+  bool typed_ = false;
+  std::vector<Nanos>& sleeps_;
+};
+
+// The tick of `count` ticks after midnight, on the machine's clock that started at midnight.
+Nanos tickBoundary(std::int64_t count) {
+  return (count * 65536 * kNanosPerSecond + 1193180 - 1) / 1193180;
+}
+
+TEST(PollPoints, AShowWaitingForAKeyWakesOnlyForTicksSomeoneNeeds) {
+  struct Case {
+    bool handlerWants;
+    bool showReadsTicks;
+    bool wakesEveryTick;
+  };
+  for (const Case c :
+       {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}}) {
+    std::vector<Nanos> sleeps;
+    platform::MachineConfig config;
+    config.startSecondOfDay = 0;
+    constexpr Nanos kKeyAfter = 300'000'000;
+    platform::startMachine(config, std::make_unique<SleepNotingBackend>(kKeyAfter, sleeps));
+    std::vector<Nanos> handled;
+    platform::hookTick([&] { handled.push_back(platform::now()); }, [&] { return c.handlerWants; });
+    platform::Key key;
+    while (!platform::keyAvailable(key)) {
+      if (c.showReadsTicks) platform::readTicks();
+    }
+    const Nanos woke = platform::now();
+    const std::int64_t ticksPassed = platform::readTicks();
+    EXPECT_GE(woke, kKeyAfter);
+    // Every tick is counted at its moment, whether the machine woke for it or not.
+    EXPECT_LE(tickBoundary(ticksPassed), platform::now());
+    EXPECT_GT(tickBoundary(ticksPassed + 1), woke);
+    const auto longSleeps =
+        std::count_if(sleeps.begin(), sleeps.end(), [](Nanos t) { return t > 55'000'000; });
+    if (c.wakesEveryTick) {
+      EXPECT_EQ(longSleeps, 0) << c.handlerWants << c.showReadsTicks;
+    } else {
+      EXPECT_LE(sleeps.size(), 3u) << "one sleep for the tick before the wait, one to the key";
+    }
+    // A handler that wants its ticks gets each at its own moment; one that does not, none.
+    EXPECT_EQ(handled.size(), c.handlerWants ? static_cast<std::size_t>(ticksPassed) : 0u);
+    for (std::size_t i = 0; i < handled.size(); ++i)
+      EXPECT_EQ(handled[i], tickBoundary(static_cast<std::int64_t>(i) + 1)) << i;
+  }
 }
 
 TEST(BusyLoop, SpendsItsIterationsOfMachineTime) {

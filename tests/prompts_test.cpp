@@ -77,6 +77,7 @@ TEST(AutoDemoPrompt, AKeyEndsTheWaitAfterTheCurrentSecondAndIsRemoved) {
 }
 
 struct ModeKeyCase {
+  const char* name;
   const char* keys;
   bool autoDemo;
   std::int16_t fast, silent, sound, autoAfter;
@@ -99,16 +100,24 @@ TEST_P(ModeKeys, SetTheModesTheWaitAllows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ModeKeys,
+    // clang-format off
     ::testing::Values(
         // At a normal wait F and T set Fast and Silent Mode; in AutoDemo only Fast Mode.
-        ModeKeyCase{"F", false, 1, 1, 0, 0}, ModeKeyCase{"T", false, 1, 1, 0, 0},
-        ModeKeyCase{"F", true, 1, 0, 2, 1}, ModeKeyCase{"T", true, 1, 0, 2, 1},
+        ModeKeyCase{"F",           "F",    false, 1, 1, 0, 0},
+        ModeKeyCase{"T",           "T",    false, 1, 1, 0, 0},
+        ModeKeyCase{"FAutoDemo",   "F",    true,  1, 0, 2, 1},
+        ModeKeyCase{"TAutoDemo",   "T",    true,  1, 0, 2, 1},
         // S silences; in AutoDemo it ends the wait like any key, without a note.
-        ModeKeyCase{"S x", false, 0, 1, 0, 0}, ModeKeyCase{"S", true, 0, 1, 0, 1},
+        ModeKeyCase{"S",           "S x",  false, 0, 1, 0, 0},
+        ModeKeyCase{"SAutoDemo",   "S",    true,  0, 1, 0, 1},
         // D starts AutoDemo at a normal wait; lower-case letters are ordinary keys.
-        ModeKeyCase{"D", false, 0, 0, 2, 1}, ModeKeyCase{"f", false, 0, 0, 2, 0},
-        ModeKeyCase{"s", false, 0, 0, 2, 0}, ModeKeyCase{"d", false, 0, 0, 2, 0},
-        ModeKeyCase{"{F5}", false, 0, 0, 2, 0}));
+        ModeKeyCase{"D",           "D",    false, 0, 0, 2, 1},
+        ModeKeyCase{"SmallF",      "f",    false, 0, 0, 2, 0},
+        ModeKeyCase{"SmallS",      "s",    false, 0, 0, 2, 0},
+        ModeKeyCase{"SmallD",      "d",    false, 0, 0, 2, 0},
+        ModeKeyCase{"FunctionKey", "{F5}", false, 0, 0, 2, 0}),
+    // clang-format on
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NormalPrompt, CapitalSPrintsTheNoteAndWaitsAgain) {
   ShowHarness machine("S x");

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -125,6 +126,42 @@ TEST(ShowSound, TheCommandLineSaysWhatItDoesWithSound) {
   EXPECT_NE(err.find("virtual clock"), std::string::npos) << err;
   EXPECT_EQ(runProgram("--display=headless --sound=off --keys='{Esc}'", err), 0);
   EXPECT_EQ(err, "");
+}
+
+// The libraries' own complaints (the audio library's list of devices it could not open, the
+// display library's missing runtime directory) never reach the viewer's terminal: one line of the
+// program's own says what happened, once.
+TEST(ShowSound, ANoDeviceOrNoDisplayIsOneLineOfTheProgramsOwn) {
+  struct Case {
+    const char* command;
+    int status;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"SDL_AUDIODRIVER=alsa AUDIODEV=/nonexistent --display=headless --clock=real --sound=on "
+       "--keys=@0.2:{Esc}",
+       0, "quorvane: no sound device ("},
+      {"DISPLAY= WAYLAND_DISPLAY= XDG_RUNTIME_DIR= --display=window", 2, "quorvane: "},
+  };
+  for (const Case& c : cases) {
+    // The variables go to the program, the options after them.
+    std::string command = c.command;
+    const std::size_t options = command.find("--");
+    std::string err;
+    const std::string errPath = harness::tempPath("sound_cli_lines.txt");
+    // (What SDL keeps until the process ends is no leak of the program's.)
+    const std::string lsan = std::string("LSAN_OPTIONS=suppressions=") +
+                             QUORVANE_LSAN_SUPPRESSIONS + ":print_suppressions=0 ";
+    const int status =
+        std::system(("env " + lsan + command.substr(0, options) + QUORVANE_BINARY + " " +
+                     command.substr(options) + " </dev/null >/dev/null 2>" + errPath)
+                        .c_str());
+    err = readFile(errPath);
+    std::remove(errPath.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << c.command;
+    EXPECT_EQ(err.rfind(c.line, 0), 0u) << c.command << ": " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.command << ": " << err;
+  }
 }
 
 }  // namespace

@@ -194,6 +194,42 @@ TEST(TerminalWriter, ErasesLongRunsOfBlanks) {
   EXPECT_EQ(drawn.update(), "\x1b[4;11H\x1b[44m\x1b[20X");
 }
 
+// A font's "█" often stops short of the line's height, leaving seams between rows of blocks: a
+// block is a blank in its colour, which every terminal fills whole.
+TEST(TerminalWriter, FullBlocksAreBlanksInTheBlocksColour) {
+  struct Case {
+    const char* name;
+    ColorDepth depth;
+    std::vector<std::array<int, 2>> cells;  // (column on row 1, attribute), a block unless 0x100
+    bool blinkVisible;
+    std::string expected;
+  };
+  constexpr int kBlank = 0x100;
+  // clang-format off
+  const Case cases[] = {
+      {"24-bit",            ColorDepth::Direct,     {{1, 0x01}}, true, "\x1b[H\x1b[48;2;0;0;170m "},
+      {"256 colours",       ColorDepth::Indexed256, {{1, 0x09}}, true, "\x1b[H\x1b[48;5;63m "},
+      {"16, dark brown",    ColorDepth::Ansi16,     {{1, 0x76}}, true, "\x1b[H\x1b[43m "},
+      {"16, bright yellow", ColorDepth::Ansi16,     {{1, 0x0E}}, true, "\x1b[H\x1b[103m "},
+      {"a blank beside it in that colour", ColorDepth::Ansi16,
+       {{1, 0x01}, {2, kBlank | 0x17}}, true, "\x1b[H\x1b[44m  "},
+      {"a row of them is erased", ColorDepth::Ansi16,
+       {{1, 0x01}, {2, 0x01}, {3, 0x01}, {4, 0x01}, {5, 0x01},
+        {6, 0x41}, {7, 0x01}, {8, 0x01}, {9, 0x01}, {10, 0x71}}, true, "\x1b[H\x1b[44m\x1b[10X"},
+      {"blinking, in its dark phase", ColorDepth::Ansi16, {{1, 0xCE}}, false, "\x1b[H\x1b[41m "},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    Drawn drawn(c.depth);
+    drawn.screen.frame.blinkVisible = c.blinkVisible;
+    for (const auto& [column, attr] : c.cells) {
+      const std::uint8_t code = (attr & kBlank) != 0 ? ' ' : platform::terminal::kFullBlock;
+      drawn.screen.put(1, column, code, static_cast<std::uint8_t>(attr));
+    }
+    EXPECT_EQ(drawn.update(), c.expected) << c.name;
+  }
+}
+
 TEST(TerminalWriter, ShowsTheCursorOnlyWhenTheShowDoes) {
   Drawn drawn(ColorDepth::Ansi16);
   drawn.screen.frame.cursorVisible = true;
@@ -219,6 +255,11 @@ TEST(TerminalWriter, TheLastScreenKeepsOrdinaryTextInTheTerminalsColours) {
   screen.put(3, 2, ' ', 0x07);
   EXPECT_EQ(platform::terminal::finalScreenText(screen.frame, ColorDepth::Ansi16),
             "Quitting early?\r\n");
+  // A block is a blank in its colour there too; in the terminal's own colours it stays a glyph.
+  screen.put(3, 2, platform::terminal::kFullBlock, 0x1E);
+  screen.put(3, 3, platform::terminal::kFullBlock, 0x07);
+  EXPECT_EQ(platform::terminal::finalScreenText(screen.frame, ColorDepth::Ansi16),
+            "Quitting early?\r\n\r\n \x1b[103m \x1b[49m\xe2\x96\x88\r\n");
 }
 
 }  // namespace

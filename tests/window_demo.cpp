@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
   drawCard();
   say("drawn");
   if (scene == "card") {
-    platform::viewerWait(platform::WaitKind::KeyWait);
+    platform::viewerWait(platform::WaitKind::KeyWait, platform::WaitEnd::ViewerOnly);
     platform::readKey();
   } else if (scene == "keys") {
     show::continuePromptLight(0);

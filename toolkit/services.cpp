@@ -44,15 +44,16 @@ void waitKeyAt(std::uint16_t cursorShape, std::int16_t page, std::int16_t row, s
 
 void waitSeconds(std::int16_t seconds) {
   if (seconds <= 0) return;
-  const std::uint32_t waitTicks = static_cast<std::uint32_t>(seconds) * 18 + seconds / 5;
+  const std::uint32_t waitTicks = ticksOfSeconds(seconds);
   const std::uint32_t start = platform::readTicks();
-  for (;;) {
-    const std::uint32_t current = platform::readTicks();
-    // Across midnight the count starts again at 0; the ticks passed still add up.
-    const std::uint32_t passed =
-        current >= start ? current - start : current + platform::kTicksPerDay - start;
-    if (passed >= waitTicks) return;
+  while (ticksSince(start) < waitTicks) {
   }
+}
+
+std::uint32_t ticksSince(std::uint32_t start) {
+  const std::uint32_t current = platform::readTicks();
+  // Across midnight the count starts again at 0; the ticks passed still add up.
+  return current >= start ? current - start : current + platform::kTicksPerDay - start;
 }
 
 void findFile(const std::string& spec, std::int16_t& attributes, std::string& name,

@@ -19,6 +19,13 @@ void waitKeyAt(std::uint16_t cursorShape, std::int16_t page, std::int16_t row, s
 // Returns after seconds × 18 + seconds div 5 clock ticks; at once for 0 or less.
 void waitSeconds(std::int16_t seconds);
 
+// The clock ticks waitSeconds waits for `seconds`.
+constexpr std::uint32_t ticksOfSeconds(std::int16_t seconds) {
+  return seconds <= 0 ? 0 : static_cast<std::uint32_t>(seconds) * 18 + seconds / 5;
+}
+// The clock ticks passed since the tick count `start`, also across midnight. A poll point.
+std::uint32_t ticksSince(std::uint32_t start);
+
 // mode 1: the first directory entry that fits `spec` with the attribute mask `attributes`;
 // mode 2: the next one. result 0 on success (attributes and name filled in), else 256 + the DOS
 // error (258 not found, 274 no more files), or 257 for any other mode.

@@ -69,7 +69,7 @@ void runKeys(const char* logPath) {
   print("Type keys; q ends.", 1, 1, 0x07);
   int count = 0;
   for (;;) {
-    platform::viewerWait(platform::WaitKind::KeyWait);
+    platform::viewerWait(platform::WaitKind::KeyWait, platform::WaitEnd::ViewerOnly);
     const platform::Key key = platform::readKey();
     std::fprintf(log, "%02x %02x %02x\n", key.ascii, key.scan, platform::shiftFlags());
     std::fflush(log);

@@ -40,6 +40,7 @@ LOW_GLYPHS = "\u0020☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶�
 GLYPHS = [LOW_GLYPHS[c] if c < 0x20 else bytes([c]).decode("cp437") for c in range(256)]
 GLYPHS[0x7F] = "⌂"
 GLYPHS[0xFF] = " "
+FULL_BLOCK = 0xDB
 
 VGA = ["000000", "0000aa", "00aa00", "00aaaa", "aa0000", "aa00aa", "aa5500", "aaaaaa",
        "555555", "5555ff", "55ff55", "55ffff", "ff5555", "ff55ff", "ffff55", "ffffff"]
@@ -85,9 +86,13 @@ def differing_cells(screen, cells, blink_enabled, blink_visible, depth, top=0, l
             shown = line[left + column]
             glyph = GLYPHS[code]
             fg, bg = expected_colors(code, attr, blink_enabled, blink_visible)
-            ok = shown.data == glyph and shown.bg == color_as_pyte(bg, depth)
-            if glyph != " " and shown.fg != color_as_pyte(fg, depth):
-                ok = False
+            if code == FULL_BLOCK and shown.data == " ":
+                # What the viewer sees of a full block: the whole cell in its colour.
+                ok = shown.bg == color_as_pyte(fg, depth)
+            else:
+                ok = shown.data == glyph and shown.bg == color_as_pyte(bg, depth)
+                if glyph != " " and shown.fg != color_as_pyte(fg, depth):
+                    ok = False
             if not ok:
                 wrong.append((row + 1, column + 1, glyph, shown.data, fg, bg, shown.fg, shown.bg))
     return wrong
@@ -328,6 +333,12 @@ class Screen(unittest.TestCase):
     def cell(self, row, column):
         return self.term.screen.buffer[self.top + row - 2][self.left + column - 2]
 
+    def block_colour(self, row, column):
+        """The colour of a full block, which is written as a blank in its colour."""
+        shown = self.cell(row, column)
+        self.assertEqual(shown.data, " ")
+        return shown.bg
+
     def prompt_shown(self):
         return "Press any key to continue..." in self.term.text(self.top + 24)
 
@@ -339,13 +350,16 @@ class Screen(unittest.TestCase):
         # Every code as its glyph, in grey on black; nothing outside the centred screen.
         for code in range(256):
             shown = self.cell(3 + code // 16, 10 + 2 * (code % 16))
-            fg = VGA[7] if GLYPHS[code] != " " else shown.fg  # a blank's is not seen
-            self.assertEqual((shown.data, shown.fg, shown.bg), (GLYPHS[code], fg, VGA[0]),
-                             "code %02x" % code)
+            glyph, fg, bg = GLYPHS[code], VGA[7], VGA[0]
+            if code == FULL_BLOCK:
+                glyph, bg = " ", VGA[7]
+            if glyph == " ":
+                fg = shown.fg  # a blank's is not seen
+            self.assertEqual((shown.data, shown.fg, shown.bg), (glyph, fg, bg), "code %02x" % code)
         self.assertEqual(term.text(1).strip(), "")
         self.assertEqual(term.text(self.top)[:self.left - 1].strip(), "")
         # The sixteen colours exactly, brown included, and the eight backgrounds.
-        self.assertEqual([self.cell(20, 10 + 2 * k).fg for k in range(16)], VGA)
+        self.assertEqual([self.block_colour(20, 10 + 2 * k) for k in range(16)], VGA)
         self.assertEqual([self.cell(21, 10 + 2 * k).bg for k in range(8)], VGA[:8])
         self.assertEqual(self.cell(22, 20).fg, "aa5500")
         # Blink: both phases are seen, the dark one in the background colour.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -53,11 +54,42 @@ class Backend {
   virtual void sleepFor(Nanos duration);
   // The show seeks a key and the buffer is empty: the moment a scripted key is typed.
   virtual void keyboardLook() {}
+  // No key will ever come again (a headless key script that is used up).
+  virtual bool keysUsedUp() const { return false; }
   virtual void viewerWait(const WaitRecord& record, const Frame& frame);
   // Text the show prints on the DOS console (code page 437), in the order printed.
   virtual void consoleText(std::string_view text);
   // The program ends with `status`; `record` is its exit record, `frame` the screen it leaves.
   virtual void shutdown(const Frame& frame, const WaitRecord& record, int status);
+};
+
+// A backend that adds something to another (a recording, a last screenshot): every call goes on
+// to the one it wraps, so what it does not override works as that one's does.
+class WrappingBackend : public Backend {
+ public:
+  explicit WrappingBackend(std::unique_ptr<Backend> inner) : inner_(std::move(inner)) {}
+  void started() override { inner_->started(); }
+  void refresh(const Frame& frame, RefreshReason reason) override {
+    inner_->refresh(frame, reason);
+  }
+  void pumpInput() override { inner_->pumpInput(); }
+  void waitForInput(Nanos timeout) override { inner_->waitForInput(timeout); }
+  void sleepFor(Nanos duration) override { inner_->sleepFor(duration); }
+  void keyboardLook() override { inner_->keyboardLook(); }
+  bool keysUsedUp() const override { return inner_->keysUsedUp(); }
+  void viewerWait(const WaitRecord& record, const Frame& frame) override {
+    inner_->viewerWait(record, frame);
+  }
+  void consoleText(std::string_view text) override { inner_->consoleText(text); }
+  void shutdown(const Frame& frame, const WaitRecord& record, int status) override {
+    inner_->shutdown(frame, record, status);
+  }
+
+ protected:
+  Backend& inner() { return *inner_; }
+
+ private:
+  std::unique_ptr<Backend> inner_;
 };
 
 }  // namespace platform

@@ -81,6 +81,8 @@ class HeadlessBackend final : public Backend {
     if (next_ < script_.size() && !script_[next_].at && keysWaiting() == 0) typeCurrent();
   }
 
+  bool keysUsedUp() const override { return next_ >= script_.size(); }
+
   void viewerWait(const WaitRecord& record, const Frame& frame) override {
     if (onWait_) onWait_(record, frame);
     if (!screenLog_) return;

@@ -27,11 +27,13 @@ void look(KeyLook kind, const PollSite& site) {
   }
 }
 
-Key takeKey() {
+Key takeKey(KeyLook kind) {
   Keyboard& kb = keyboard();
   const Key key = kb.buffer.front();
   kb.buffer.pop_front();
   detail::noteChange();
+  // A key read (not flushed) answers whatever the show waits for.
+  if (kind == KeyLook::Seek) detail::noteKeyTaken();
   return key;
 }
 
@@ -47,14 +49,14 @@ bool keyAvailable(Key& key, KeyLook lookKind, PollSite site) {
 Key readKey(KeyLook lookKind, PollSite site) {
   for (;;) {
     look(lookKind, site);
-    if (!keyboard().buffer.empty()) return takeKey();
+    if (!keyboard().buffer.empty()) return takeKey(lookKind);
   }
 }
 
 std::string inkey(KeyLook lookKind, PollSite site) {
   look(lookKind, site);
   if (keyboard().buffer.empty()) return {};
-  const Key key = takeKey();
+  const Key key = takeKey(lookKind);
   if (key.ascii == 0 || key.ascii == kGreyKeyAscii) {
     return std::string{'\0', static_cast<char>(key.scan)};
   }

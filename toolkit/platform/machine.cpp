@@ -28,6 +28,15 @@ namespace {
 
 // Polls in a row that see nothing new, from different sites, before the show counts as spinning.
 constexpr int kMaxUnchangedPolls = 256;
+// The longest a waiting show sleeps on the real clock when nothing at all is due: every wake-up
+// it needs comes as an event, and this bound only keeps a lost one from becoming a hang.
+constexpr Nanos kLongestSleepNs = kNanosPerSecond;
+
+struct TickHandler {
+  std::function<void()> handler;
+  std::function<bool()> wantsTicks;  // empty: always
+  bool wanted() const { return !wantsTicks || wantsTicks(); }
+};
 
 struct Machine {
   bool started = false;
@@ -41,13 +50,15 @@ struct Machine {
   Nanos stampTime = -1;                            // while an event is delivered: its time
   Nanos startOfDayNs = 0;                          // time of day at machine time 0
 
-  std::uint32_t tickCount = 0;                      // TickCount as of the last delivered tick
-  Nanos nextTickAt = 0;                             // machine time of the next tick
-  std::vector<std::function<void()>> tickHandlers;  // in the order hooked
+  std::uint32_t tickCount = 0;            // TickCount as of the last delivered tick
+  Nanos nextTickAt = 0;                   // machine time of the next tick
+  std::vector<TickHandler> tickHandlers;  // in the order hooked
+  bool ticksLooked = false;               // the show read the time since the machine last slept
 
   std::map<std::pair<Nanos, TimerId>, std::function<void()>> timers;
   std::unordered_map<TimerId, Nanos> timerDue;
   TimerId nextTimerId = 1;
+  TimerId lengthTimer = 0;  // the timer that stops a real-clock run after its length, or 0
 
   std::uint64_t generation = 0;          // counts the changes the show can observe
   std::uint64_t lastGeneration = ~0ull;  // generation at the previous poll
@@ -59,7 +70,9 @@ struct Machine {
 
   std::function<ShowModes()> modesSource;
   std::optional<WaitKind> lastWait;
+  bool viewerOnlyWait = false;  // the show waits for a key that only the viewer can give
   std::vector<std::function<void()>> endActions;
+  std::vector<std::function<void()>> firstIdleActions;
   void (*programExit)(int) = nullptr;  // what ends the process; std::exit when not set
 
   // The real clock for other threads: steady-clock nanoseconds at machine time 0 (moved on by
@@ -144,8 +157,8 @@ void deliverDue(Nanos limit) {
     } else {
       m.tickCount = tickOfDay(m.startOfDayNs + due);
       m.nextTickAt = nextTickBoundary(m.startOfDayNs + due) - m.startOfDayNs;
-      for (auto handler = m.tickHandlers.rbegin(); handler != m.tickHandlers.rend(); ++handler) {
-        (*handler)();
+      for (auto hooked = m.tickHandlers.rbegin(); hooked != m.tickHandlers.rend(); ++hooked) {
+        if (hooked->wanted()) hooked->handler();
       }
     }
     ++m.generation;
@@ -188,19 +201,77 @@ void runEndActions() {
   std::exit(status);
 }
 
+// Ends a run that the machine stops (status 3), with the exit record and then `message`.
+[[noreturn]] void stopRun(const std::string& message) {
+  Machine& m = machine();
+  runEndActions();
+  m.ending = true;
+  m.backend->shutdown(currentFrame(), recordFor(WaitKind::Exit, std::nullopt), kExitStopped);
+  const int status = reportOutputFailures(kExitStopped);
+  std::fprintf(stderr, "quorvane: %s\n", message.c_str());
+  exitProcess(status);
+}
+
+std::string seconds(long long count, const char* kind) {
+  return std::to_string(count) + " " + kind + (count == 1 ? " second" : " seconds");
+}
+
 [[noreturn]] void stopAfterMaxSeconds() {
   const Machine& m = machine();
-  std::string where = m.lastWait
-                          ? "the show was waiting at " + std::string(waitKindName(*m.lastWait))
-                          : "the show had not waited for the viewer yet";
-  Backend& backend = *machine().backend;
-  runEndActions();
-  machine().ending = true;
-  backend.shutdown(currentFrame(), recordFor(WaitKind::Exit, std::nullopt), 3);
-  const int status = reportOutputFailures(3);
-  std::fprintf(stderr, "quorvane: stopped after %lld virtual seconds; %s\n",
-               static_cast<long long>(m.config.maxVirtualNs / kNanosPerSecond), where.c_str());
-  exitProcess(status);
+  const std::string where =
+      m.lastWait ? "the show was waiting at " + std::string(waitKindName(*m.lastWait))
+                 : "the show had not waited for the viewer yet";
+  const bool virtualClock = m.config.clock == ClockMode::Virtual;
+  stopRun("stopped after " +
+          seconds(m.config.maxVirtualNs / kNanosPerSecond, virtualClock ? "virtual" : "real") +
+          "; " + where);
+}
+
+// The show waits for a key that only the viewer can give, and no key will come.
+[[noreturn]] void stopForUsedUpKeys() {
+  const Machine& m = machine();
+  // In the screen log's own figures: seconds to the millisecond, cut off.
+  const long long millis = now() / 1'000'000;
+  char at[32];
+  std::snprintf(at, sizeof at, "%lld.%03lld", millis / 1000, millis % 1000);
+  stopRun("stopped at " + std::string(at) +
+          " s: the key script is used up, and the show waits at " +
+          std::string(waitKindName(m.lastWait.value_or(WaitKind::Exit))) +
+          " for a key only the viewer can give");
+}
+
+bool anyTickHandlerWantsTicks() {
+  for (const TickHandler& hooked : machine().tickHandlers) {
+    if (hooked.wanted()) return true;
+  }
+  return false;
+}
+
+// The real clock's next wake-up for a waiting show: the next timer, and the next tick only when
+// the show reads the time or a tick handler has work; ticks nobody needs are delivered later.
+Nanos nextWakeTime() {
+  Machine& m = machine();
+  const bool ticksMatter = m.ticksLooked || anyTickHandlerWantsTicks();
+  m.ticksLooked = false;
+  Nanos next = ticksMatter ? m.nextTickAt : rawNow() + kLongestSleepNs;
+  if (!m.timers.empty()) next = std::min(next, m.timers.begin()->first.first);
+  return next;
+}
+
+// No timer is due any more (but the one that bounds the run): nothing but the viewer can type a
+// key now.
+bool nothingScheduled() {
+  const Machine& m = machine();
+  return m.timers.empty() || (m.timers.size() == 1 && m.timerDue.contains(m.lengthTimer));
+}
+
+void runFirstIdleActions() {
+  Machine& m = machine();
+  if (m.firstIdleActions.empty()) return;
+  std::vector<std::function<void()>> actions = std::move(m.firstIdleActions);
+  m.firstIdleActions.clear();
+  for (auto& action : actions)
+    action();
 }
 
 // Moves the virtual clock on to `target`, delivering what falls due on the way.
@@ -229,14 +300,17 @@ void sleepRealUntil(Nanos target) {
 // The show is spinning: sleep until the next event.
 void idle() {
   Machine& m = machine();
-  const Nanos next = nextEventTime();
+  m.backend->refresh(currentFrame(), RefreshReason::Idle);
+  runFirstIdleActions();
+  if (m.viewerOnlyWait && keysWaiting() == 0 && nothingScheduled() && m.backend->keysUsedUp()) {
+    stopForUsedUpKeys();
+  }
   if (m.config.clock == ClockMode::Virtual) {
-    m.backend->refresh(currentFrame(), RefreshReason::Idle);
-    advanceVirtual(next);
+    // Virtual time costs nothing: every tick is delivered as it comes.
+    advanceVirtual(nextEventTime());
     return;
   }
-  m.backend->refresh(currentFrame(), RefreshReason::Idle);
-  const Nanos wait = next - rawNow();
+  const Nanos wait = nextWakeTime() - rawNow();
   if (wait > 0) m.backend->waitForInput(wait);
   deliverDue(rawNow());
   m.backend->pumpInput();
@@ -293,8 +367,10 @@ void startMachine(const MachineConfig& config, std::unique_ptr<Backend> backend)
   m.tickCount = tickOfDay(m.startOfDayNs);
   m.nextTickAt = nextTickBoundary(m.startOfDayNs) - m.startOfDayNs;
   m.tickHandlers.clear();
+  m.ticksLooked = false;
   m.timers.clear();
   m.timerDue.clear();
+  m.lengthTimer = 0;
   m.generation = 0;
   m.lastGeneration = ~0ull;
   m.lastSite = 0;
@@ -302,12 +378,17 @@ void startMachine(const MachineConfig& config, std::unique_ptr<Backend> backend)
   m.delivering = false;
   m.ending = false;
   m.lastWait.reset();
+  m.viewerOnlyWait = false;
+  m.firstIdleActions.clear();
   detail::resetMemory();
   detail::resetBios(config.profile);
   detail::resetKeyboard();
   detail::resetSpeaker();
   detail::resetOutputFailures();
   m.started = true;
+  if (config.clock == ClockMode::Real && config.boundRealClock) {
+    m.lengthTimer = scheduleAt(config.maxVirtualNs, [] { stopAfterMaxSeconds(); });
+  }
   m.backend->started();
 }
 
@@ -333,15 +414,17 @@ Nanos realClockFromAnyThread() {
 }
 
 std::uint32_t readTicks(PollSite site) {
+  machine().ticksLooked = true;
   detail::poll(site);
   return machine().tickCount;
 }
 
-void hookTick(std::function<void()> handler) {
-  machine().tickHandlers.push_back(std::move(handler));
+void hookTick(std::function<void()> handler, std::function<bool()> wantsTicks) {
+  machine().tickHandlers.push_back(TickHandler{std::move(handler), std::move(wantsTicks)});
 }
 
 double clockSeconds() {
+  machine().ticksLooked = true;
   const Nanos timeOfDay = machine().startOfDayNs + now();
   return static_cast<double>(timeOfDay / 10'000'000) / 100.0;
 }
@@ -435,9 +518,10 @@ void setModesSource(std::function<ShowModes()> source) {
   machine().modesSource = std::move(source);
 }
 
-void viewerWait(WaitKind kind, std::optional<int> countdown) {
+void viewerWait(WaitKind kind, WaitEnd end, std::optional<int> countdown) {
   Machine& m = machine();
   m.lastWait = kind;
+  m.viewerOnlyWait = end == WaitEnd::ViewerOnly;
   const Frame frame = currentFrame();
   m.backend->refresh(frame, RefreshReason::ViewerWait);
   m.backend->viewerWait(recordFor(kind, countdown), frame);
@@ -445,6 +529,10 @@ void viewerWait(WaitKind kind, std::optional<int> countdown) {
 
 void atProgramEnd(std::function<void()> action) {
   machine().endActions.push_back(std::move(action));
+}
+
+void whenFirstIdle(std::function<void()> action) {
+  machine().firstIdleActions.push_back(std::move(action));
 }
 
 void setProgramExit(void (*programExit)(int status)) {
@@ -493,6 +581,10 @@ void poll(PollSite site) {
 
 void noteChange() {
   ++machine().generation;
+}
+
+void noteKeyTaken() {
+  machine().viewerOnlyWait = false;
 }
 
 Backend& backend() {

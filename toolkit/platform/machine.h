@@ -56,7 +56,10 @@ struct PollSite {
 struct MachineConfig {
   ClockMode clock = ClockMode::Real;
   std::optional<int> startSecondOfDay;  // virtual time of day at start; default 09:00:00
-  Nanos maxVirtualNs = kDefaultMaxVirtualSeconds * kNanosPerSecond;  // virtual clock only
+  // A run still going at this machine time is stopped (exit status 3): always under the virtual
+  // clock, and under the real clock when `boundRealClock` is set (a headless run).
+  Nanos maxVirtualNs = kDefaultMaxVirtualSeconds * kNanosPerSecond;
+  bool boundRealClock = false;
   MachineProfile profile;
 };
 
@@ -79,7 +82,13 @@ std::uint32_t readTicks(PollSite site = PollSite());
 
 // Chains `handler` onto the clock tick; it runs before the handlers hooked earlier. Handlers run at
 // poll points, never inside a screen write.
-void hookTick(std::function<void()> handler);
+//
+// `wantsTicks` (empty: always) says whether the handler has anything to do on the next tick; one
+// that answers false is skipped, which must be exactly the same as calling it. When no handler
+// wants the tick and the show spins on the keyboard without reading the tick count (readTicks,
+// clockSeconds), the machine does not wake for ticks at all: they are delivered, each at its own
+// moment, when the show next polls.
+void hookTick(std::function<void()> handler, std::function<bool()> wantsTicks = {});
 
 // The DOS time of day in seconds since the midnight before the program started, in hundredths of
 // a second. It counts on past midnight (86400 and more), so differences stay right.
@@ -124,8 +133,18 @@ struct ShowModes {
 // Where the show's mode flags are read when a wait is logged.
 void setModesSource(std::function<ShowModes()> source);
 
-// The show starts to wait for the viewer, after it has drawn what it shows for the wait.
-void viewerWait(WaitKind kind, std::optional<int> countdown = std::nullopt);
+// How a wait for the viewer can end. `ByItself`: it ends without the viewer too (an AutoDemo
+// countdown, Fast Mode, a timeout). `ViewerOnly`: nothing but a key ends it, so a headless run
+// whose key script is used up stops there (exit status 3) instead of waiting for ever.
+enum class WaitEnd { ViewerOnly, ByItself };
+
+constexpr WaitEnd waitEndsByItselfIf(bool byItself) {
+  return byItself ? WaitEnd::ByItself : WaitEnd::ViewerOnly;
+}
+
+// The show starts to wait for the viewer, after it has drawn what it shows for the wait. A
+// `ViewerOnly` wait lasts until the show takes a key from the keyboard (a read, not a flush).
+void viewerWait(WaitKind kind, WaitEnd end, std::optional<int> countdown = std::nullopt);
 
 // Ends the program: the speaker falls silent, the actions registered with atProgramEnd run, and
 // the backend writes its last records and puts the terminal back as it was.
@@ -133,6 +152,16 @@ void viewerWait(WaitKind kind, std::optional<int> countdown = std::nullopt);
 
 // Runs `action` when the program ends (by endProgram or when a run is stopped for its length).
 void atProgramEnd(std::function<void()> action);
+
+// Runs `action` once, the first time the show waits or sleeps, after the screen it shows then has
+// been presented: for start-up work the viewer need not wait for before seeing the show (opening
+// the sound device).
+void whenFirstIdle(std::function<void()> action);
+
+// The exit status of a run the machine stops: for its length, or because only the viewer could
+// have gone on. (0: the show ended or the viewer quit; 2: a bad command line, or a display that
+// cannot start; 4, kExitOutputFailed: an output file could not be written.)
+inline constexpr int kExitStopped = 3;
 
 // What ends the process once the program has ended in order: std::exit, unless a harness that
 // runs whole shows one after another in one process (a fuzz target) gives its own, which must
@@ -147,6 +176,8 @@ namespace detail {
 void poll(PollSite site);
 // Something the show can observe changed (a key came or went, a tick, a timer).
 void noteChange();
+// The show took a key from the keyboard buffer to answer what it waits for.
+void noteKeyTaken();
 Backend& backend();
 const MachineConfig& config();
 }  // namespace detail

@@ -21,6 +21,7 @@ class PngAtExit final : public Backend {
   void pumpInput() override { inner_->pumpInput(); }
   void waitForInput(Nanos timeout) override { inner_->waitForInput(timeout); }
   void keyboardLook() override { inner_->keyboardLook(); }
+  bool keysUsedUp() const override { return inner_->keysUsedUp(); }
   void viewerWait(const WaitRecord& record, const Frame& frame) override {
     inner_->viewerWait(record, frame);
   }

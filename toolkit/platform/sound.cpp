@@ -2,6 +2,7 @@
 #include "toolkit/platform/sound.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "toolkit/platform/audio/sound_device.h"
@@ -16,6 +17,9 @@ struct SoundOutputs {
   std::unique_ptr<audio::WavFile> wav;
   std::unique_ptr<audio::SpeakerRecorder> recorder;
   std::unique_ptr<audio::SoundDevice> device;
+  bool deviceLookedFor = false;  // openSoundDevice has looked (a device or none)
+  bool started = false;          // startSound has run: a device opened now plays at once
+  std::string noticeAtExit;      // what to say on stderr when the program has ended
 };
 
 SoundOutputs& outputs() {
@@ -23,16 +27,36 @@ SoundOutputs& outputs() {
   return o;
 }
 
+void sayNoticeAtExit() {
+  const std::string& notice = outputs().noticeAtExit;
+  if (!notice.empty()) std::fputs(notice.c_str(), stderr);
+}
+
 }  // namespace
 
 void openSoundDevice(const SoundOptions& options) {
   SoundOutputs& o = outputs();
-  if (!options.device || o.device) return;
+  if (!options.device || o.deviceLookedFor) return;
+  o.deviceLookedFor = true;
   std::string why;
   o.device = audio::SoundDevice::open(why);
-  if (!o.device && options.deviceAsked) {
+  if (o.device || !options.deviceAsked) return;
+  if (!options.noticeAtExit) {
     std::fprintf(stderr, "quorvane: no sound device (%s); the show runs silent\n", why.c_str());
+    return;
   }
+  // The terminal shows the show: a line on stderr would land in its picture.
+  if (o.noticeAtExit.empty()) std::atexit(sayNoticeAtExit);
+  o.noticeAtExit = "quorvane: no sound device (" + why + "); the show ran silent\n";
+}
+
+void openSoundDeviceWhenIdle(const SoundOptions& options) {
+  if (!options.device) return;
+  whenFirstIdle([options] {
+    openSoundDevice(options);
+    SoundOutputs& o = outputs();
+    if (o.device && o.started) o.device->start();
+  });
 }
 
 bool prepareSound(const SoundOptions& options, std::string& error) {
@@ -53,6 +77,7 @@ void startSound() {
     addSpeakerListener(o.recorder.get());
   }
   if (o.device) o.device->start();
+  o.started = true;
   atProgramEnd(stopSound);
 }
 
@@ -66,6 +91,8 @@ void stopSound() {
   if (o.wav) o.wav->close();
   o.wav.reset();
   o.device.reset();
+  o.deviceLookedFor = false;
+  o.started = false;
 }
 
 bool soundDevicePlaying() {

@@ -10,14 +10,19 @@
 namespace platform {
 
 struct SoundOptions {
-  bool device = false;       // play on the sound device
-  bool deviceAsked = false;  // it was asked for by name: say so when there is none
-  std::string wavPath;       // also write a WAV file; empty: none
+  bool device = false;        // play on the sound device
+  bool deviceAsked = false;   // it was asked for by name: say so when there is none
+  bool noticeAtExit = false;  // say so only when the program ends (the terminal shows the show)
+  std::string wavPath;        // also write a WAV file; empty: none
 };
 
-// Before anything else of SDL starts (a window): opens the sound device, paused, when asked for
-// and there is one.
+// Opens the sound device, paused, when asked for and there is one. Only the first call looks
+// for it (and says so once when there is none).
 void openSoundDevice(const SoundOptions& options);
+
+// After startSound: opens the sound device the first time the show waits, once its first frame
+// is out (looking for a device takes a while), and starts it playing.
+void openSoundDeviceWhenIdle(const SoundOptions& options);
 
 // Before the machine starts: creates the WAV file. Fails (with the reason in `error`) when it
 // cannot be written.

@@ -5,12 +5,11 @@
 
 #if QUORVANE_HAVE_SDL2
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <span>
 
 #include "toolkit/platform/audio/device_feed.h"
+#include "toolkit/platform/quiet_libraries.h"
 #endif
 
 namespace platform::audio {
@@ -51,30 +50,12 @@ class SdlSoundDevice final : public SoundDevice {
   DeviceFeed feed_{kDeviceLagNs};
 };
 
-// Keeps what the audio libraries print on stderr while a device is looked for out of sight (a
-// machine without a sound card makes them list every card they tried); SDL's own error says why.
-class QuietStderr {
- public:
-  QuietStderr() : saved_(dup(STDERR_FILENO)) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_;
-};
-
 }  // namespace
 
 std::unique_ptr<SoundDevice> SoundDevice::open(std::string& why) {
+  // A machine without a sound card makes the audio libraries list every card they tried; SDL's
+  // own error says why.
+  silenceSdlLog();
   const QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = SDL_GetError();

@@ -366,7 +366,7 @@ void ScreenWriter::render(const Frame& frame, std::string& out) {
     cleared_ = true;
   }
   for (int i = 0; i < kScreenRows * kScreenColumns; ++i)
-    target_[static_cast<std::size_t>(i)] = shownCell(frame, i);
+    target_[static_cast<std::size_t>(i)] = writtenCell(shownCell(frame, i), depth_);
 
   for (int row = 0; row < kScreenRows; ++row) {
     const int terminalRow = originRow_ + row;
@@ -476,6 +476,11 @@ std::string finalScreenText(const Frame& frame, ColorDepth depth) {
       std::uint8_t fg = cell.fg == kAnyColor ? penFg : cell.fg;
       std::uint8_t bg = cell.bg;
       if (attr == kConsoleAttribute) fg = bg = 0xFE;
+      if (cell.code == kFullBlock && showsAsBackground(depth, fg)) {
+        cell.code = 0x20;
+        bg = fg;
+        fg = penFg;
+      }
       if (fg != penFg || bg != penBg) {
         out += "\x1b[";
         bool first = true;

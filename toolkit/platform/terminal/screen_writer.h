@@ -48,6 +48,28 @@ inline ShownCell shownCell(const Frame& frame, int index) {
   return cell;
 }
 
+inline constexpr std::uint8_t kFullBlock = 0xDB;
+
+// Whether a terminal of `depth` can show `color` (0-15, or another value for the terminal's own
+// default colour) as a cell's background. Each depth has all sixteen VGA colours there, the
+// 16-colour one through the bright backgrounds 100-107; the default foreground has no background.
+constexpr bool showsAsBackground(ColorDepth depth, std::uint8_t color) {
+  (void)depth;
+  return color < 16;
+}
+
+// The cell as the writer puts it in the terminal: a full block becomes a blank in the block's
+// colour wherever that colour can be a background, because many fonts draw "█" short of the
+// line's height and leave dark seams between the rows of a column of blocks.
+inline ShownCell writtenCell(ShownCell cell, ColorDepth depth) {
+  if (cell.code == kFullBlock && showsAsBackground(depth, cell.fg)) {
+    cell.code = 0x20;
+    cell.bg = cell.fg;
+    cell.fg = kAnyColor;
+  }
+  return cell;
+}
+
 class ScreenWriter {
  public:
   // `bareLineFeed`: a line feed only moves down (the output is a terminal whose output
@@ -63,7 +85,7 @@ class ScreenWriter {
   void invalidate();
 
   // Appends to `out` the bytes that make the terminal show `frame`, as one synchronized update;
-  // appends nothing when it shows that already.
+  // appends nothing when it shows that already. Full blocks are written as writtenCell has them.
   void render(const Frame& frame, std::string& out);
 
   // 1-based terminal position of the screen's top-left cell.
@@ -121,6 +143,7 @@ void appendColorParameters(ColorDepth depth, bool foreground, std::uint8_t color
 // The screen as lines for the normal screen when the program has ended: every row up to the last
 // one that is not blank, each without its trailing blanks, cells of the console's ordinary
 // colours (07h) in the terminal's default colours, and every line ending in the default colours.
+// Full blocks in a VGA colour are blanks in that colour, as on the screen before.
 std::string finalScreenText(const Frame& frame, ColorDepth depth);
 
 }  // namespace platform::terminal

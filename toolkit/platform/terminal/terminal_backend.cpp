@@ -59,6 +59,22 @@ bool sameTerminal(int a, int b) {
   return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_rdev == second.st_rdev;
 }
 
+// Whether a cell of `frame` blinks where the viewer can see it.
+bool anyCellBlinks(const Frame& frame) {
+  if (!frame.blinkEnabled) return false;
+  for (std::size_t i = 0; i < frame.cells.size(); i += 2) {
+    const std::uint8_t code = frame.cells[i];
+    const bool blank = code == 0x00 || code == 0x20 || code == 0xFF;
+    if ((frame.cells[i + 1] & 0x80) != 0 && !blank) return true;
+  }
+  return false;
+}
+
+// The next moment after `t` when the blink phase flips.
+Nanos nextFlip(Nanos t) {
+  return (t / kBlinkHalfPeriodNs + 1) * kBlinkHalfPeriodNs;
+}
+
 class TerminalBackend final : public Backend {
  public:
   TerminalBackend(const TerminalOptions& options, bool inTty, bool outTty, ColorDepth depth)
@@ -86,6 +102,10 @@ class TerminalBackend final : public Backend {
 
   void refresh(const Frame& frame, RefreshReason reason) override {
     handleSignals();
+    // The show sleeps only until its next event: when something blinks, the next flip of the
+    // blink must wake it, so the blink keeps its beat.
+    if (reason == RefreshReason::Idle)
+      nextBlinkFlipNs_ = anyCellBlinks(frame) ? nextFlip(frame.now) : -1;
     if (!taken_ || tooSmall_) return;
     if (reason == RefreshReason::Poll && frame.now < nextFrameNs_) return;
     out_.clear();
@@ -113,6 +133,8 @@ class TerminalBackend final : public Backend {
   }
 
   void waitForInput(Nanos timeout) override {
+    if (nextBlinkFlipNs_ >= 0)
+      timeout = std::min(timeout, std::max<Nanos>(0, nextBlinkFlipNs_ - now()));
     if (const std::optional<Nanos> due = decoder_.deadline()) {
       timeout = std::max<Nanos>(0, std::min(timeout, *due - steadyNanos()));
     }
@@ -367,7 +389,8 @@ class TerminalBackend final : public Backend {
   bool retakePending_ = false;
   bool finished_ = false;
   bool outputBroken_ = false;
-  Nanos nextFrameNs_ = 0;  // machine time from which a polled frame may be presented
+  Nanos nextFrameNs_ = 0;       // machine time from which a polled frame may be presented
+  Nanos nextBlinkFlipNs_ = -1;  // when the blink next changes the screen, or -1
 };
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "toolkit/platform/png.h"
+#include "toolkit/platform/quiet_libraries.h"
 #include "toolkit/platform/window/presenters.h"
 #include "toolkit/platform/window/sdl_keys.h"
 #include "toolkit/platform/window/window_layout.h"
@@ -72,7 +73,8 @@ struct WindowThread::Impl {
   bool dirty = true;        // the window needs drawing
   Clock::time_point lastPresent{};
   std::uint64_t presented = 0;
-  std::uint8_t lastScan = 0;  // the scan code of the last key pressed
+  bool showPictureTaken = false;  // a picture of the show's has come
+  std::uint8_t lastScan = 0;      // the scan code of the last key pressed
   std::optional<Clock::time_point> titleResetAt;
 
   void run(std::promise<std::string>& opened);
@@ -93,7 +95,13 @@ struct WindowThread::Impl {
 // --- the window thread ---------------------------------------------------------------------------
 
 void WindowThread::Impl::run(std::promise<std::string>& opened) {
-  const std::string error = openWindow();
+  std::string error;
+  {
+    // The display libraries' complaints (no Wayland runtime directory, a graphics driver that
+    // is missing) are no concern of the viewer's; the message on failure says what matters.
+    const QuietStderr quiet;
+    error = openWindow();
+  }
   opened.set_value(error);  // `opened` is gone after this
   if (!error.empty()) {
     closeWindow();
@@ -136,6 +144,7 @@ void WindowThread::Impl::run(std::promise<std::string>& opened) {
 }
 
 std::string WindowThread::Impl::openWindow() {
+  silenceSdlLog();
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's own pixels are the window's, not an OpenGL texture in disguise.
@@ -295,6 +304,9 @@ void WindowThread::Impl::takePicture() {
   const ChangedRows changed = renderScreen(
       *view, std::span<std::uint32_t, kScreenPixels>(pixels.data(), kScreenPixels), &shown);
   shown = *view;
+  // The show's first picture goes up at once, not a frame interval after the blank window.
+  if (!showPictureTaken) lastPresent = Clock::time_point{};
+  showPictureTaken = true;
   if (changed.empty()) return;
   changedRows.first = std::min(changedRows.first, changed.first);
   changedRows.last = std::max(changedRows.last, changed.last);

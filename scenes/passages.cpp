@@ -1,0 +1,144 @@
+// The routines the summary scenes and their side passages share.
+#include "scenes/passages.h"
+
+#include "effects/kbclear.h"
+#include "show/prompts.h"
+#include "show/show_state.h"
+#include "toolkit/console.h"
+#include "toolkit/platform/ascii.h"
+#include "toolkit/platform/keyboard.h"
+#include "toolkit/transitions.h"
+#include "toolkit/video.h"
+
+namespace scenes {
+namespace {
+
+using show::showState;
+
+constexpr std::uint16_t kScreenBytes = 4000;  // page 0: 80 × 25 cells of two bytes
+constexpr std::int16_t kRequestRow = 25;
+constexpr std::int16_t kRequestColumn = 20;
+
+std::string withCase(std::string key, KeyCase keyCase) {
+  return keyCase == KeyCase::UpperCased ? platform::asciiUpper(key) : key;
+}
+
+}  // namespace
+
+void scrollTeaserIn(std::int16_t textAttr) {
+  scrollCaptionsIn(0, kTeaserLastLine, kTeaserWindow, textAttr);
+}
+
+void scrollPassageCaptionIn(const CaptionWindow& window, std::int16_t textAttr) {
+  const ScrollIn scroll{.block = window.block,
+                        .printRow = window.printRow,
+                        .printColumn = window.block.left,
+                        .tickBetweenLines = false};
+  scrollCaptionsIn(0, window.lastLine, scroll, textAttr);
+}
+
+std::int16_t passageTransitionDelay(TransitionSpeed speed) {
+  std::int16_t delayCount = 0;
+  std::uint16_t videoSegment = 0;
+  std::uint16_t retracePort = 0;
+  toolkit::getSpeedFactor(delayCount, videoSegment, retracePort);
+  if (speed == TransitionSpeed::WholeDelayCount) return delayCount;
+  // Half of an odd count lies between two integers: the even one is taken.
+  int half = delayCount / 2;
+  if (delayCount % 2 != 0 && half % 2 != 0) ++half;
+  return static_cast<std::int16_t>(half);
+}
+
+void saveScreenForPassage() {
+  std::int16_t delayCount = 0;
+  std::uint16_t videoSegment = 0;
+  std::uint16_t retracePort = 0;
+  toolkit::getSpeedFactor(delayCount, videoSegment, retracePort);
+  toolkit::moveBytes(videoSegment, 0, kScreenBytes, show::savedScreenSegment(), 0);
+}
+
+void drawIntoPictureBuffer(const toolkit::ScreenImage& picture) {
+  toolkit::setScreenTarget(show::pictureBufferSegment());
+  toolkit::drawImage(picture, 0, 0);
+  toolkit::setScreenTarget(0);
+}
+
+void revealPictureBuffer(Transition transition, std::int16_t delay) {
+  toolkit::locate(1, 1);
+  transition(show::pictureBufferSegment(), delay);
+}
+
+void revealPicture(const toolkit::ScreenImage& picture, Transition transition, std::int16_t delay) {
+  drawIntoPictureBuffer(picture);
+  revealPictureBuffer(transition, delay);
+}
+
+void openPassage(const toolkit::ScreenImage& picture, Transition transition, std::int16_t delay) {
+  saveScreenForPassage();
+  revealPicture(picture, transition, delay);
+}
+
+void endPassage(Transition transition, std::int16_t delay) {
+  toolkit::shadowOff();
+  transition(show::savedScreenSegment(), delay);
+}
+
+Rect bubbleSave(const toolkit::ScreenImage& picture, std::int16_t slot, SaveMargin margin) {
+  Rect rect;
+  toolkit::measureNextImage();
+  toolkit::drawImage(picture, 0, 0);
+  toolkit::getImageRect(rect.top, rect.left, rect.bottom, rect.right);
+  if (margin == SaveMargin::Shadow) {
+    rect.bottom = static_cast<std::int16_t>(rect.bottom + 1);
+    rect.right = static_cast<std::int16_t>(rect.right + 2);
+  }
+  saveRect(slot, rect);
+  toolkit::drawImage(picture, 0, 0);
+  return rect;
+}
+
+void boxedNote(const toolkit::ScreenImage& picture, std::int16_t countdown, NoteShadow shadow) {
+  const Rect saved = bubbleSave(picture, kNoteSlot, SaveMargin::Shadow);
+  if (shadow == NoteShadow::OffAfterDrawing) toolkit::shadowOff();
+  show::continuePromptDark(countdown);
+  restoreRect(kNoteSlot, saved);
+}
+
+std::string waitForViewerKey(KeyCase keyCase, platform::WaitKind kind) {
+  // Nothing but a key ends it: no countdown, no Fast Mode or AutoDemo answer.
+  platform::viewerWait(kind, platform::WaitEnd::ViewerOnly);
+  std::string key;
+  while (key.empty())
+    key = withCase(platform::inkey(), keyCase);
+  return key;
+}
+
+void readKeystroke(std::string& pressedKey) {
+  pressedKey = waitForViewerKey(KeyCase::AsTyped, platform::WaitKind::KeyRequest);
+}
+
+void keyRequest(std::string& pressedKey, std::string_view text, std::int16_t attr,
+                std::string_view key) {
+  toolkit::printAt(text, 0, kRequestRow, kRequestColumn, attr);
+  while (platform::asciiUpper(pressedKey) != key)
+    readKeystroke(pressedKey);
+}
+
+std::string keyWait(KeyCase keyCase, std::optional<AutoAnswer> autoAnswer) {
+  effects::KBCLEAR();
+  if (!autoAnswer || showState.autoDemo != 1)
+    return waitForViewerKey(keyCase, platform::WaitKind::KeyWait);
+  std::int16_t countdown = autoAnswer->seconds;
+  platform::viewerWait(platform::WaitKind::KeyWait, platform::WaitEnd::ByItself, countdown);
+  std::string answer;
+  do {
+    answer = withCase(platform::inkey(), keyCase);
+    show::waitSecondsSub(1);
+    --countdown;
+    // A countdown given as 0 or less answers after its first second.
+    if (countdown <= 0) answer = std::string(autoAnswer->answer);
+  } while (answer.empty());
+  return answer;
+}
+
+}  // namespace scenes

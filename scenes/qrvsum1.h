@@ -1,0 +1,39 @@
+// What the QRVSUM1 module shares with its plotter passage: the colour set and the passage's
+// entry, with the module's values it reads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace scenes::qrvsum1 {
+
+struct ColorSet {
+  std::int16_t closingBorder = 0;  // the closing box's border; the plotter cable put back
+  std::int16_t unitNormal = 0;     // the plotter office's units at rest
+  std::int16_t closingText = 0;    // the closing box, the teasers and their scroll fill
+  std::int16_t captionText = 0;    // the passages' captions and their scroll fill
+  std::int16_t handshake = 0;      // the handshake's words and arrows
+  std::int16_t toPlotter = 0;      // arrows running towards the plotter; a busy unit
+  std::int16_t fromPlotter = 0;    // arrows running back from the plotter
+};
+
+inline constexpr ColorSet kColour{.closingBorder = 12,
+                                  .unitNormal = 11,
+                                  .closingText = 14,
+                                  .captionText = 63,
+                                  .handshake = 14,
+                                  .toPlotter = 9,
+                                  .fromPlotter = 13};
+inline constexpr ColorSet kMono{.closingBorder = 15,
+                                .unitNormal = 15,
+                                .closingText = 15,
+                                .captionText = 15,
+                                .handshake = 15,
+                                .toPlotter = 15,
+                                .fromPlotter = 7};
+
+// The plotter passage, run when the viewer asks for more at the plotter teaser. `answerKey` is
+// the scene's: the key given at the passage's yes-or-no question.
+void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::string& answerKey);
+
+}  // namespace scenes::qrvsum1
