@@ -4,7 +4,7 @@
 // switchboxes (with the story of an office that bought one switchbox after another).
 #include "scenes/qrvsum3.h"
 #include "scenes/conventions.h"
-#include "scenes/qrvsum3_passages.h"
+#include "scenes/passages.h"
 #include "scenes/scenes.h"
 #include "screens/library.h"
 #include "show/prompts.h"
@@ -55,7 +55,7 @@ void QRVSUM3() {
   const ColorSet& colors = showState.colorMode == 1 ? kColour : kMono;
   initWindowStore();
   if (showState.colorMode == 0) toolkit::monoMapOn();
-  const std::int16_t transitionDelay = wholeDelayCount();
+  const std::int16_t transitionDelay = passageTransitionDelay(TransitionSpeed::WholeDelayCount);
 
   // 1. Proven technology.
   setCaptions(1, {

@@ -4,13 +4,14 @@
 // last six computers crowd one central box until it slows down, breaks down and leaves everyone
 // idle; a summary then shows how the QRVs avoid all of it.
 #include <initializer_list>
+#include <iterator>
 #include <string_view>
 
 #include "animation/tick_animation.h"
 #include "effects/sound.h"
 #include "scenes/conventions.h"
+#include "scenes/passages.h"
 #include "scenes/qrvsum3.h"
-#include "scenes/qrvsum3_passages.h"
 #include "screens/library.h"
 #include "show/prompts.h"
 #include "show/show_state.h"
