@@ -15,6 +15,7 @@
 #include "show/show_state.h"
 #include "tests/harness.h"
 #include "tests/speaker_capture.h"
+#include "tests/summary_scenes.h"
 #include "toolkit/platform/machine.h"
 
 namespace {
@@ -24,23 +25,6 @@ using harness::rowText;
 using harness::Screen;
 using platform::WaitKind;
 using show::showState;
-
-struct Modes {
-  std::int16_t color = 1;
-  std::int16_t fast = 0;
-  std::int16_t silent = 0;
-  std::int16_t autoDemo = 0;
-};
-
-// The scene as the show enters it, over a screen that tells every cell apart.
-void enterScene(const Modes& modes) {
-  showState.colorMode = modes.color;
-  showState.fastMode = modes.fast;
-  showState.silentMode = modes.silent;
-  showState.autoDemo = modes.autoDemo;
-  showState.soundLevel = modes.silent == 1 ? 0 : 2;
-  harness::fillLetterPattern();
-}
 
 // The keys that reach the switchbox story: past the first three teasers, M at the fourth.
 constexpr const char* kToTheStory = "x x x M ";
@@ -115,8 +99,9 @@ class Qrvsum3 : public ::testing::Test {
 
 // Columns first..last of a row's attributes on `screen`, as hex digits.
 std::string attrs(const Screen& screen, int row, int first, int last) {
-  return rowAttrs(screen, row).substr(static_cast<std::size_t>(first - 1) * 2,
-                                      static_cast<std::size_t>(last - first + 1) * 2);
+  return rowAttrs(screen, row)
+      .substr(static_cast<std::size_t>(first - 1) * 2,
+              static_cast<std::size_t>(last - first + 1) * 2);
 }
 
 std::string repeat(const char* text, int times) {
@@ -138,7 +123,7 @@ const std::vector<WaitKind> kTeaserKinds = {WaitKind::PromptDark, WaitKind::Prom
 
 TEST_F(Qrvsum3, AutoDemoShowsTheFourTeasersOnly) {
   harness::ShowHarness machine;
-  enterScene({.autoDemo = 1});
+  harness::startScene({.autoDemo = 1});
   // Line 0 belongs to the scenes before: it scrolls in first and ends on row 3.
   show::captionLines[0] = "    (left by the scene before)";
   scenes::QRVSUM3();
@@ -156,7 +141,7 @@ TEST_F(Qrvsum3, AutoDemoShowsTheFourTeasersOnly) {
 
 TEST_F(Qrvsum3, MAtAPlainTeaserOnlyGoesOn) {
   harness::ShowHarness machine("M x M x");
-  enterScene({});
+  harness::startScene({});
   scenes::QRVSUM3();
   EXPECT_EQ(kindsOf(machine.waits()), kTeaserKinds);
   EXPECT_EQ(showState.moreWanted, 0);
@@ -164,13 +149,13 @@ TEST_F(Qrvsum3, MAtAPlainTeaserOnlyGoesOn) {
 
 TEST_F(Qrvsum3, TheCustomersPassagePilesUpItsBoxesAndBringsTheScreenBack) {
   harness::ShowHarness plain("x x x x");
-  enterScene({});
+  harness::startScene({});
   scenes::QRVSUM3();
   const Screen withoutPassage = plain.waits()[2].screen;
 
   harness::ShowHarness machine(keys("x M", 8) + " x x");
   harness::SpeakerCapture speaker;
-  enterScene({});
+  harness::startScene({});
   scenes::QRVSUM3();
   const std::vector<harness::Wait>& waits = machine.waits();
   ASSERT_EQ(waits.size(), 12u);
@@ -204,12 +189,12 @@ TEST_F(Qrvsum3, TheCustomersPassagePilesUpItsBoxesAndBringsTheScreenBack) {
 
 TEST_F(Qrvsum3, TheStoryRunsItsPromptsAndLeavesTheScreenAsItFoundIt) {
   harness::ShowHarness plain("x x x x");
-  enterScene({});
+  harness::startScene({});
   scenes::QRVSUM3();
   const Screen withoutStory = harness::visibleScreen();
 
   harness::ShowHarness machine(keys(kToTheStory, kStoryPrompts));
-  enterScene({});
+  harness::startScene({});
   scenes::QRVSUM3();
   std::vector<int> countdowns;
   for (std::size_t i = kTeasers; i < machine.waits().size(); ++i) {
@@ -227,7 +212,7 @@ TEST_F(Qrvsum3, TheStoryRunsItsPromptsAndLeavesTheScreenAsItFoundIt) {
 
 TEST_F(Qrvsum3, TheFiveOutgrownSwitchesEndUpStackedInTheCorner) {
   harness::ShowHarness machine(keys(kToTheStory, kStoryPrompts));
-  enterScene({});
+  harness::startScene({});
   scenes::QRVSUM3();
   const Screen& corner = storyWait(machine, kSettled).screen;
   struct Stored {
@@ -291,7 +276,7 @@ std::vector<std::uint32_t> stepIntervals(
 struct StoryRun {
   explicit StoryRun(std::int16_t silent) : machine(std::string(kToTheStory) + "D") {
     recorder = recordEveryTick();
-    enterScene({.silent = silent});
+    harness::startScene({.silent = silent});
     scenes::QRVSUM3();
   }
   harness::ShowHarness machine;
@@ -407,11 +392,11 @@ TEST_F(Qrvsum3, FastModeSkipsOnlyTheBlinksThePauseBeforeTheEyesAndTheCongestionW
   // clang-format on
   constexpr std::uint32_t kFlashTicks = 9;
   harness::ShowHarness normal(keys(kToTheStory, kStoryPrompts));
-  enterScene({});
+  harness::startScene({});
   scenes::QRVSUM3();
   // F at the story's first prompt: the rest runs in Fast Mode, which also silences it.
   harness::ShowHarness fast(std::string(kToTheStory) + "F");
-  enterScene({});
+  harness::startScene({});
   scenes::QRVSUM3();
   ASSERT_EQ(normal.waits().size(), fast.waits().size());
   for (const Case& c : cases) {
@@ -437,12 +422,11 @@ TEST_F(Qrvsum3, TheBlinksAndCaptionsFollowTheColourSet) {
   };
   for (const Case& c : {Case{1, "8c", "3f"}, Case{0, "8f", "0f"}}) {
     harness::ShowHarness machine(keys(kToTheStory, kStoryPrompts));
-    enterScene({.color = c.color});
+    harness::startScene({.color = c.color});
     scenes::QRVSUM3();
     const Screen& broken = storyWait(machine, kBreakdown).screen;
     for (int row = 7; row <= 8; ++row) {
-      EXPECT_EQ(attrs(broken, row, 37, 43), repeat(c.blink, 7))
-          << "colour " << c.color;
+      EXPECT_EQ(attrs(broken, row, 37, 43), repeat(c.blink, 7)) << "colour " << c.color;
     }
     EXPECT_EQ(attrs(broken, 18, 24, 24), c.caption) << "colour " << c.color;
     // The six computers idle again: the busy screens and lamps are gone.
