@@ -25,6 +25,7 @@ from pngio import read_png  # noqa: E402
 from xwdio import read_xwd  # noqa: E402
 
 DEMO = None
+LATE_WAKEUP = None  # the library that holds SDL's wake-ups of the window thread up
 SKIPPED = 77
 SCREEN_W, SCREEN_H = 1600, 1200
 CELL_W, CELL_H = 9, 16
@@ -362,6 +363,31 @@ class WindowTest(CardTest):
         demo.process.send_signal(signal.SIGTERM)
         self.assertEqual(demo.finish(timeout=5), 128 + signal.SIGTERM)
 
+    def test_a_wake_up_that_arrives_after_the_window_is_gone_is_no_error(self):
+        # SDL's wake-ups of the window thread reach the X server after the window is gone (the
+        # preloaded library makes sure of it): the program still ends as it should, with status
+        # 0 for the key, and no X error. While the title tells of a screenshot the window thread
+        # waits a second at most, so it does not need the wake-ups to see the program end.
+        if LATE_WAKEUP is None:
+            self.skipTest("no library to hold the wake-ups back (it needs Xlib's headers)")
+        folder = tempfile.mkdtemp(dir=self.tmp)
+        trigger = os.path.join(folder, "late")
+        asan = os.environ.get("ASAN_OPTIONS", "")
+        demo = Demo(self.xvfb, "card", "--scale=1", cwd=folder,
+                    env={"LD_PRELOAD": LATE_WAKEUP, "QUORVANE_LATE_WAKEUPS": trigger,
+                         "ASAN_OPTIONS": asan + ":verify_asan_link_order=0"})
+        demo.wait_for("wait key-wait")
+        demo.window()
+        demo.key("F12")
+        deadline = time.monotonic() + 10
+        while not glob.glob(os.path.join(folder, "quorvane-*.png")) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        open(trigger, "w").close()
+        demo.key("x")
+        self.assertEqual(demo.finish(), 0, demo.stderr)
+        self.assertIn(b"a wake-up held back", demo.stderr)
+        self.assertNotIn(b"X Error", demo.stderr)
+
     def test_closing_the_window_or_a_signal_ends_the_program_at_once(self):
         png_path = os.path.join(self.tmp, "closed.png")
         demo = Demo(self.xvfb, "card", "--scale=1", f"--png={png_path}")
@@ -469,8 +495,12 @@ def close_window(display, window):
 
 
 def main():
-    global DEMO
+    global DEMO, LATE_WAKEUP
     DEMO = sys.argv.pop(1)
+    if "--late-wakeup" in sys.argv:
+        at = sys.argv.index("--late-wakeup")
+        LATE_WAKEUP = sys.argv[at + 1]
+        del sys.argv[at:at + 2]
     for tool in ("Xvfb", "xdotool", "xwd"):
         if shutil.which(tool) is None:
             print(f"skipped: {tool} is not installed (scripts/deps installs it)")

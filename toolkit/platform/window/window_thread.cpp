@@ -25,6 +25,7 @@
 #include "toolkit/platform/window/presenters.h"
 #include "toolkit/platform/window/sdl_keys.h"
 #include "toolkit/platform/window/window_layout.h"
+#include "toolkit/platform/window/x_errors.h"
 
 namespace platform::window {
 namespace {
@@ -149,6 +150,7 @@ std::string WindowThread::Impl::openWindow() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's own pixels are the window's, not an OpenGL texture in disguise.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  passOverSendsToGoneWindows();  // before SDL takes the X error handler over
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return std::string("cannot open the window: ") + SDL_GetError();
   }
