@@ -33,6 +33,44 @@ import pyte
 
 PROBE = None
 SHOW = None
+# How much longer everything may take than in the optimised build: the build with the sanitizers
+# runs some three times slower, and more on a loaded machine. Deadlines are for what must come;
+# a wait that ends when its condition holds costs nothing more for being generous.
+TIME_SCALE = float(os.environ.get("QUORVANE_TEST_TIME_SCALE", "1"))
+
+
+def seconds(base):
+    """A deadline of `base` seconds in the optimised build, scaled for this one."""
+    return base * TIME_SCALE
+
+
+def process_state(pid):
+    """The state letter of process `pid` in /proc (S while it sleeps, R while it runs), or None
+    once it is gone."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return None
+
+
+def bytes_read(pid):
+    """How many bytes process `pid` has read with read(2) so far."""
+    with open("/proc/%d/io" % pid) as f:
+        for line in f:
+            if line.startswith("rchar:"):
+                return int(line.split()[1])
+    raise AssertionError("no rchar for %d" % pid)
+
+
+def wait_until(condition, timeout=10.0):
+    """Whether `condition` holds within `timeout` seconds (scaled), looking every 20 ms."""
+    deadline = time.monotonic() + seconds(timeout)
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.02)
+    return True
 
 # Code page 437 as the terminal shows it: the graphic glyphs of the control codes, 0x00 and 0xFF
 # as blanks.
@@ -119,7 +157,7 @@ class FrameReplayer:
             log_path = os.path.join(tmp, "frames.log")
             argv = [PROBE, "frames", log_path, which] + ([str(count)] if count else [])
             result = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                    env=environment(depth), timeout=120)
+                                    env=environment(depth), timeout=seconds(120))
             with open(log_path, "rb") as f:
                 log = f.read()
         return result, log
@@ -249,7 +287,7 @@ class PtyTerminal:
         return True
 
     def wait_for(self, condition, timeout=10.0):
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + seconds(timeout)
         while time.monotonic() < deadline:
             if condition():
                 return True
@@ -260,16 +298,12 @@ class PtyTerminal:
         return condition()
 
     def wait_for_prompt(self, row):
-        """Waits for the prompt on terminal row `row`, and for its flash to end: a prompt empties
-        the keyboard buffer when it starts to wait."""
-        found = self.wait_for(lambda: "Press any key" in self.text(row))
-        self.settle(0.5)
-        return found
-
-    def settle(self, seconds):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            self.pump(0.02)
+        """Waits until the prompt on terminal row `row` waits for its key. A prompt empties the
+        keyboard buffer when it starts to wait, after its flash, so a key typed before then is
+        lost: its "(ESC quits)" comes after the flash, and the probe sleeps again only once it
+        has emptied the buffer."""
+        return (self.wait_for(lambda: "(ESC quits)" in self.text(row)) and
+                self.wait_for(lambda: process_state(self.pid) == "S"))
 
     def text(self, row):
         """Row `row` (1-based, terminal rows) of the screen."""
@@ -293,7 +327,7 @@ class PtyTerminal:
             pass
 
     def wait_exit(self, timeout=10.0):
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + seconds(timeout)
         while not self.exited():
             if time.monotonic() > deadline:
                 os.kill(self.pid, signal.SIGKILL)
@@ -339,9 +373,6 @@ class Screen(unittest.TestCase):
         self.assertEqual(shown.data, " ")
         return shown.bg
 
-    def prompt_shown(self):
-        return "Press any key to continue..." in self.term.text(self.top + 24)
-
     def test_glyphs_colours_blink_and_the_last_screen(self):
         term = self.term
         self.assertTrue(term.wait_for_prompt(self.top + 24), term.screen_text())
@@ -364,7 +395,7 @@ class Screen(unittest.TestCase):
         self.assertEqual(self.cell(22, 20).fg, "aa5500")
         # Blink: both phases are seen, the dark one in the background colour.
         phases = set()
-        deadline = time.monotonic() + 1.5
+        deadline = time.monotonic() + seconds(5)
         while time.monotonic() < deadline and len(phases) < 2:
             term.pump(0.02)
             phases.add(self.cell(22, 10).fg)
@@ -387,8 +418,7 @@ class Screen(unittest.TestCase):
 
     def test_an_unchanged_screen_writes_nothing(self):
         term = self.term
-        self.assertTrue(term.wait_for(self.prompt_shown))
-        term.pump(0.3)
+        self.assertTrue(term.wait_for_prompt(self.top + 24), term.screen_text())
         # Only the blinking word changes while the show waits: a few bytes a phase.
         before = len(term.output)
         deadline = time.monotonic() + 1.0
@@ -419,28 +449,34 @@ class Keys(unittest.TestCase):
         with tempfile.TemporaryDirectory() as tmp:
             log = os.path.join(tmp, "keys.log")
             term = PtyTerminal([PROBE, "keys", log])
+
+            def logged():
+                with open(log) as f:
+                    return [line[:5] for line in f.read().split("\n") if line]
+
+            def type_key(data, key):
+                # One key at a time, each read before the next: the keyboard buffer holds 15.
+                term.send(data)
+                expected.append(key)
+                self.assertTrue(term.wait_for(lambda: len(logged()) == len(expected)),
+                                (logged(), expected))
+
             try:
                 self.assertTrue(term.wait_for(lambda: "Type keys" in term.screen_text()))
                 expected = []
                 for data, key in self.CASES:
-                    term.send(data)
-                    expected.append(key)
-                    term.pump(0.03)
-                # A sequence split over two reads, and a lone Esc resolved by its timeout.
+                    type_key(data, key)
+                # A sequence split over two reads (the second part sent once the probe has read
+                # the first), and a lone Esc resolved by its timeout before the next key comes.
+                before = bytes_read(term.pid)
                 term.send(b"\x1b[")
-                term.pump(0.06)
-                term.send(b"B")
-                expected.append("e0 50")
-                term.pump(0.05)
-                term.send(b"\x1b")
-                term.pump(0.4)
-                expected.append("1b 01")
+                self.assertTrue(term.wait_for(lambda: bytes_read(term.pid) >= before + 2))
+                type_key(b"B", "e0 50")
+                type_key(b"\x1b", "1b 01")
                 term.send(b"q")
                 expected.append("71 10")
                 self.assertEqual(term.wait_exit(), 0, term.errors())
-                with open(log) as f:
-                    got = [line[:5] for line in f.read().split("\n") if line]
-                self.assertEqual(got, expected)
+                self.assertEqual(logged(), expected)
             finally:
                 term.close()
 
@@ -539,7 +575,7 @@ class Restore(unittest.TestCase):
     def test_without_a_terminal_it_says_which_displays_work(self):
         for stdin, stdout in ((subprocess.DEVNULL, None), (None, subprocess.PIPE)):
             result = subprocess.run([SHOW], stdin=stdin, stdout=stdout or subprocess.PIPE,
-                                    stderr=subprocess.PIPE, timeout=10)
+                                    stderr=subprocess.PIPE, timeout=seconds(10))
             self.assertEqual(result.returncode, 2)
             self.assertIn(b"--display=headless", result.stderr)
             self.assertIn(b"--display=window", result.stderr)
@@ -548,7 +584,8 @@ class Restore(unittest.TestCase):
     def test_the_virtual_clock_writes_an_80_by_25_stream_to_a_pipe(self):
         # One key for the display check, then AutoDemo runs the show to its end.
         result = subprocess.run([SHOW, "--clock=virtual", "D"], input=b"x",
-                                stdout=subprocess.PIPE, timeout=60, env=environment("direct"))
+                                stdout=subprocess.PIPE, timeout=seconds(60),
+                                env=environment("direct"))
         self.assertEqual(result.returncode, 0)
         self.assertTrue(result.stdout.startswith(b"\x1b[?1049h"))
         # The last screen stays: the elapsed time on row 1 of what the last scene left.
@@ -561,7 +598,7 @@ class Restore(unittest.TestCase):
         # after the x before it has answered the display check, and Esc quits at the next prompt.
         def stream(keys):
             result = subprocess.run([SHOW, "--clock=virtual"], input=keys, stdout=subprocess.PIPE,
-                                    timeout=30, env=environment("direct"))
+                                    timeout=seconds(30), env=environment("direct"))
             return result.returncode, result.stdout
         status, expected = stream(b"xy\x1b")
         self.assertEqual(status, 0)
@@ -618,32 +655,41 @@ class Suspend(unittest.TestCase):
     """Ctrl-Z gives the shell its terminal back; fg brings the show back, redrawn."""
 
     def tmux(self, *args):
-        return subprocess.run(["tmux", "-L", self.socket] + list(args), check=True,
+        return subprocess.run(["tmux", "-S", self.socket] + list(args), check=True,
                               stdout=subprocess.PIPE, text=True).stdout
 
     def capture(self):
         return self.tmux("capture-pane", "-p", "-t", "t")
 
     def wait_for(self, text, timeout=10.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if text in self.capture():
-                return True
-            time.sleep(0.05)
-        return False
+        return wait_until(lambda: text in self.capture(), timeout)
+
+    def probe(self):
+        """The probe's process: the one the pane's shell runs."""
+        return child_of(int(self.tmux("display-message", "-p", "-t", "t", "#{pane_pid}")))
+
+    def wait_for_prompt(self):
+        """As PtyTerminal.wait_for_prompt: the prompt's "(ESC quits)", which comes after its
+        flash, and then the probe asleep, past the emptying of the keyboard buffer."""
+        if not self.wait_for("(ESC quits)"):
+            return False
+        probe = self.probe()
+        return wait_until(lambda: process_state(probe) == "S")
 
     def setUp(self):
         if shutil.which("tmux") is None:
             self.skipTest("tmux is not installed")
-        self.socket = "quorvane-test-%d" % os.getpid()
         self.tmp = tempfile.TemporaryDirectory()
+        # A server of each test's own: one that another test has just told to end may still
+        # be there under the same name, and a new session would go to it.
+        self.socket = os.path.join(self.tmp.name, "tmux")
         self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", "100", "-y", "30",
                   "env", "-i", "PATH=/usr/bin:/bin", "TERM=tmux-256color", "LC_ALL=C.UTF-8",
                   "PS1=$ ", "ASAN_OPTIONS=detect_leaks=0", "bash", "--norc", "--noprofile")
         self.tmux("set-option", "-g", "default-terminal", "tmux-256color")
 
     def tearDown(self):
-        subprocess.run(["tmux", "-L", self.socket, "kill-server"], stderr=subprocess.DEVNULL)
+        subprocess.run(["tmux", "-S", self.socket, "kill-server"], stderr=subprocess.DEVNULL)
         self.tmp.cleanup()
 
     def test_ctrl_z_and_fg(self):
@@ -663,12 +709,11 @@ class Suspend(unittest.TestCase):
         self.assertTrue(self.wait_for("SAME-TTY"), self.capture())
         self.tmux("send-keys", "-t", "t", "clear; fg; echo status=$?", "Enter")
         self.assertTrue(self.wait_for("QUORVANE terminal probe"), self.capture())
-        self.assertTrue(self.wait_for("Press any key"))
+        self.assertTrue(self.wait_for_prompt(), self.capture())
         self.assertIn("☺ ☻ ♥ ♦", self.capture())
-        time.sleep(0.5)  # the prompt empties the keyboard buffer when it starts to wait
         self.tmux("send-keys", "-t", "t", "x")
-        self.assertTrue(self.wait_for("bright"))
-        time.sleep(0.5)
+        self.assertTrue(self.wait_for("bright"), self.capture())
+        self.assertTrue(self.wait_for_prompt(), self.capture())
         self.tmux("send-keys", "-t", "t", "x")
         self.assertTrue(self.wait_for("status=0"), self.capture())
         self.assertIn("Elapsed time:   0.02", self.capture())
@@ -677,39 +722,37 @@ class Suspend(unittest.TestCase):
         self.assertTrue(self.wait_for("SAME-AFTER"), self.capture())
 
     def test_fg_after_running_in_the_background_takes_the_screen_back_at_once(self):
-        # Stopped by Ctrl-Z or by SIGSTOP, continued in the background (with a key typed there,
-        # which the shell reads), then fg: the show is redrawn and answers a key without waiting
-        # for an Enter.
+        # Stopped by Ctrl-Z or by SIGSTOP at the prompt, continued in the background (with a key
+        # typed there, which the shell reads), then fg: the show is redrawn and answers a key
+        # without waiting for an Enter.
         for way in ("Ctrl-Z", "SIGSTOP"):
             with self.subTest(way=way):
                 self.tmux("send-keys", "-t", "t", "clear", "Enter")
                 self.tmux("send-keys", "-t", "t", "%s show" % PROBE, "Enter")
-                self.assertTrue(self.wait_for("Press any key"), self.capture())
-                time.sleep(0.5)
+                self.assertTrue(self.wait_for_prompt(), self.capture())
+                probe = self.probe()
                 if way == "Ctrl-Z":
                     self.tmux("send-keys", "-t", "t", "C-z")
                     self.assertTrue(self.wait_for("Stopped"), self.capture())
                     self.tmux("send-keys", "-t", "t", "clear; bg", "Enter")
                 else:
-                    shell = int(self.tmux("display-message", "-p", "-t", "t", "#{pane_pid}"))
-                    probe = child_of(shell)
                     os.kill(probe, signal.SIGSTOP)
                     self.assertTrue(self.wait_for("Stopped"), self.capture())
                     self.tmux("send-keys", "-t", "t", "clear", "Enter")
                     os.kill(probe, signal.SIGCONT)
-                time.sleep(0.3)
+                self.assertTrue(wait_until(lambda: process_state(probe) in ("S", "R")),
+                                "the probe did not go on in the background")
                 self.tmux("send-keys", "-t", "t", "k")
-                time.sleep(0.3)
                 self.tmux("send-keys", "-t", "t", "C-u")
                 self.tmux("send-keys", "-t", "t", "fg; echo status=$?", "Enter")
-                self.assertTrue(self.wait_for("QUORVANE terminal probe", 3), self.capture())
-                self.assertTrue(self.wait_for("Press any key", 3), self.capture())
-                time.sleep(0.5)
+                self.assertTrue(self.wait_for("QUORVANE terminal probe"), self.capture())
+                self.assertTrue(self.wait_for_prompt(), self.capture())
                 self.tmux("send-keys", "-t", "t", "x")
-                self.assertTrue(self.wait_for("bright", 3), self.capture())
-                time.sleep(0.5)
+                self.assertTrue(self.wait_for("bright"), self.capture())
+                self.assertTrue(self.wait_for_prompt(), self.capture())
                 self.tmux("send-keys", "-t", "t", "x")
                 self.assertTrue(self.wait_for("status=0"), self.capture())
+
 
 def replay(stream_path, log_path, depth):
     """For the benchmark: how many cells, summed over all frames, differ when the stream written
