@@ -30,14 +30,17 @@ LEFTWARD = {"─«──«──«", "«──«──«─", "──«──«�
 
 class Terminal(unittest.TestCase):
     def test_the_marks_move_in_the_terminal_for_a_few_kilobytes_a_second(self):
-        from test_terminal import PtyTerminal
+        from test_terminal import PtyTerminal, seconds
         term = PtyTerminal([PROBE], rows=25, columns=80)
         try:
             self.assertTrue(term.wait_for_prompt(25), term.screen_text())
             rightward, leftward = set(), set()
             before = len(term.output)
+            # Two seconds at least, for the rate, and until every phase showed.
             started = time.monotonic()
-            while time.monotonic() - started < 2.0:
+            while time.monotonic() - started < 2.0 or (
+                    (rightward, leftward) != (RIGHTWARD, LEFTWARD) and
+                    time.monotonic() - started < seconds(10)):
                 term.pump(0.01)
                 rightward.add(term.text(13)[29:37])
                 leftward.add(term.text(12)[29:37])
@@ -89,7 +92,7 @@ class Window(unittest.TestCase):
             scale = wt.window_size(self.xvfb, window)[0] // 720
             # Once the diagram is up, every screenshot shows one of the phases.
             seen = []
-            deadline = time.monotonic() + 4
+            deadline = time.monotonic() + wt.seconds(10)
             while time.monotonic() < deadline and len(set(seen)) < 6:
                 shot = self.cables(wt.screenshot(self.xvfb, window), scale)
                 if shot in self.references:

@@ -12,7 +12,9 @@
 // screen.
 // It prints one line an event, flushed: "presented N" when frame N reached the window,
 // "first-frame-ms X", "drawn" when the card is complete, "wait KIND" when the show waits for the
-// viewer (KIND as in the screen log), "echo" when the key loop starts,
+// viewer (KIND as in the screen log), "looking" when it then first looks for a key (past a
+// prompt's emptying of the keyboard buffer, so a key typed now is read), "echo" when the key
+// loop starts,
 // "read AA SS FF" (ASCII, scan code, shift byte, hex) for each key read, and
 // "typed AA SS FF MICROSECONDS" for each key the window typed, with its latency.
 #include <chrono>
@@ -63,10 +65,15 @@ class Announcer final : public platform::Backend {
   }
   void pumpInput() override { inner_->pumpInput(); }
   void waitForInput(platform::Nanos timeout) override { inner_->waitForInput(timeout); }
-  void keyboardLook() override { inner_->keyboardLook(); }
+  void keyboardLook() override {
+    inner_->keyboardLook();
+    if (!lookedSinceWait_) say("looking");
+    lookedSinceWait_ = true;
+  }
   void viewerWait(const platform::WaitRecord& record, const platform::Frame& frame) override {
     inner_->viewerWait(record, frame);
     say("wait " + std::string(platform::waitKindName(record.kind)));
+    lookedSinceWait_ = false;
   }
   void consoleText(std::string_view text) override { inner_->consoleText(text); }
   bool holdLastScreen(const platform::Frame& frame, int& status) override {
@@ -81,7 +88,8 @@ class Announcer final : public platform::Backend {
 
  private:
   std::unique_ptr<platform::Backend> inner_;
-  bool holding_ = false;  // whether the last screen is being held
+  bool holding_ = false;         // whether the last screen is being held
+  bool lookedSinceWait_ = true;  // whether the show looked for a key since it last waited
 };
 
 void put(std::string_view text, int row, int col, int attr) {

@@ -30,6 +30,17 @@ SKIPPED = 77
 SCREEN_W, SCREEN_H = 1600, 1200
 CELL_W, CELL_H = 9, 16
 
+# How much longer everything may take than in the optimised build (the build with the
+# sanitizers is some three times slower, a loaded machine slower still). Deadlines are for what
+# must come: a wait that ends when its condition holds costs nothing more for being generous.
+TIME_SCALE = float(os.environ.get("QUORVANE_TEST_TIME_SCALE", "1"))
+
+
+def seconds(base):
+    """A deadline of `base` seconds in the optimised build, scaled for this one."""
+    return base * TIME_SCALE
+
+
 BLACK = (0, 0, 0)
 VGA = [(0x00, 0x00, 0x00), (0x00, 0x00, 0xAA), (0x00, 0xAA, 0x00), (0x00, 0xAA, 0xAA),
        (0xAA, 0x00, 0x00), (0xAA, 0x00, 0xAA), (0xAA, 0x55, 0x00), (0xAA, 0xAA, 0xAA),
@@ -50,7 +61,7 @@ class Xvfb:
         os.close(write)
         number = b""
         while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read], [], [], 20)
+            ready, _, _ = select.select([read], [], [], seconds(20))
             chunk = os.read(read, 16) if ready else b""
             if not chunk:
                 raise RuntimeError("Xvfb did not start")
@@ -91,7 +102,7 @@ class Demo:
 
     def wait_for(self, prefix, timeout=20):
         """The next line that starts with `prefix`, after the line the last call found."""
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + seconds(timeout)
         while True:
             while self.cursor < len(self.lines):
                 line = self.lines[self.cursor]
@@ -105,16 +116,18 @@ class Demo:
     def window(self):
         out = subprocess.run(["xdotool", "search", "--sync", "--pid", str(self.process.pid),
                               "--name", "^QUORVANE"],
-                             env=self.xvfb.env, capture_output=True, text=True, timeout=20)
+                             env=self.xvfb.env, capture_output=True, text=True,
+                             timeout=seconds(20))
         return out.stdout.split()[0]
 
     def key(self, *keys):
         subprocess.run(["xdotool", "key", "--delay", "30", *keys], env=self.xvfb.env,
-                       check=True, timeout=20)
+                       check=True, timeout=seconds(20))
 
     def finish(self, timeout=20):
-        """Its exit status, once it has ended (within `timeout` seconds) and said everything."""
-        deadline = time.monotonic() + timeout
+        """Its exit status, once it has ended (within `timeout` seconds, scaled) and said
+        everything."""
+        deadline = time.monotonic() + seconds(timeout)
         while self._read(0.2) or self.process.poll() is None:
             if time.monotonic() > deadline:
                 self.process.kill()
@@ -128,13 +141,13 @@ class Demo:
 
 def screenshot(xvfb, window):
     data = subprocess.run(["xwd", "-id", window, "-silent"], env=xvfb.env, check=True,
-                          capture_output=True, timeout=20).stdout
+                          capture_output=True, timeout=seconds(20)).stdout
     return read_xwd(data)
 
 
 def window_size(xvfb, window):
     out = subprocess.run(["xdotool", "getwindowgeometry", window], env=xvfb.env,
-                         capture_output=True, text=True, timeout=20).stdout
+                         capture_output=True, text=True, timeout=seconds(20)).stdout
     size = out.split("Geometry:")[1].split()[0]
     return tuple(int(v) for v in size.split("x"))
 
@@ -161,10 +174,11 @@ class CardTest(unittest.TestCase):
         # The renderer's PNG of the test card in both halves of the blink, from headless runs
         # that end 0.1 s (lit) and 0.35 s (dark) into the show.
         cls.card = {}
-        for phase, seconds in (("lit", "0.1"), ("dark", "0.35")):
+        for phase, at in (("lit", "0.1"), ("dark", "0.35")):
             path = os.path.join(cls.tmp, f"card-{phase}.png")
-            subprocess.run([DEMO, "card", "--display=headless", f"--keys=@{seconds}:x",
-                            f"--png={path}"], check=True, capture_output=True, timeout=20)
+            subprocess.run([DEMO, "card", "--display=headless", f"--keys=@{at}:x",
+                            f"--png={path}"], check=True, capture_output=True,
+                           timeout=seconds(20))
             cls.card[phase] = read_png(path)
         assert cls.card["lit"] != cls.card["dark"]
 
@@ -173,16 +187,27 @@ class CardTest(unittest.TestCase):
         cls.xvfb.stop()
         shutil.rmtree(cls.tmp, ignore_errors=True)
 
+    def picture(self, window, scale, origin):
+        """A screenshot of the picture, brought back to scale 1."""
+        return crop(screenshot(self.xvfb, window), origin[0], origin[1], 720, 400, scale)
+
     def shots_until_both_phases(self, demo, window, scale=1, origin=(0, 0)):
-        """Screenshots of the picture (brought back to scale 1), until both blink phases showed."""
-        shots, deadline = [], time.monotonic() + 5
+        """Screenshots of the picture (brought back to scale 1), from the first that shows the
+        card (the window draws what it is handed a frame or so later), until there are eight and
+        both blink phases showed."""
+        deadline = time.monotonic() + seconds(10)
+        first = self.picture(window, scale, origin)
+        while phase_of(first, self.card) is None and time.monotonic() < deadline:
+            time.sleep(0.05)
+            first = self.picture(window, scale, origin)
+        shots = [first]
         while time.monotonic() < deadline:
-            image = screenshot(self.xvfb, window)
-            shots.append(crop(image, origin[0], origin[1], 720, 400, scale))
             if len(shots) >= 4 and len(shots) % 2 == 0:
                 time.sleep(0.13)  # a third of a blink phase, so the phases cannot stay in step
             time.sleep(0.07)
-            if len(shots) >= 8:
+            shots.append(self.picture(window, scale, origin))
+            phases = {phase_of(shot, self.card) for shot in shots}
+            if len(shots) >= 8 and phases >= {"lit", "dark"}:
                 break
         return shots
 
@@ -207,7 +232,6 @@ class WindowTest(CardTest):
         demo.wait_for("wait key-wait")
         window = demo.window()
         self.assertEqual(window_size(self.xvfb, window), (720, 400))
-        time.sleep(0.3)
         shots = self.shots_until_both_phases(demo, window)
         demo.key("x")
         self.assertEqual(demo.finish(), 0)
@@ -228,13 +252,19 @@ class WindowTest(CardTest):
         demo.wait_for("wait key-wait")
         window = demo.window()
         self.assertEqual(window_size(self.xvfb, window), (1440, 800))
-        time.sleep(0.3)
         shots = self.shots_until_both_phases(demo, window, scale=2)
 
         subprocess.run(["xdotool", "windowsize", window, "1000", "500"], env=self.xvfb.env,
-                       check=True)
-        time.sleep(0.5)
-        boxed = screenshot(self.xvfb, window)
+                       check=True, timeout=seconds(20))
+        # Once the window has its new size and has drawn the picture in it.
+        deadline = time.monotonic() + seconds(10)
+        while True:
+            boxed = screenshot(self.xvfb, window)
+            drawn = ((len(boxed[0]), len(boxed)) == (1000, 500) and
+                     phase_of(crop(boxed, 140, 50, 720, 400), self.card) is not None)
+            if drawn or time.monotonic() > deadline:
+                break
+            time.sleep(0.05)
         demo.key("x")
         self.assertEqual(demo.finish(), 0)
         self.assert_card(shots, png_path)
@@ -249,19 +279,26 @@ class WindowTest(CardTest):
         demo.wait_for("wait key-wait")
         window = demo.window()
         self.assertEqual(window_size(self.xvfb, window), (720, 540))
-        time.sleep(0.3)
-        image = screenshot(self.xvfb, window)
+        # The palette's blocks (row 10, two cells a colour from column 44), 540/400 times as high,
+        # once the window has drawn the card.
+        points = [((43 + colour * 2) * CELL_W + CELL_W, int((9 * CELL_H + CELL_H / 2) * 540 / 400))
+                  for colour in range(16)]
+        deadline = time.monotonic() + seconds(10)
+        while True:
+            image = screenshot(self.xvfb, window)
+            shown = [image[y][x] for x, y in points]
+            if shown == VGA or time.monotonic() > deadline:
+                break
+            time.sleep(0.05)
         demo.key("x")
-        self.assertEqual(demo.finish(), 0)
-        # The palette's blocks (row 10, two cells a colour from column 44), 540/400 times as high.
+        self.assertEqual(demo.finish(), 0, demo.stderr)
         for colour in range(16):
-            x = (43 + colour * 2) * CELL_W + CELL_W
-            y = int((9 * CELL_H + CELL_H / 2) * 540 / 400)
-            self.assertEqual(image[y][x], VGA[colour], f"colour {colour}")
+            self.assertEqual(shown[colour], VGA[colour], f"colour {colour}")
 
     def test_keys_reach_the_show_as_bios_keys(self):
         demo = Demo(self.xvfb, "keys", "--scale=1")
         demo.wait_for("wait prompt-light")
+        demo.wait_for("looking")  # the prompt has emptied the keyboard buffer
         demo.window()
         demo.key("x")
         demo.wait_for("echo")
@@ -269,7 +306,7 @@ class WindowTest(CardTest):
                  "KP_Enter", "Escape", "shift+Tab")
         # A key held down repeats, as the keyboard's typematic does.
         subprocess.run(["xdotool", "keydown", "b", "sleep", "1.2", "keyup", "b"],
-                       env=self.xvfb.env, check=True, timeout=20)
+                       env=self.xvfb.env, check=True, timeout=seconds(20))
         demo.key("q")
         self.assertEqual(demo.finish(), 0)
         read = [line[5:] for line in demo.lines if line.startswith("read ")]
@@ -300,6 +337,7 @@ class WindowTest(CardTest):
         try:
             demo = Demo(self.xvfb, "keys", "--scale=1")
             demo.wait_for("wait prompt-light")
+            demo.wait_for("looking")
             demo.window()
             demo.key("x")
             demo.wait_for("echo")
@@ -330,7 +368,7 @@ class WindowTest(CardTest):
         demo.wait_for("wait key-wait")
         demo.window()
         demo.key("F12")
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + seconds(10)
         while not glob.glob(os.path.join(folder, "quorvane-*.png")) and time.monotonic() < deadline:
             time.sleep(0.05)
         time.sleep(0.2)
@@ -346,7 +384,6 @@ class WindowTest(CardTest):
         demo = Demo(self.xvfb, "farewell", "--scale=1", f"--png={png_path}")
         demo.wait_for("holding")
         window = demo.window()
-        time.sleep(0.3)
         shots = self.shots_until_both_phases(demo, window)  # still blinking
         self.assertIsNone(demo.process.poll(), "the window closed with the show")
         demo.key("x")
@@ -379,7 +416,7 @@ class WindowTest(CardTest):
         demo.wait_for("wait key-wait")
         demo.window()
         demo.key("F12")
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + seconds(10)
         while not glob.glob(os.path.join(folder, "quorvane-*.png")) and time.monotonic() < deadline:
             time.sleep(0.05)
         open(trigger, "w").close()
@@ -423,7 +460,7 @@ class WindowManagerTest(CardTest):
         super().setUpClass()
         cls.wm = subprocess.Popen(["openbox", "--sm-disable"], env=cls.xvfb.env,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 20
+        deadline = time.monotonic() + seconds(20)
         while time.monotonic() < deadline:
             root = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                   env=cls.xvfb.env, capture_output=True, text=True).stdout
@@ -438,11 +475,10 @@ class WindowManagerTest(CardTest):
         super().tearDownClass()
 
     def wait_for_size(self, window, size):
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + seconds(10)
         while window_size(self.xvfb, window) != size and time.monotonic() < deadline:
             time.sleep(0.05)
         self.assertEqual(window_size(self.xvfb, window), size)
-        time.sleep(0.3)  # and drawn at that size
 
     def test_fullscreen_at_start_and_alt_enter(self):
         png_path = os.path.join(self.tmp, "full.png")
