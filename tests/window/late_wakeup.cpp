@@ -1,52 +1,57 @@
 // Preloaded into the window demo by its test. SDL wakes the window thread's event wait with an X
 // event that it sends to the window over a second connection to the X server, and the server
-// may take it after requests that the main connection sent later, the window's destruction
-// among them, as happens on a busy machine. Once the file that QUORVANE_LATE_WAKEUPS names
-// exists, this makes it happen every time: the flush after each wake-up is skipped, so the
-// wake-ups reach the server only when SDL closes that connection, after the window is gone.
+// may take one after the window's destruction, which went over the first connection, as happens
+// on a busy machine. This makes it happen every time: when SDL closes the second connection,
+// after the window is gone, the last wake-up goes out once more.
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <mutex>
 
 namespace {
 
 using SendEvent = Status (*)(Display*, Window, Bool, long, XEvent*);
-using Flush = int (*)(Display*);
+using CloseDisplay = int (*)(Display*);
 
-Atom wakeupAtom = None;
-thread_local Display* unflushedWakeup = nullptr;  // the flush that comes next is skipped
-
-bool holdingBack() {
-  const char* trigger = std::getenv("QUORVANE_LATE_WAKEUPS");
-  return trigger != nullptr && access(trigger, F_OK) == 0;
+SendEvent realSendEvent() {
+  static const auto real = reinterpret_cast<SendEvent>(dlsym(RTLD_NEXT, "XSendEvent"));
+  return real;
 }
+
+// The last wake-up: where it went and what it was.
+std::mutex lastWakeupMutex;
+Atom wakeupAtom = None;
+Display* wakeupDisplay = nullptr;
+Window wakeupWindow = 0;
+XEvent wakeupEvent{};
 
 }  // namespace
 
 extern "C" Status XSendEvent(Display* display, Window window, Bool propagate, long mask,
                              XEvent* event) {
-  static const auto real = reinterpret_cast<SendEvent>(dlsym(RTLD_NEXT, "XSendEvent"));
   if (event->type == ClientMessage) {
-    // Looked up once, before anything is held back: the lookup would flush the connection.
+    const std::lock_guard lock(lastWakeupMutex);
     if (wakeupAtom == None) wakeupAtom = XInternAtom(display, "_SDL_WAKEUP", False);
-    if (event->xclient.message_type == wakeupAtom && holdingBack()) unflushedWakeup = display;
+    if (event->xclient.message_type == wakeupAtom) {
+      wakeupDisplay = display;
+      wakeupWindow = window;
+      wakeupEvent = *event;
+    }
   }
-  return real(display, window, propagate, mask, event);
+  return realSendEvent()(display, window, propagate, mask, event);
 }
 
-extern "C" int XFlush(Display* display) {
-  static const auto real = reinterpret_cast<Flush>(dlsym(RTLD_NEXT, "XFlush"));
-  if (display == unflushedWakeup) {
-    unflushedWakeup = nullptr;
-    static bool told = false;
-    if (!told) {
-      constexpr char kTold[] = "late_wakeup: a wake-up held back\n";  // for the test to see
+extern "C" int XCloseDisplay(Display* display) {
+  static const auto real = reinterpret_cast<CloseDisplay>(dlsym(RTLD_NEXT, "XCloseDisplay"));
+  {
+    const std::lock_guard lock(lastWakeupMutex);
+    if (display == wakeupDisplay) {
+      realSendEvent()(display, wakeupWindow, False, NoEventMask, &wakeupEvent);
+      constexpr char kTold[] = "late_wakeup: the last wake-up sent again\n";  // for the test
       [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kTold, sizeof kTold - 1);
-      told = true;
+      wakeupDisplay = nullptr;
     }
-    return 1;
   }
   return real(display);
 }

@@ -401,28 +401,23 @@ class WindowTest(CardTest):
         self.assertEqual(demo.finish(timeout=5), 128 + signal.SIGTERM)
 
     def test_a_wake_up_that_arrives_after_the_window_is_gone_is_no_error(self):
-        # SDL's wake-ups of the window thread reach the X server after the window is gone (the
-        # preloaded library makes sure of it): the program still ends as it should, with status
-        # 0 for the key, and no X error. While the title tells of a screenshot the window thread
-        # waits a second at most, so it does not need the wake-ups to see the program end.
+        # One of SDL's wake-ups of the window thread reaches the X server after the window is
+        # gone (the preloaded library sends the last one again as SDL closes its connection):
+        # the program still ends with its own status and no X error. The card blinks, so the
+        # show hands the window a new picture, with a wake-up, at every phase.
         if LATE_WAKEUP is None:
-            self.skipTest("no library to hold the wake-ups back (it needs Xlib's headers)")
-        folder = tempfile.mkdtemp(dir=self.tmp)
-        trigger = os.path.join(folder, "late")
+            self.skipTest("no library to send a wake-up late (it needs Xlib's headers)")
         asan = os.environ.get("ASAN_OPTIONS", "")
-        demo = Demo(self.xvfb, "card", "--scale=1", cwd=folder,
-                    env={"LD_PRELOAD": LATE_WAKEUP, "QUORVANE_LATE_WAKEUPS": trigger,
+        demo = Demo(self.xvfb, "card", "--scale=1",
+                    env={"LD_PRELOAD": LATE_WAKEUP,
                          "ASAN_OPTIONS": asan + ":verify_asan_link_order=0"})
         demo.wait_for("wait key-wait")
         demo.window()
-        demo.key("F12")
-        deadline = time.monotonic() + seconds(10)
-        while not glob.glob(os.path.join(folder, "quorvane-*.png")) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        open(trigger, "w").close()
+        for _ in range(3):
+            demo.wait_for("presented")
         demo.key("x")
         self.assertEqual(demo.finish(), 0, demo.stderr)
-        self.assertIn(b"a wake-up held back", demo.stderr)
+        self.assertIn(b"the last wake-up sent again", demo.stderr)
         self.assertNotIn(b"X Error", demo.stderr)
 
     def test_closing_the_window_or_a_signal_ends_the_program_at_once(self):
