@@ -39,11 +39,11 @@ const PrinterBeat kPrinterBeats[] = {
     {Printer::Laser,   { 1,  7,  8, 26}, "o2 D", { 1,  7,  8, 26}, 4,
      {" A laser printer", " everyone uses", " for letters,", " contracts and", " proposals.", ""}},
     {Printer::Line,    { 2, 46,  9, 66}, ">D",   { 2, 46,  9, 65}, 4,
-     {" A dot-matrix", " line printer", " for invoices and", " statements, used",
-      " by bookkeeping", " and accounting."}},
+     {" A dot-matrix", " line printer for", " the invoices and", " statements that",
+      " Walter and Felix", " print."}},
     {Printer::Plotter, {14, 21, 21, 40}, "o2 E", {14, 21, 21, 40}, 5,
-     {" A plotter for", " the designer's", " blueprints, and", " the sales", " manager's slide",
-      " graphics."}},
+     {" A plotter for", " the blueprints", " Nora designs and", " the presentation",
+      " graphics Marcus", " shows clients."}},
     {Printer::Report,  {12, 41, 19, 65}, "F",    {12, 41, 19, 65}, 5,
      {" A dot-matrix printer", " always loaded with", " wide green-bar paper,", " which everyone",
       " uses for reports.", ""}},
@@ -134,8 +134,8 @@ void ADDPRT() {
   show::continuePromptLight(15);
 
   // And why this model.
-  setCaptions(2, {"They chose this model for its", "plotter sharing, and because",
-                  "users can exchange electronic", "mail and data files."});
+  setCaptions(2, {"They chose the QRV+ model for", "its plotter sharing, and because",
+                  "users can also exchange", "electronic mail and data files."});
   scrollCaptionsIn(2, 5, kThisModel, colors.boxText);
   show::continuePromptLight(5);
   restoreRect(1, kDecisionSaved);

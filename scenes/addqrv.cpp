@@ -163,17 +163,18 @@ void ADDQRV() {
   cables.chime("────┘"_cp, 12, 75, "G");
   pauseTicks(8);
 
+  // (No wider than column 40, where the note on the terminal opens over this box.)
   setCaptions(10, {"", " Parallel connections are used where", " possible, so the computers unload",
-                   " their print data into the QRVs at", " full speed. That makes computers and",
-                   " the people using them more productive.", ""});
+                   " their print data into the QRVs at", " full speed: computers and the people",
+                   " who use them get more done.", ""});
   specialBenefit(colors, {9, 1, 18, 43}, 16);
   continuePromptLight(15);
 
   // A note on the terminal and its protocol converter.
   paintAttr(0, 20, 76, colors.converterBlink, 2);
-  setCaptions(10, {"", " The accounting manager's terminal", " works with a distant mainframe, so",
-                   " the printer port of his cluster", " controller goes to a protocol",
-                   " converter, which is connected to", " a QRV."});
+  setCaptions(10, {"", " Felix's terminal works with the", " mainframe at head office, so the",
+                   " printer port of his cluster", " controller goes to a protocol",
+                   " converter, which is connected to", " his QRV."});
   openCaptionBox({9, 41, 18, 80}, colors.converter, colors.boxText, 16, showState.soundLevel,
                  "Note", colors.boxText);
   continuePromptLight(15);
@@ -212,9 +213,9 @@ void ADDQRV() {
   cables.chime("─────────────────────────"_cp, 22, 19, "F");
   pauseTicks(8);
 
-  setCaptions(
-      11, {" The network wiring is a", " low-cost, four-wire cable", " you install yourself, at",
-           " $9.95 for each 25 feet.", " Existing building wiring", " may also serve.", ""});
+  setCaptions(11, {" The network wiring is", " low-cost four-wire cable",
+                   " you install yourself:", " $9.95 for each 25 feet.", "",
+                   " Existing building wiring", " can often be used, too."});
   specialBenefit(colors, {9, 1, 19, 29}, 17);
   continuePromptLight(15);
   restoreDiagram();
@@ -223,22 +224,22 @@ void ADDQRV() {
   explain(colors, kNetworkExplained,
           {"", "Last, each QRV is given its", "own ID number: its network", "address."});
   waitSecondsUnlessFast(1);
-  openIdBox(colors, {9, 2, 13, 28}, {" The QRV with the laser", " printer is assigned", " ID 1."});
+  openIdBox(colors, {9, 2, 13, 28}, {" The QRV with the laser", " printer gets ID 1.", ""});
   laserCable(cables, "o1 C");
   openIdBox(colors, {17, 56, 21, 80}, {" The QRV with the", " report printer gets", " ID 2."});
   reportPrinterCable(cables, "G");
   openIdBox(colors, {7, 36, 11, 60}, {" The QRV with the", " invoice printer gets", " ID 3."});
   linePrinterCable(cables, ">D");
-  openIdBox(colors, {17, 27, 21, 50}, {" The QRV with the", " plotter is ID 4.", ""});
+  openIdBox(colors, {17, 27, 21, 50}, {" The QRV with the", " plotter gets ID 4.", ""});
   plotterCable(cables, "G");
 
   // Then for the others.
   continuePromptLight(3);
   explain(colors, kNetworkExplained, {"", "The QRVs without printers", "get their IDs last.", ""});
-  setCaptions(8, {" This QRV is", " assigned ID 5.", ""});
+  setCaptions(8, {" This QRV gets", " ID 5.", ""});
   openCaptionBox({7, 59, 11, 80}, colors.boxBorder, colors.boxText, 10, kSilentBox);
   playUnlessSilent(">C p20");
-  setCaptions(18, {" This QRV is", " assigned ID 6.", ""});
+  setCaptions(18, {" This QRV gets", " ID 6.", ""});
   openCaptionBox({17, 1, 21, 24}, colors.boxBorder, colors.boxText, 20, kSilentBox);
   playUnlessSilent("<F");
 

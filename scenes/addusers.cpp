@@ -116,16 +116,15 @@ void ADDUSERS() {
   setCaptions(8, {"", "You have also seen that:"});
   setCaptions(
       11, {"* A diverse mix of equipment works together", "  in practically any combination.", "",
-           "* Parallel and serial connections, in any", "  combination.", "",
+           "* Parallel and serial connections can be", "  mixed in any combination.", "",
            "* Equipment can stand anywhere in the office."});
   scrollCaptionsIn(8, 17, kSummaryUp, colors.boxText);
   continuePromptLight(7);
 
   // One more thing before the look at the unit itself.
   printAt(std::string(18, static_cast<char>(0xCD)), 0, 7, 11, colors.boxBorder);
-  setCaptions(
-      8, {"", "", "Before looking at how the QRV operates,", "there is one more important aspect",
-          "of office equipment to be", "considered.", "", ""});
+  setCaptions(8, {"", "", "Before we look at how the QRV works,",
+                  "there is one more important point", "to consider.", "", "", ""});
   setCaptions(17, {""});
   scrollCaptionsDown(8, 17, kSummaryDown, colors.boxText);
   continuePromptLight(7);
@@ -137,7 +136,7 @@ void ADDUSERS() {
   // Change is easy.
   setCaptions(10, {"", "Our customers tell us that a main benefit",
                    "of the QRV is how easily it adjusts to",
-                   "changes in the office and its personnel.", ""});
+                   "changes in the office and in its staff.", ""});
   for (std::int16_t row = 11; row <= 14; ++row) {
     printAt(show::captionLines[static_cast<std::size_t>(row)], 0, row, 18, colors.boxText);
   }
@@ -147,9 +146,8 @@ void ADDUSERS() {
   openCaptionBox(kChangeBox, colors.changeBorder, colors.boxText, 8, showState.soundLevel);
   continuePromptLight(3);
   restoreRect(2, kChangeBox);
-  setCaptions(10,
-              {"", "This overview would not be complete", "without a look at how easy it is to add",
-               "users to Tallowfield's computing setup.", ""});
+  setCaptions(10, {"", "This overview would not be complete",
+                   "without a look at how easy it is to add", "new users at Tallowfield.", ""});
   scrollCaptionsIn(10, 14, kAddingUsers, colors.boxText);
   continuePromptLight(10);
   restoreRect(1, kSummaryBox);
@@ -203,14 +201,14 @@ void ADDUSERS() {
   paintAttr(0, 6, 63, colors.labelNormal, 6);
 
   // Their units.
-  tell(colors, " First a QRV is placed at each", " of their desks.");
+  tell(colors, " First, a QRV is placed on each", " of the new desks.");
   waitSecondsUnlessFast(1);
   units.chime(icons::kUnit, 8, 47, "o2 C");
   units.chime(icons::kUnit, 8, 73, "G");
   continuePromptLight(3);
 
   // Their cables.
-  tell(colors, " Next each QRV is connected to", " its computer.");
+  tell(colors, " Next, each QRV is connected to", " its computer.");
   saveRect(2, kOffice);
   waitSecondsUnlessFast(1);
   drawing.print("─┐"_cp, 6, 52);
@@ -223,7 +221,7 @@ void ADDUSERS() {
 
   // The network, along row 15 now.
   restoreRect(2, kOfficeAboveRow24);
-  tell(colors, " Then the QRVs are connected", " to their network.");
+  tell(colors, " Then the new QRVs are linked", " into the network.");
   drawing.print("─────────────┐"_cp, 7, 19);
   drawing.printDown("│"_cp, 8, 14, 32);
   drawing.print("└──────────────"_cp, 15, 32);
@@ -252,7 +250,7 @@ void ADDUSERS() {
   openIdBox(colors, 52, 71, " ID 8.");
   playUnlessSilent("o2F2");
   waitSecondsUnlessFast(2);
-  tell(colors, " The expansion is finished,", " and it was easy.");
+  tell(colors, " That's all: the expansion is", " finished, quickly and easily.");
   continuePromptLight(3);
   restoreRect(2, kOffice);
   restoreRect(1, kStepsBox);
@@ -263,7 +261,7 @@ void ADDUSERS() {
 
   // Now, how the unit works.
   saveRect(1, kHowItWorksBox);
-  setCaptions(10, {"Now for a look at how the QRV", "works, and how you work with", "it."});
+  setCaptions(10, {"Now let's look at how the QRV", "works, and how you work with it.", ""});
   openCaptionBox(kHowItWorksBox, colors.boxBorder, colors.boxText, 12, showState.soundLevel);
   continuePromptLight(5);
   restoreRect(1, kHowItWorksBox);

@@ -88,7 +88,8 @@ void setCaptions(std::int16_t firstRow, std::initializer_list<std::string_view> 
 
 void openCaptionBox(const Rect& box, std::int16_t borderAttr, std::int16_t textAttr,
                     std::int16_t lastCaptionRow, std::int16_t soundSwitch, const std::string& title,
-                    std::int16_t titleAttr, std::int16_t borderStyle) {
+                    std::int16_t titleAttr, std::int16_t borderStyle, std::int16_t shadowChar,
+                    std::int16_t shadowAttr) {
   if (captionWidthCheck) {
     // A line shows after one blank, inside the borders.
     for (std::int16_t row = box.top + 1; row < box.bottom && row <= lastCaptionRow; ++row) {
@@ -96,7 +97,8 @@ void openCaptionBox(const Rect& box, std::int16_t borderAttr, std::int16_t textA
     }
   }
   effects::EXPLBOX(box.top, box.left, box.bottom, box.right, 1.0, borderStyle, borderAttr, textAttr,
-                   0, 7, title, titleAttr, soundSwitch, captionLines, lastCaptionRow);
+                   shadowChar, shadowAttr, title, titleAttr, soundSwitch, captionLines,
+                   lastCaptionRow);
 }
 
 void setCaptionWidthCheck(CaptionWidthCheck check) {
@@ -105,8 +107,13 @@ void setCaptionWidthCheck(CaptionWidthCheck check) {
 
 void scrollCaptionsIn(std::int16_t firstLine, std::int16_t lastLine, const ScrollIn& scroll,
                       std::int16_t textAttr) {
+  scrollCaptionsIn(firstLine, lastLine, scroll, textAttr, textAttr);
+}
+
+void scrollCaptionsIn(std::int16_t firstLine, std::int16_t lastLine, const ScrollIn& scroll,
+                      std::int16_t textAttr, std::int16_t fillAttr) {
   for (std::int16_t line = firstLine; line <= lastLine; ++line) {
-    slideRect(scroll.block, toolkit::kSlideUp, 1, textAttr);
+    slideRect(scroll.block, toolkit::kSlideUp, 1, fillAttr);
     printCaptionLine(line, scroll, textAttr);
   }
 }

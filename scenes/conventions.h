@@ -72,11 +72,13 @@ inline constexpr std::int16_t kSilentBox = 0;
 // The standard caption box: an exploding box over `box` with a double-line border and no shadow,
 // growing one step a tick (also in Fast Mode) and showing captionLines up to lastCaptionRow.
 // A box of another border passes its style (toolkit::kSingleFrame ..., or the character of every
-// border cell: 0 shows the border blank).
+// border cell: 0 shows the border blank); a box with a drop shadow passes the shadow's character
+// and attribute.
 void openCaptionBox(const Rect& box, std::int16_t borderAttr, std::int16_t textAttr,
                     std::int16_t lastCaptionRow, std::int16_t soundSwitch,
                     const std::string& title = "", std::int16_t titleAttr = 7,
-                    std::int16_t borderStyle = toolkit::kDoubleFrame);
+                    std::int16_t borderStyle = toolkit::kDoubleFrame, std::int16_t shadowChar = 0,
+                    std::int16_t shadowAttr = 7);
 
 // Where a caption scroll-in runs: the block that slides, and where each new line is printed.
 struct ScrollIn {
@@ -89,6 +91,9 @@ struct ScrollIn {
 // textAttr) and the line is printed in textAttr.
 void scrollCaptionsIn(std::int16_t firstLine, std::int16_t lastLine, const ScrollIn& scroll,
                       std::int16_t textAttr);
+// The same with the slide's blanks in fillAttr.
+void scrollCaptionsIn(std::int16_t firstLine, std::int16_t lastLine, const ScrollIn& scroll,
+                      std::int16_t textAttr, std::int16_t fillAttr);
 // The same downwards: the lines come in falling order, the block slides down.
 void scrollCaptionsDown(std::int16_t firstLine, std::int16_t lastLine, const ScrollIn& scroll,
                         std::int16_t textAttr);

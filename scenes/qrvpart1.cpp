@@ -154,9 +154,10 @@ void QRVPART1() {
   // 4. Twelve buttons; four of them are looked at here.
   saveRect(1, kPanelIntroSave);
   setCaptions(
-      3, {"This is the front panel of the QRV+. Its 12", "push buttons give you the QRV's special",
-          "productivity tools.", "", "This overview looks only at the four",
-          "numbered printer-selection buttons: they", "decide where your printer data goes."});
+      3,
+      {"This is the front panel of the QRV+. Most of", "its 12 push buttons run the unit's special",
+       "productivity tools.", "", "This overview looks only at the four",
+       "numbered printer-selection buttons, which", "decide where your printer data goes."});
   openCaptionBox(kPanelIntroBox, colors.firstBorder, colors.boxText, 9, showState.soundLevel);
   waitSecondsUnlessFast(2);
 
@@ -207,14 +208,14 @@ void QRVPART1() {
   restoreRect(3, kHintBox);
 
   // 11. How the buttons work.
-  side(colors, {"", " Let's take a short look at how", " the printer-selection buttons", " work.",
-                "", " These are details the average", " user never needs to know.", ""});
+  side(colors, {"", " Here is a short look at how the", " printer-selection buttons work.", "",
+                " These are details the average", " user never needs to know.", "", ""});
   continuePromptDark(12);
 
   // 12. A press sends a message naming an ID.
-  side(colors, {"", " Pressing a numbered button makes", " your QRV+ send a message over",
-                " its network. The message names", " the ID number of the QRV+ that",
-                " the printer you want is", " attached to.", ""});
+  side(colors, {"", " A press on a numbered button", " makes your QRV+ send a message",
+                " over the network, naming the ID", " number of the QRV+ that has the",
+                " printer you want.", "", ""});
   continuePromptDark(12);
 
   // 13. Button 1.
@@ -291,8 +292,9 @@ void QRVPART1() {
   putOutStatus(kKeyAlt, colors.keyFace);
 
   // 22. Reprogramming.
-  side(colors, {"", " The buttons can be reprogrammed", " at any time to request other ID",
-                " numbers.", "", " The factory setting of IDs 1 to", " 8 suits most offices.", ""});
+  side(colors, {"", " You can reprogram the buttons", " at any time to request other",
+                " ID numbers, though the factory", " setting of IDs 1 to 8 suits", " most offices.",
+                "", ""});
   continuePromptDark(10);
 
   // 23. A button can send control codes as well.
@@ -331,17 +333,17 @@ void QRVPART1() {
   playUnlessSilent("L8 T250 o2 D#G#>CD#..P8 CD#1");
   pauseTicksAlways(8);
   lightStatus(kKey3, colors.statusLight);
-  setCaptions(13, {" C O N G R A T U L A T I O N S !", " ", " You selected the line printer",
-                   " correctly!"});
+  setCaptions(13, {" C O N G R A T U L A T I O N S !", " ", " You chose the right button for",
+                   " the line printer."});
   openCaptionBox(kCongratulationsBox, colors.bubbleBorder, kBubbleText, 16, kSilentBox);
   paintLinePrinter(colors.printerHighlight);
   waitSecondsUnlessFast(2);
   paintLinePrinter(colors.lineAsked);
 
   // 26. The printer status light.
-  side(colors, {" See the little face at the lower", " right of button 3? It is a light",
-                " that tells you whether the", " printer you asked for is free to",
-                " start your job.", "", " It is called the printer status", " light."});
+  side(colors, {" See the little face at the lower", " right of button 3? That is the",
+                " printer status light.", "", " It tells you whether the printer",
+                " you asked for is free to start", " your job.", ""});
   continuePromptDark(12);
   restoreRect(3, kCongratulationsBox);
 

@@ -279,8 +279,8 @@ void QRVPART2() {
 
   // 10. The second question: printer 2.
   side(colors,
-       {"", "Let's select a different", "printer from the lower", "QRV+: printer 2, the other",
-        "line printer.", "", "(press 2 on your keyboard)", ""});
+       {"", "Let's select a different", "printer instead: printer 2,", "the report printer, from",
+        "the lower QRV+.", "", "(press 2 on your keyboard)", ""});
   expectedKeyQuestion("2", KeyCase::AsTyped, questionTicks,
                       [&](const std::string&) { wrongKey(colors); });
 
@@ -306,9 +306,9 @@ void QRVPART2() {
   waitSecondsUnlessFast(2);
 
   // 14. The data rushes into the buffer.
-  side(colors, {"The lower QRV+ is now", "logged on to the other line", "printer.", "",
-                "When the computer starts", "sending, the data rushes", "into the QRV's buffer as",
-                "fast as the computer can go."});
+  side(colors, {"The lower QRV+ is now", "logged on to printer 2, the", "report printer.", "",
+                "When the computer starts", "sending, the data rushes",
+                "into the QRV+ buffer as fast", "as the computer can send it."});
   continuePromptDark(12);
   restoreRect(3, kRightBox);
 
@@ -374,8 +374,8 @@ void QRVPART2() {
 
   // 21. The printer takes it as fast as it can.
   side(colors,
-       {"", "At the same time, because", "the printer is free, the", "QRV+ feeds the data on to",
-        "the printer just as fast", "as the printer can take", "it.", " "});
+       {"", "At the same time, because", "the printer is free, the", "QRV+ passes the data on to",
+        "it, just as fast as the", "printer can take it.", "", " "});
   continuePromptDark(8);
 
   // 22. The good news.
@@ -401,7 +401,7 @@ void QRVPART2() {
   // 26. Releasing the printer.
   side(colors, {"When the computer has sent", "all its data and won't need",
                 "the printer for a while,", "the printer should be", "released for others to use.",
-                "", "Which brings us to", "releasing the printer."});
+                "", "So let's look at how a", "printer is released."});
   continuePromptDark(10);
 
   // 27. The time-out.
@@ -447,8 +447,8 @@ void QRVPART2() {
   openCaptionBox(kOopsBox, colors.bubbleBorder, kBubbleText, 15, showState.soundLevel);
 
   // 34. The printer was released too soon.
-  side(colors, {"What happened? The computer", "had paused sending because",
-                "it was busy with something", "else.", "Now it's ready to go on",
+  side(colors, {"What happened? The computer", "paused in mid-job because it",
+                "was busy with other work.", "", "Now it's ready to go on",
                 "printing, but the printer", "has already been released!", ""});
   for (std::int16_t row = 5; row <= 8; ++row)
     paintAttr(0, row, 19, colors.screenText, 9);
@@ -491,10 +491,10 @@ void QRVPART2() {
   restoreRect(3, kOptionsBox);
 
   // 40. Auto Log On.
-  setCaptions(
-      2, {"", "A QRV+ can log on by itself to", "your favorite printer as soon as",
-          "data arrives from your computer.", "", "You don't have to press a button", "at all.", "",
-          "And the buttons can still choose", "another printer whenever you like."});
+  setCaptions(2,
+              {"", "A QRV+ can log on by itself to", "your favorite printer as soon as",
+               "data arrives from your computer:", "there is no button to press.", "",
+               "And the buttons can still choose", "another printer whenever you like.", "", ""});
   openCaptionBox(kAutoLogOnBox, colors.autoLogOn, colors.boxText, 11, showState.soundLevel,
                  "Auto Log On", colors.autoLogOn);
   continuePromptDark(14);
@@ -509,8 +509,8 @@ void QRVPART2() {
   continuePromptDark(12);
 
   // Software Command, and a letter that selects its own printer.
-  setCaptions(15, {"From a word processor, or from DOS", "batch files, you can select printers",
-                   "with commands sent to the QRV+.", "", "The commands can even go right",
+  setCaptions(15, {"From a word processor, or from DOS", "batch files, commands sent to the",
+                   "QRV+ can select your printers.", "", "The commands can even go right",
                    "inside the text of the document,", "like this letter."});
   openCaptionBox(kSoftwareCommandBox, colors.softwareCommand, colors.boxText, 21,
                  showState.soundLevel, "Software Command", colors.softwareCommand);
@@ -518,9 +518,8 @@ void QRVPART2() {
   continuePromptDark(15);
 
   // A user interface of its own for each unit.
-  setCaptions(11,
-              {"", "And each QRV+ can", "be installed with", "its own user", "interface, suited",
-               "to the person who", "uses it and to", "the work they do.", "", ""});
+  setCaptions(11, {"", "And each QRV+", "can be installed", "with its own", "user interface,",
+                   "suited to the", "person who uses", "it and to the", "work they do.", ""});
   openCaptionBox(kOwnInterfaceBox, colors.mainBorder, colors.boxText, 20, showState.soundLevel, "",
                  4);
 

@@ -1,5 +1,6 @@
-// QRVSUM4, the ending: what the module shares with its catalogue of the maker's other products
-// (scenes/qrvsum4_catalog.cpp): the module's colour set and the values it keeps while it runs.
+// QRVSUM4, the ending: what the module shares with its LAN passage (scenes/qrvsum4_lan.cpp) and
+// its catalogue of the maker's other products (scenes/qrvsum4_catalog.cpp): the module's colour
+// set and the values it keeps while it runs.
 #pragma once
 
 #include <cstdint>
@@ -45,5 +46,10 @@ struct Values {
 // The catalogue of the maker's other products, when the viewer asks for it at the closing.
 // Drop shadows stay on when it returns.
 void showCatalogue(const ColorSet& colors, Values& values);
+
+// The LAN passage (scenes/qrvsum4_lan.cpp), when the viewer asks for more at the LAN teaser:
+// local area networks compared with QRV+ units, and QRV+ units added to a LAN. It brings the
+// screen it started on back.
+void lanPassage(const ColorSet& colors, const Values& values);
 
 }  // namespace scenes::qrvsum4

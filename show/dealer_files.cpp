@@ -1,6 +1,7 @@
 // Reading the dealer files.
 #include "show/dealer_files.h"
 
+#include "effects/exist.h"
 #include "toolkit/platform/files.h"
 
 namespace show {
@@ -32,6 +33,11 @@ std::optional<std::vector<std::string>> readDealerFile(std::string_view name, st
   const auto bytes = platform::readDosFile(name, kDealerFileMaxBytes);
   if (!bytes) return std::nullopt;
   return dealerLines(*bytes, count);
+}
+
+std::optional<std::vector<std::string>> findDealerFile(std::string_view name, std::size_t count) {
+  if (effects::fileExists(std::string(name)) == 0) return std::nullopt;
+  return readDealerFile(name, count);
 }
 
 }  // namespace show

@@ -27,4 +27,8 @@ std::vector<std::string> dealerLines(std::span<const std::uint8_t> bytes, std::s
 // is not a file that can be read (missing, a directory, unreadable).
 std::optional<std::vector<std::string>> readDealerFile(std::string_view name, std::size_t count);
 
+// The same, when fileExists finds it first: a dealer file as the title and the ending look for
+// it. A directory of that name, or a file that cannot be read, counts as no file at all.
+std::optional<std::vector<std::string>> findDealerFile(std::string_view name, std::size_t count);
+
 }  // namespace show

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "effects/exist.h"
 #include "effects/explbox.h"
 #include "effects/music.h"
 #include "effects/rounding.h"
@@ -58,22 +57,22 @@ constexpr const char* kPresents = "*- PRESENTS -*";
 constexpr const char* kCreditBy = "By";
 constexpr const char* kMakerName = "Kestrel & Wynn Peripherals, Inc.";
 constexpr const char* kMakerTown = "Alder Falls, Oregon";
-constexpr const char* kYearLine = "Copyright (C) 1992    All rights reserved";
+constexpr const char* kYearLine = "Copyright (C) 1992. All rights reserved.";
 constexpr const char* kTelephoneLine = "Sales (503) 555-0142     Support (503) 555-0187";
 
 // The introduction: lines 1 to 6 and 8 to 11, line 7 empty.
 constexpr std::array<const char*, 11> kIntroduction = {
-    "Welcome to QUORVANE, the printer- and data-sharing units",
-    "from Kestrel & Wynn. A small QRV unit sits beside each",
-    "computer in your office; linked together, the units let",
-    "every PC use every printer, plotter, modem and fax, send",
-    "electronic mail and copy files from desk to desk - with",
-    "no file server and no network software to look after.",
+    "Welcome to QUORVANE from Kestrel & Wynn: printer and data",
+    "sharing for the whole office, with no file server. A QRV",
+    "unit sits beside each computer, and low-cost four-wire",
+    "cable links the units together. Every PC can then use",
+    "every printer, plotter, modem and fax in the office, send",
+    "electronic mail and copy files from desk to desk.",
     "",
-    "In the next few minutes this show builds an office step",
-    "by step, puts a QRV unit at every desk, and shows you how",
-    "easy sharing becomes. Press any key at each prompt to go",
-    "on to the next part of the story, or Esc to leave.",
+    "In this show we equip an office step by step, put a QRV",
+    "at every desk, and show you how easy sharing can be.",
+    "Press any key at each prompt to go on with the story, or",
+    "Esc to leave the show.",
 };
 
 // The title tune, one string after another.
@@ -81,13 +80,6 @@ constexpr std::array<const char*, 10> kTitleTune = {
     "MF o2 MS T180 C4", "L8 >C", "o2 AA+AG8", "D4.",       "L8 >C",
     "o2 AA+AG8",        "E4.",   "L8 >C",     "o2 AA+AG9", "P6F1",
 };
-
-// A dealer file's lines when fileExists finds it and it can be read; a directory of that name,
-// or a file that cannot be read, counts as no file at all.
-std::optional<std::vector<std::string>> dealerFile(std::string_view name, std::size_t lines) {
-  if (effects::fileExists(std::string(name)) == 0) return std::nullopt;
-  return readDealerFile(name, lines);
-}
 
 std::string firstColumns(const std::string& text, std::size_t columns) {
   return text.substr(0, columns);
@@ -133,7 +125,7 @@ void titleAndCredits() {
   effects::TICKDELY(8.0);
 
   // 5. The dealer's title, which presents the show.
-  const auto titleFile = dealerFile(kDealerTitleFile, kTitleFileLines);
+  const auto titleFile = findDealerFile(kDealerTitleFile, kTitleFileLines);
   if (titleFile) {
     captionLines[4] = effects::centerText((*titleFile)[3], kTitleWidth);
     captionLines[5] = effects::centerText((*titleFile)[4], kTitleWidth);
@@ -146,7 +138,7 @@ void titleAndCredits() {
   }
 
   // 6. The dealer's contact lines scroll up one by one, pushing the title out of view.
-  if (const auto contactFile = dealerFile(kDealerContactFile, kContactFileLines)) {
+  if (const auto contactFile = findDealerFile(kDealerContactFile, kContactFileLines)) {
     for (std::size_t i = 0; i < kContactFileLines; ++i)
       captionLines[3 + i] = (*contactFile)[i];
     const bool centred = captionLines[3] == "C";

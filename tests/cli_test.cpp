@@ -348,6 +348,93 @@ TEST(HeadlessRun, StopsWhereTheKeysRunOutAndOnlyTheViewerCanGoOn) {
   }
 }
 
+// The 25 rows of a screen log record's text, as UTF-8.
+std::vector<std::string> screenRows(const std::string& record) {
+  std::vector<std::string> rows;
+  std::size_t at = record.find("\"text\":[");
+  if (at == std::string::npos) return rows;
+  at += 8;
+  while (at < record.size() && record[at] == '"') {
+    std::string row;
+    for (++at; at < record.size() && record[at] != '"'; ++at) {
+      if (record[at] == '\\') ++at;  // an escaped quote or backslash
+      row += record[at];
+    }
+    rows.push_back(row);
+    at += 2;  // the closing quote and the comma (or the bracket)
+  }
+  return rows;
+}
+
+bool anyRecordShows(const std::vector<std::string>& records, const std::string& wait,
+                    const std::string& text) {
+  return std::any_of(records.begin(), records.end(), [&](const std::string& record) {
+    return record.find("\"wait\":\"" + wait + "\"") != std::string::npos &&
+           record.find(text) != std::string::npos;
+  });
+}
+
+// The program ends on the farewell with the elapsed time over its first row, as the screen log's
+// exit record and stdout show it.
+void expectFarewellWithElapsedTime(const ProgramRun& run, const std::vector<std::string>& records) {
+  ASSERT_FALSE(records.empty());
+  const std::vector<std::string> rows = screenRows(records.back());
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_TRUE(std::regex_match(rows[0], std::regex("Elapsed time: +[0-9]+\\.[0-9][0-9] +")))
+      << rows[0];
+  EXPECT_NE(rows[12].find("Thanks for watching!"), std::string::npos) << rows[12];
+  const std::string elapsed = rows[0].substr(0, rows[0].find_last_not_of(' ') + 1);
+  EXPECT_NE(run.out.find(elapsed + "\n"), std::string::npos) << run.out;
+}
+
+// The whole show in AutoDemo, unattended from the display check on, to its farewell.
+TEST(WholeShow, AutoDemoEndsOnTheFarewellWithTheElapsedTime) {
+  const std::string log = harness::tempPath("cli_whole_autodemo.jsonl");
+  const ProgramRun run = runProgram("--display=headless --keys=x --screen-log=" + log + " D");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> records = lines(readFile(log));
+  expectFarewellWithElapsedTime(run, records);
+  EXPECT_FALSE(anyRecordShows(records, "key-wait", "(Y)es or (N)o")) << "no LAN passage";
+}
+
+std::string times(int count, const std::string& key) {
+  std::string keys;
+  for (int i = 0; i < count; ++i)
+    keys += " " + key;
+  return keys;
+}
+
+// The whole show with every side passage built so far (M at every teaser and More box) and the
+// right key at every question and request, on to the farewell. A scene that adds a wait adds its
+// key here.
+TEST(WholeShow, EveryPassageLeadsToTheFarewell) {
+  const std::string keys =
+      std::string("x") +                       // the display check
+      times(2 + 8 + 6 + 7 + 12, "x") +         // the title, ADDCPU, ADDPRT, ADDQRV, ADDUSERS
+      times(14, "x") + " 3" + times(2, "x") +  // QRVPART1: the printer button
+      " 3" + times(3, "x") + " 2 N" +          // QRVPART2: two buttons and a no
+      times(14, "x") +                         //
+      " x M" + times(17, "x") +                // QRVSUM1: the closing box, the modem passage,
+      " M" + times(12, "x") + " N" +           // the plotter passage and its question
+      times(7, "x") +                          //
+      " M Y" + times(12, "x") +                // QRVSUM4: the LAN passage with all its pictures,
+      times(3, "x") +                          // the summary, the notices, the maker,
+      " Y" + times(5, "x") + " M" +            // yes at the question, the ways to buy,
+      times(6, "x") + " M";                    // the offer's pictures, and the catalogue
+  const std::string log = harness::tempPath("cli_whole_passages.jsonl");
+  const ProgramRun run =
+      runProgram("--display=headless --screen-log=" + log + " --keys='" + keys + "'");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> records = lines(readFile(log));
+  expectFarewellWithElapsedTime(run, records);
+  EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "9600 baud")) << "the modem passage";
+  EXPECT_TRUE(anyRecordShows(records, "question", "(Y or N)")) << "the plotter passage";
+  EXPECT_TRUE(anyRecordShows(records, "key-wait", "(Y)es or (N)o")) << "the LAN passage";
+  EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "WHAT A LAN TAKES"));
+  EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "ONLY FROM KESTREL & WYNN"))
+      << "the offer to its end";
+}
+
 // The fields of a screen log record, from "wait" on (the time and tick left out).
 std::string withoutTime(const std::string& record) {
   return record.substr(record.find("\"wait\""));

@@ -276,7 +276,7 @@ TEST(CheckPictures, TheColourCheckHoldsItsThreeItems) {
   }
   EXPECT_EQ(keyCells, 1);
   EXPECT_NE(s.text(2).find("blue on white"), std::string::npos);
-  EXPECT_NE(s.text(2).find("25 x 80 colour text mode"), std::string::npos);
+  EXPECT_NE(s.text(2).find("25 x 80 color text mode"), std::string::npos);
   // Item 2: words in dark grey on row 8.
   std::string darkWords;
   for (int c = 1; c <= 80; ++c) {

@@ -18,6 +18,7 @@
 #include "show/show_state.h"
 #include "tests/harness.h"
 #include "tests/speaker_capture.h"
+#include "tests/summary_scenes.h"
 #include "toolkit/images.h"
 #include "toolkit/platform/machine.h"
 #include "toolkit/platform/speaker.h"
@@ -32,22 +33,9 @@ using harness::Wait;
 using platform::WaitKind;
 using show::showState;
 
-struct Modes {
-  std::int16_t color = 1;
-  std::int16_t fast = 0;
-  std::int16_t silent = 0;
-  std::int16_t autoDemo = 0;
-};
-
-// The scene starts on a screen of letters, which the passages must give back.
-void startScene(const Modes& modes) {
-  showState.colorMode = modes.color;
-  showState.fastMode = modes.fast;
-  showState.silentMode = modes.silent;
-  showState.autoDemo = modes.autoDemo;
-  showState.soundLevel = modes.silent == 1 ? 0 : 2;
-  harness::fillLetterPattern();
-}
+using harness::NoteScreens;
+using harness::startScene;
+using Modes = harness::SceneModes;
 
 std::string repeated(const std::string& key, int times) {
   std::string keys;
@@ -157,23 +145,6 @@ TEST(Qrvsum1, TheChimeEndsFastMode) {
 }
 
 // --- the passages --------------------------------------------------------------------------------
-
-// The screen whenever the speaker starts a note, in order.
-class NoteScreens final : public platform::SpeakerListener {
- public:
-  NoteScreens() { platform::addSpeakerListener(this); }
-  ~NoteScreens() override { platform::removeSpeakerListener(this); }
-  NoteScreens(const NoteScreens&) = delete;
-  NoteScreens& operator=(const NoteScreens&) = delete;
-  void speakerChanged(platform::Nanos, const platform::SpeakerState& state) override {
-    if (state.sounding() && !sounding_) screens.push_back(harness::visibleScreen());
-    sounding_ = state.sounding();
-  }
-  std::vector<Screen> screens;
-
- private:
-  bool sounding_ = false;
-};
 
 struct SceneRun {
   std::vector<Wait> waits;

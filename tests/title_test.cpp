@@ -75,9 +75,9 @@ TEST_F(Title, WithoutDealerFilesGoesFromThePanelToTheCreditsWithTheTelephoneLine
   EXPECT_EQ(rowAttrs(credits, 14).substr(24, 4), "0e0e");  // the line attribute, yellow
   // The introduction has risen to rows 6 to 16.
   const Screen& intro = waits[1].screen;
-  EXPECT_EQ(inside(intro, 6), at(13, "Welcome to QUORVANE, the printer- and data-sharing units"));
+  EXPECT_EQ(inside(intro, 6), at(13, "Welcome to QUORVANE from Kestrel & Wynn: printer and data"));
   EXPECT_EQ(inside(intro, 12), std::string(60, ' '));
-  EXPECT_EQ(inside(intro, 16), at(13, "on to the next part of the story, or Esc to leave."));
+  EXPECT_EQ(inside(intro, 16), at(13, "Esc to leave the show."));
   EXPECT_EQ(showState.inTitle, 0);
 }
 
@@ -208,7 +208,7 @@ TEST_F(Title, PlaysTheTitleTuneOrItsTimeInSilenceAndNeitherInFastMode) {
   EXPECT_TRUE(speaker_->changes.empty());
   EXPECT_NEAR(double(machine_->waits()[0].t), double(silentAt - (73 + 9) * tickNs), 2.0 * tickNs);
   EXPECT_EQ(inside(machine_->waits()[1].screen, 6),
-            at(13, "Welcome to QUORVANE, the printer- and data-sharing units"));
+            at(13, "Welcome to QUORVANE from Kestrel & Wynn: printer and data"));
 }
 
 TEST_F(Title, InMonochromeUsesWhiteAndTheTitlesBlackOnGreyPrompts) {
