@@ -1,11 +1,13 @@
 // The catalogue of the maker's other products, driven headless from the closing of the ending:
 // its prompts in order with their countdowns, the MultiBuffer's configurations, the data running
 // through the PortBridge and SerialBoost at their prompts and gone after, the SoloBuffer's buttons
-// lit and painted back, the contact page with and without a dealer, what Fast Mode skips, and
-// every caption within its window.
+// lit and painted back, the contact page with and without a dealer's title file, what Fast Mode
+// skips, and every caption within its window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -15,11 +17,11 @@
 #include "scenes/conventions.h"
 #include "scenes/passages.h"
 #include "scenes/qrvsum4.h"
+#include "scenes/scenes.h"
 #include "screens/library.h"
 #include "tests/front_panel_scenes.h"
 #include "tests/harness.h"
 #include "toolkit/images.h"
-#include "toolkit/platform/bios.h"
 #include "toolkit/platform/machine.h"
 
 namespace {
@@ -70,7 +72,6 @@ struct CatalogueRun {
   platform::Nanos endNs = 0;
   bool shadowOn = false;   // the drop shadows, as the catalogue leaves them
   bool animating = false;  // any cable animation still running
-  bool blinkOn = false;    // attribute bit 7 blinks
   int captionLines = 0;    // caption lines shown, each held to its window's width
 };
 
@@ -98,7 +99,6 @@ CatalogueRun runCatalogue(const harness::Modes& modes, std::int16_t dealerPresen
   run.end = harness::visibleScreen();
   run.shadowOn = toolkit::rendererSettings().shadowOn != 0;
   run.animating = animation::anyRunning();
-  run.blinkOn = platform::blinkEnabled();
   run.captionLines = widths.lines;
   return run;
 }
@@ -153,25 +153,45 @@ TEST(QrvSum4Catalog, PromptsInOrderWithTheirCountdownsInAutoDemo) {
   EXPECT_TRUE(run.shadowOn);
 }
 
-// A dealer who brings the show is the viewer's contact: the maker's page is left out, and with
-// it the blink switched off for it.
-TEST(QrvSum4Catalog, TheContactPageOnlyWithoutADealer) {
-  const auto showsContact = [](const harness::Wait& wait) {
-    return harness::rowText(wait.screen, 1, 1, 80) + harness::rowText(wait.screen, 14, 1, 80);
+// The catalogue as the viewer asks for it at the ending's closing, with M at the catalogue
+// question: the maker's contact page at its end, unless the dealer's title file names the dealer
+// who brings the show; either way the show goes on to the farewell.
+TEST(QrvSum4Catalog, FromTheEndingWithTheContactPageOnlyWithoutADealersTitleFile) {
+  struct Case {
+    const char* name;
+    bool dealerFile;
+    std::string keys;  // to the catalogue question: the LAN teaser, summary, notices, maker, no
+    std::size_t catalogueQuestion;
   };
-  const CatalogueRun maker = runCatalogue({}, 0);
-  ASSERT_EQ(maker.waits.size(), kPrompts.size());
-  EXPECT_NE(showsContact(maker.waits[kContactPrompt]).find("(503) 555-0142"), std::string::npos);
-  EXPECT_FALSE(maker.blinkOn);
-
-  const CatalogueRun dealer = runCatalogue({}, 1);
-  std::vector<Prompt> withoutContact = kPrompts;
-  withoutContact.pop_back();
-  EXPECT_EQ(promptsOf(dealer), withoutContact);
-  for (const harness::Wait& wait : dealer.waits)
-    EXPECT_EQ(showsContact(wait).find("555-0142"), std::string::npos);
-  EXPECT_TRUE(dealer.blinkOn) << "still on from the function keys";
-  EXPECT_EQ(dealer.end, maker.end);
+  const Case cases[] = {
+      {"the maker", false, "x x x x N M", 5},
+      {"a dealer", true, "x x x x M", 4},
+  };
+  for (const Case& c : cases) {
+    harness::CurrentDirectory dir("qrvsum4_catalog_dealer");
+    if (c.dealerFile) {
+      std::ofstream("QRVTITLE.OLV", std::ios::binary)
+          << "unused\r\nunused\r\nunused\r\nFairview Office Systems\r\nBellbrook\r\n";
+    }
+    const std::size_t prompts = c.dealerFile ? kPrompts.size() - 1 : kPrompts.size();
+    // Two keys to spare, so that a prompt too many fails the test rather than ends it.
+    harness::ShowHarness machine(c.keys + " " + keysFor(prompts + 2));
+    harness::startShow({.autoDemo = 0});
+    scenes::QRVSUM4();
+    const std::vector<harness::Wait>& waits = machine.waits();
+    ASSERT_EQ(waits.size(), c.catalogueQuestion + 1 + prompts) << c.name;
+    const std::vector<Prompt> catalogue(kPrompts.begin(),
+                                        kPrompts.begin() + static_cast<long>(prompts));
+    std::vector<Prompt> shown;
+    for (std::size_t i = c.catalogueQuestion + 1; i < waits.size(); ++i)
+      shown.emplace_back(waits[i].kind, waits[i].countdown.value_or(-1));
+    EXPECT_EQ(shown, catalogue) << c.name;
+    const auto contact = [](const harness::Wait& wait) {
+      return rowText(wait.screen, 14).find("(503) 555-0142") != std::string::npos;
+    };
+    EXPECT_EQ(std::count_if(waits.begin(), waits.end(), contact), c.dealerFile ? 0 : 1) << c.name;
+    EXPECT_EQ(rowText(13, 26, 55), "║    Thanks for watching!    ║") << c.name;
+  }
 }
 
 // In Fast Mode the prompts go on at once and the seconds-long pauses are skipped, but every
