@@ -347,7 +347,7 @@ void singlePortBuffer(const ColorSet& colors, const Values& values) {
   prompt(5);
   // Who gains from it.
   caption(kSingleBufferWindow, values, 1,
-          {"Design offices, engineers, accounts departments: with",
+          {"Design offices, engineers, accounting departments: with",
            "256K to 2 MB of memory, the SoloBuffer frees the",
            "computer of anyone who prints or plots large jobs,",
            "fills in forms by the hundred, or needs the same", "document again and again."});
