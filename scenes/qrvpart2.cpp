@@ -509,8 +509,8 @@ void QRVPART2() {
   continuePromptDark(12);
 
   // Software Command, and a letter that selects its own printer.
-  setCaptions(15, {"From a word processor, or from DOS", "batch files, commands sent to the",
-                   "QRV+ can select your printers.", "", "The commands can even go right",
+  setCaptions(15, {"From a word processor, or from", "Halyard DOS batch files, commands",
+                   "sent to the QRV+ select printers.", "", "The commands can even go right",
                    "inside the text of the document,", "like this letter."});
   openCaptionBox(kSoftwareCommandBox, colors.softwareCommand, colors.boxText, 21,
                  showState.soundLevel, "Software Command", colors.softwareCommand);

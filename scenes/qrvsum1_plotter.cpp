@@ -207,9 +207,9 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
                "Here is an example of why it", "matters so much.", ""});
 
   // 5. The CAD program's questions.
-  caption(colors, {"", "", "Professional CAD software does not",
-                   "simply start plotting. First it asks", "the plotter about its status and",
-                   "its capabilities, and waits for the", "answers.", "", ""});
+  caption(colors, {"", "", "Professional CAD software, such as",
+                   "LineForm CAD, does not simply start", "plotting. First it asks the plotter",
+                   "about its status and capabilities,", "and waits for the answers.", "", ""});
 
   // 6. Computer 6 is about to plot.
   paintBody(6, 15);

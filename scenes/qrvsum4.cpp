@@ -272,7 +272,7 @@ void QRVSUM4() {
   printPressAnyKey(colors);
   keyWait(KeyCase::AsTyped, AutoAnswer{3, "G"});
   effects::KBCLEAR();
-  setCaptions(kFirstNoticeLine, {"Meridian PC is a trademark of Meridian Computer Corp.",
+  setCaptions(kFirstNoticeLine, {"Corvex is a trademark of Corvex Computer Corporation.",
                                  "HP LaserJet and HP-GL are trademarks of HP.",
                                  "LineForm CAD is a trademark of Tessaract Software, Inc.",
                                  "Halyard DOS is a trademark of Halyard Systems Corp.",

@@ -132,7 +132,7 @@ void runShow(std::string_view commandTail, bool unattended) {
   displayCheck();
   for (;;) {
     runOneShow();
-    if (!unattended) platform::endProgram(0);
+    if (!unattended) platform::endProgramShowingLastScreen(0);
     pauseBetweenShows();
     resetForNextShow(commandTail);
   }

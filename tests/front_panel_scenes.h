@@ -1,10 +1,12 @@
 // What the tests of the front panel and its scenes share: a machine started in the show's modes
 // as a scene finds them, the office the scenes before leave on the screen, and the panel as drawn
-// (rows 12 to 24, in the colour and the monochrome look), the picture they compare the screen with.
+// (rows 12 to 24, in the colour and the monochrome look), the picture they compare the screen with;
+// and the ticks a scene spends between its waits for the viewer.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -123,6 +125,58 @@ inline std::string panelSounds(const std::vector<SpeakerChange>& changes, platfo
     if (kind != ' ' && (heard.empty() || heard.back() != kind)) heard += kind;
   }
   return heard;
+}
+
+// The clock ticks a scene spends by itself on each stretch: from its start to its first wait for
+// the viewer, between each two waits, and from its last wait to its end. What the waits spend is
+// left out: in AutoDemo a prompt flashes for 9 ticks before it starts to wait and then counts 18
+// ticks for each second of its countdown, and a question counts its countdown in ticks; in Fast
+// Mode neither waits at all.
+inline std::vector<int> sceneTicks(const Modes& modes, void (*scene)()) {
+  ShowHarness machine;
+  startShow(modes);
+  const bool counting = modes.fast == 0 && modes.autoDemo == 1;
+  const auto flash = [&](const Wait& wait) {
+    return counting && wait.kind == platform::WaitKind::PromptDark ? 9 : 0;
+  };
+  const auto counted = [&](const Wait& wait) {
+    if (!counting) return 0;
+    const int countdown = wait.countdown.value_or(0);
+    return wait.kind == platform::WaitKind::PromptDark ? 18 * countdown : countdown;
+  };
+  std::uint32_t from = platform::readTicks();
+  int spentByTheWait = 0;
+  std::vector<int> ticks;
+  scene();
+  for (const Wait& wait : machine.waits()) {
+    ticks.push_back(static_cast<int>(wait.tick - from) - spentByTheWait - flash(wait));
+    from = wait.tick;
+    spentByTheWait = counted(wait);
+  }
+  ticks.push_back(static_cast<int>(platform::readTicks() - from) - spentByTheWait);
+  return ticks;
+}
+
+// A stretch of a scene: its clock ticks with the scene's pauses, and in Fast Mode, which skips
+// all but those that are always waited.
+struct Stretch {
+  int withPauses = 0;
+  int fast = 0;
+  bool operator==(const Stretch&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& out, const Stretch& stretch) {
+  return out << "{" << stretch.withPauses << ", " << stretch.fast << "}";
+}
+
+// Checks each stretch of `scene` in Silent Mode (no music to take its own time) with AutoDemo,
+// and in Fast Mode, against `expected`.
+inline void expectStretches(void (*scene)(), const std::vector<Stretch>& expected) {
+  const std::vector<int> withPauses = sceneTicks({.silent = 1}, scene);
+  const std::vector<int> fast = sceneTicks({.fast = 1, .silent = 1, .autoDemo = 0}, scene);
+  ASSERT_EQ(withPauses.size(), expected.size());
+  ASSERT_EQ(fast.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ((Stretch{withPauses[i], fast[i]}), expected[i]) << "stretch " << i;
 }
 
 using PanelPicture = std::array<std::string_view, 13>;

@@ -1,6 +1,7 @@
 // The front-panel scene, driven headless: its prompts and the question in order with their
-// countdowns, the question in Fast Mode and with wrong keys, the panel it leaves under the
-// office in colour and monochrome, and every caption within its box.
+// countdowns, the ticks between them with the pauses and in Fast Mode, the question in Fast Mode
+// and with wrong keys, the panel it leaves under the office in colour and monochrome, and every
+// caption within its box.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,6 +43,37 @@ TEST(QrvPart1, PromptsAndTheQuestionInOrderWithTheirCountdownsInAutoDemo) {
   const std::size_t first = machine.waits().size();
   scenes::QRVPART1();
   EXPECT_EQ(promptsFrom(machine, first), kPrompts);
+}
+
+// The ticks of each stretch between the waits, with the pauses and in Fast Mode: a box opens in
+// as many ticks as it has rows from its middle up, a key press waits 8 ticks twice unless fast, a
+// side panel scrolls in 8 lines a tick apart; the labels' pause, the digits' notes and the
+// congratulations' pause are always waited.
+// clang-format off
+const std::vector<harness::Stretch> kStretches = {
+    {76,  4},  // 1-5: a second, a second, the first box (4 rows), two seconds
+    { 4,  4},  // 7: the side panel's box
+    {72,  8},  // 9-10: four key presses, the labels' 6 ticks, the hint (2 rows)
+    { 8,  8},  // 11
+    { 8,  8},  // 12
+    {20,  4},  // 13-14: a press, the thought (4 rows)
+    { 8,  8},  // 15-16
+    { 8,  8},  // 18
+    {18, 18},  // 19: the digits, 6 ticks between their notes
+    { 8,  8},  // 20
+    {40, 24},  // 21: ALT pressed, 6 ticks, the IDs 6 ticks apart
+    { 8,  8},  // 22
+    { 4,  4},  // 23: the feature box
+    {20,  4},  //     a press, the thought
+    { 8,  8},  // 24: the question's side panel
+    {71, 19},  // 25-26: a press, 8 ticks, the congratulations (3 rows), two seconds
+    { 8,  8},  // 27
+    { 0,  0},  // the end
+};
+// clang-format on
+
+TEST(QrvPart1, EachStretchTakesItsTicksWithThePausesAndInFastMode) {
+  harness::expectStretches(scenes::QRVPART1, kStretches);
 }
 
 TEST(QrvPart1, FastModeAnswersTheQuestionAtOnce) {

@@ -1,9 +1,11 @@
 // The busy-printer and data-flow scene, driven headless: its prompts and three questions in order
-// with their shared countdown, Fast Mode, wrong keys and "Y" at the yes-or-no question, the two
-// units and the chosen cells of its beats in both looks, the data flow's tones and Silent Mode,
-// the screen it ends on, and every caption within its box.
+// with their shared countdown, the ticks between them with the pauses and in Fast Mode, wrong keys
+// and "Y" at the yes-or-no question, the two units and the chosen cells of its beats in both
+// looks, the data flow's tones and Silent Mode, the siren, the screen it ends on, and every
+// caption within its box.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +74,39 @@ TEST(QrvPart2, PromptsAndQuestionsInOrderWithTheirCountdownsInAutoDemo) {
   harness::startShow({});
   scenes::QRVPART2();
   EXPECT_EQ(promptsFrom(machine, 0), kPrompts);
+}
+
+// The ticks of each stretch between the waits, with the pauses and in Fast Mode. The data flow's
+// fills and moves, the pause before the congratulations and the pauses with button 2's light on
+// are always waited.
+// clang-format off
+const std::vector<harness::Stretch> kStretches = {
+    {  4,  4},  // 1-4: the box that stays as the side panel (4 rows)
+    { 62, 10},  // 6-7: a press, "Printer 3 is busy!" (2 rows), two seconds, the side panel
+    {  2,  2},  // 8: the unit's message
+    {  8,  8},  // 9
+    {  8,  8},  // 10: the second question's side panel
+    { 24,  8},  // 11-12: a press, the third question's side panel
+    { 54, 18},  // 13-14: 8 ticks, the congratulations (2 rows), two seconds
+    {  7,  7},  // 15: the computer's box (7 rows)
+    {123, 69},  // 16-21: a second, five fills of 5 ticks and 6 more, five moves of 6, two seconds
+    { 10, 10},  // 22-23: the good news (2 rows)
+    {  8,  8},  // 24-26
+    {  8,  8},  // 27
+    { 34, 18},  // 28-30: the release (2 rows), a press, 8 ticks
+    { 10, 10},  // 31-34: "OOPS!" (2 rows)
+    {  8,  8},  // 35-36
+    { 28, 12},  // 37-39: a press, 8 ticks, the ways of logging on (4 rows)
+    {  6,  6},  // 40: Auto Log On (6 rows)
+    {  5,  5},  //     Auto Scan (5 rows)
+    {  4,  4},  //     Software Command (4 rows), the letter
+    {  6,  6},  //     the unit's own interface (6 rows)
+    {  0,  0},  // 43
+};
+// clang-format on
+
+TEST(QrvPart2, EachStretchTakesItsTicksWithThePausesAndInFastMode) {
+  harness::expectStretches(scenes::QRVPART2, kStretches);
 }
 
 TEST(QrvPart2, FastModeAnswersTheThreeQuestionsAtOnce) {
@@ -260,6 +295,38 @@ TEST(QrvPart2, TheDataFlowsWithItsTonesAndInSilentModeWithoutThem) {
   EXPECT_NEAR(static_cast<double>(flowLength[1]) / 1e9, static_cast<double>(flowLength[0]) / 1e9,
               0.06);
   EXPECT_GT(flowLength[1], platform::kNanosPerSecond * 6) << "115 ticks of pauses and more";
+}
+
+// The siren of a printer released too soon: three rounds of 16 tones, 400 Hz up to 680 Hz and
+// back down, 0.3 ticks each; the two 680s of a round and the 400s where two rounds meet sound as
+// one tone.
+TEST(QrvPart2, TheSirenRisesAndFallsThreeTimes) {
+  std::vector<double> expected;
+  for (int round = 0; round < 3; ++round) {
+    for (int x = 300; x >= -300; x -= 40) {
+      const double hz = heardHz(700 - std::abs(x));
+      if (expected.empty() || expected.back() != hz) expected.push_back(hz);
+    }
+  }
+  harness::ShowHarness machine;
+  harness::startShow({});
+  harness::SpeakerCapture speaker;
+  scenes::QRVPART2();
+  // Between the prompt before the siren and the one after it, below the box's whistle.
+  std::vector<harness::SpeakerChange> siren;
+  for (const harness::SpeakerChange& change : speaker.changes) {
+    if (change.t >= machine.waits()[kOops - 1].t && change.t < machine.waits()[kOops].t &&
+        change.hz > 0 && change.hz < 1000)
+      siren.push_back(change);
+  }
+  ASSERT_EQ(siren.size(), expected.size());
+  for (std::size_t i = 0; i < siren.size(); ++i)
+    EXPECT_NEAR(siren[i].hz, expected[i], 1e-6) << i;
+  // The last tone starts when the 47 before it have sounded.
+  const double ticksPerSecond =
+      static_cast<double>(platform::kPitInputHz) / static_cast<double>(platform::kPitCountsPerTick);
+  EXPECT_NEAR(static_cast<double>(siren.back().t - siren.front().t) / 1e9,
+              47 * 0.3 / ticksPerSecond, 1e-4);
 }
 
 // Back to the office and one panel, as the scene found them, but with no light on.

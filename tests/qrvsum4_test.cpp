@@ -191,7 +191,7 @@ TEST_P(AutoDemo, AnswersEveryKeyWaitAndEndsOnTheFarewell) {
   EXPECT_EQ(attrAt(notices, 1, 1), 112) << "the grey screen";
 
   const Screen& maker = run.waits[3].screen;
-  EXPECT_EQ(rowText(maker, 10, 11, 21), "Meridian PC");
+  EXPECT_EQ(rowText(maker, 10, 11, 21), "Corvex is a");
   EXPECT_EQ(rowText(maker, 22), centred("Alder Falls, Oregon"));
   EXPECT_EQ(rowText(maker, 23, 26, 49), "Telephone (503) 555-0142");
   EXPECT_EQ(attrAt(maker, 22, 1), c.endNotice);

@@ -7,7 +7,9 @@
 //                        [--scale=N] [--aspect=4:3] [--fullscreen] [--bright]
 //
 // Scenes: "card" waits for a key on the test card; "keys" shows the continue prompt and then
-// prints every key read until 'q'; "animate" moves a block one cell a clock tick until a key.
+// prints every key read until 'q'; "animate" moves a block one cell a clock tick until a key;
+// "farewell" ends the program at once as a complete show does, leaving the card as its last
+// screen.
 // It prints one line an event, flushed: "presented N" when frame N reached the window,
 // "first-frame-ms X", "drawn" when the card is complete, "wait KIND" when the show waits for the
 // viewer (KIND as in the screen log), "echo" when the key loop starts,
@@ -67,6 +69,11 @@ class Announcer final : public platform::Backend {
     say("wait " + std::string(platform::waitKindName(record.kind)));
   }
   void consoleText(std::string_view text) override { inner_->consoleText(text); }
+  bool holdLastScreen(const platform::Frame& frame, int& status) override {
+    if (!holding_) say("holding");
+    holding_ = true;
+    return inner_->holdLastScreen(frame, status);
+  }
   void shutdown(const platform::Frame& frame, const platform::WaitRecord& record,
                 int status) override {
     inner_->shutdown(frame, record, status);
@@ -74,6 +81,7 @@ class Announcer final : public platform::Backend {
 
  private:
   std::unique_ptr<platform::Backend> inner_;
+  bool holding_ = false;  // whether the last screen is being held
 };
 
 void put(std::string_view text, int row, int col, int attr) {
@@ -139,7 +147,7 @@ void animate() {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
-    std::fprintf(stderr, "usage: quorvane_window_demo card|keys|animate [OPTION]...\n");
+    std::fprintf(stderr, "usage: quorvane_window_demo card|keys|animate|farewell [OPTION]...\n");
     return 2;
   }
   const std::string scene = args[0];
@@ -220,6 +228,8 @@ int main(int argc, char** argv) {
     echoKeys();
   } else if (scene == "animate") {
     animate();
+  } else if (scene == "farewell") {
+    platform::endProgramShowingLastScreen(0);
   }
   platform::endProgram(0);
 }

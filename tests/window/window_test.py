@@ -340,6 +340,28 @@ class WindowTest(CardTest):
         self.assertIsNotNone(phase_of(read_png(saved[0]), self.card))
         self.assertIn(b"screenshot saved as quorvane-", demo.stderr)
 
+    def test_the_last_screen_of_a_show_stays_until_a_key_or_the_window_closes(self):
+        png_path = os.path.join(self.tmp, "farewell.png")
+        demo = Demo(self.xvfb, "farewell", "--scale=1", f"--png={png_path}")
+        demo.wait_for("holding")
+        window = demo.window()
+        time.sleep(0.3)
+        shots = self.shots_until_both_phases(demo, window)  # still blinking
+        self.assertIsNone(demo.process.poll(), "the window closed with the show")
+        demo.key("x")
+        self.assertEqual(demo.finish(timeout=5), 0)
+        self.assert_card(shots, png_path)
+
+        demo = Demo(self.xvfb, "farewell", "--scale=1")
+        demo.wait_for("holding")
+        close_window(self.xvfb.display, int(demo.window()))
+        self.assertEqual(demo.finish(timeout=5), 0)
+        demo = Demo(self.xvfb, "farewell", "--scale=1")
+        demo.wait_for("holding")
+        demo.window()
+        demo.process.send_signal(signal.SIGTERM)
+        self.assertEqual(demo.finish(timeout=5), 128 + signal.SIGTERM)
+
     def test_closing_the_window_or_a_signal_ends_the_program_at_once(self):
         png_path = os.path.join(self.tmp, "closed.png")
         demo = Demo(self.xvfb, "card", "--scale=1", f"--png={png_path}")

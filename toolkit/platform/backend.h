@@ -59,6 +59,11 @@ class Backend {
   virtual void viewerWait(const WaitRecord& record, const Frame& frame);
   // Text the show prints on the DOS console (code page 437), in the order printed.
   virtual void consoleText(std::string_view text);
+  // The show is over and `frame` is its last screen: a display that closes with the program
+  // shows it for a while and answers true to be asked again, until the viewer is done with it
+  // (it may then change `status`, as for a signal). Displays whose last screen stays anyway
+  // answer false at once.
+  virtual bool holdLastScreen(const Frame& frame, int& status);
   // The program ends with `status`; `record` is its exit record, `frame` the screen it leaves.
   virtual void shutdown(const Frame& frame, const WaitRecord& record, int status);
 };
@@ -81,6 +86,9 @@ class WrappingBackend : public Backend {
     inner_->viewerWait(record, frame);
   }
   void consoleText(std::string_view text) override { inner_->consoleText(text); }
+  bool holdLastScreen(const Frame& frame, int& status) override {
+    return inner_->holdLastScreen(frame, status);
+  }
   void shutdown(const Frame& frame, const WaitRecord& record, int status) override {
     inner_->shutdown(frame, record, status);
   }

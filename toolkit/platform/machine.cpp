@@ -336,6 +336,10 @@ void Backend::sleepFor(Nanos duration) {
 }
 void Backend::viewerWait(const WaitRecord&, const Frame&) {}
 void Backend::consoleText(std::string_view) {}
+bool Backend::holdLastScreen(const Frame&, int&) {
+  return false;
+}
+
 void Backend::shutdown(const Frame&, const WaitRecord&, int) {}
 
 // --- start ---------------------------------------------------------------------------------------
@@ -547,6 +551,15 @@ void endProgram(int status) {
     m.backend->shutdown(currentFrame(), recordFor(WaitKind::Exit, std::nullopt), status);
   }
   exitProcess(reportOutputFailures(status));
+}
+
+void endProgramShowingLastScreen(int status) {
+  Machine& m = machine();
+  if (!m.ending && m.started) {
+    while (m.backend->holdLastScreen(currentFrame(), status)) {
+    }
+  }
+  endProgram(status);
 }
 
 namespace detail {

@@ -150,6 +150,11 @@ void viewerWait(WaitKind kind, WaitEnd end, std::optional<int> countdown = std::
 // the backend writes its last records and puts the terminal back as it was.
 [[noreturn]] void endProgram(int status);
 
+// Ends the program after a complete show, whose last screen the viewer is to be left with: a
+// display that would vanish with the program (the window) keeps showing it, blinking, until the
+// viewer presses a key or closes it. Then as endProgram.
+[[noreturn]] void endProgramShowingLastScreen(int status);
+
 // Runs `action` when the program ends (by endProgram or when a run is stopped for its length).
 void atProgramEnd(std::function<void()> action);
 

@@ -26,6 +26,9 @@ class PngAtExit final : public Backend {
     inner_->viewerWait(record, frame);
   }
   void consoleText(std::string_view text) override { inner_->consoleText(text); }
+  bool holdLastScreen(const Frame& frame, int& status) override {
+    return inner_->holdLastScreen(frame, status);
+  }
 
   void shutdown(const Frame& frame, const WaitRecord& record, int status) override {
     if (file_) {

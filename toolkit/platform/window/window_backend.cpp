@@ -72,6 +72,24 @@ class WindowBackend final : public Backend {
     std::fwrite(lines.data(), 1, lines.size(), stdout);
   }
 
+  // The window would close with the program: it keeps the show's last screen, the farewell, until
+  // the viewer presses a key or closes it.
+  bool holdLastScreen(const Frame& frame, int& status) override {
+    if (!thread_) return false;
+    refresh(frame, RefreshReason::ViewerWait);
+    if (const std::optional<int> end = thread_->endStatus()) {
+      status = *end;
+      return false;
+    }
+    for (const window::ViewerInput& input : thread_->takeInput()) {
+      if (input.key) return false;
+    }
+    Nanos timeout = kNanosPerSecond;
+    if (nextFlipAt_ >= 0) timeout = std::min(timeout, std::max<Nanos>(0, nextFlipAt_ - now()));
+    thread_->waitForInput(std::chrono::nanoseconds(timeout));
+    return true;
+  }
+
   void shutdown(const Frame&, const WaitRecord&, int) override { thread_.reset(); }
 
  private:
