@@ -23,6 +23,15 @@ std::string withCase(std::string key, KeyCase keyCase) {
   return keyCase == KeyCase::UpperCased ? platform::asciiUpper(key) : key;
 }
 
+// Copies page 0, as the viewer sees it now, into the screen buffer of `segment`.
+void copyScreenTo(platform::Segment segment) {
+  std::int16_t delayCount = 0;
+  std::uint16_t videoSegment = 0;
+  std::uint16_t retracePort = 0;
+  toolkit::getSpeedFactor(delayCount, videoSegment, retracePort);
+  toolkit::moveBytes(videoSegment, 0, kScreenBytes, segment, 0);
+}
+
 }  // namespace
 
 void scrollTeaserIn(std::int16_t textAttr) {
@@ -50,11 +59,11 @@ std::int16_t passageTransitionDelay(TransitionSpeed speed) {
 }
 
 void saveScreenForPassage() {
-  std::int16_t delayCount = 0;
-  std::uint16_t videoSegment = 0;
-  std::uint16_t retracePort = 0;
-  toolkit::getSpeedFactor(delayCount, videoSegment, retracePort);
-  toolkit::moveBytes(videoSegment, 0, kScreenBytes, show::savedScreenSegment(), 0);
+  copyScreenTo(show::savedScreenSegment());
+}
+
+void copyScreenIntoPictureBuffer() {
+  copyScreenTo(show::pictureBufferSegment());
 }
 
 void drawIntoPictureBuffer(const toolkit::ScreenImage& picture) {

@@ -72,6 +72,9 @@ std::int16_t passageTransitionDelay(TransitionSpeed speed);
 
 // Copies the screen as it is now (page 0) into savedScreen, for endPassage to bring back.
 void saveScreenForPassage();
+// Copies the screen as it is now (page 0) into pictureBuffer, so that a window drawn into the
+// buffer next is revealed over the screen as it is, not over what the buffer held before.
+void copyScreenIntoPictureBuffer();
 // Draws `picture` at its stored position into pictureBuffer; later pictures go to the screen
 // again. Pictures drawn this way one after another pile up in the buffer.
 void drawIntoPictureBuffer(const toolkit::ScreenImage& picture);

@@ -417,6 +417,13 @@ TEST(WholeShow, EveryPassageLeadsToTheFarewell) {
       " x M" + times(17, "x") +                // QRVSUM1: the closing box, the modem passage,
       " M" + times(12, "x") + " N" +           // the plotter passage and its question
       times(7, "x") +                          //
+      " M" + times(8, "x") + " N" +            // QRVSUM2: the mail passage and its N, M, G
+      times(2, "x") + " M" + times(7, "x") +   // and R,
+      " G x R" + times(5, "x") +               //
+      " M" + times(3, "x") + " H x" +          // the file transfer, its help, and C as the
+      " a b c d C" + times(4, "x") +           // fifth file chosen
+      " x M" + times(8, "x") +                 // QRVSUM3: the customers' passage,
+      " x M" + times(28, "x") +                // the switchbox story
       " M Y" + times(12, "x") +                // QRVSUM4: the LAN passage with all its pictures,
       times(3, "x") +                          // the summary, the notices, the maker,
       " Y" + times(5, "x") + " M" +            // yes at the question, the ways to buy,
@@ -432,6 +439,12 @@ TEST(WholeShow, EveryPassageLeadsToTheFarewell) {
   expectFarewellWithElapsedTime(run, records);
   EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "9600 baud")) << "the modem passage";
   EXPECT_TRUE(anyRecordShows(records, "question", "(Y or N)")) << "the plotter passage";
+  EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "MAIL SENT SUCCESSFULLY!")) << "the mail";
+  EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "COPYING COMPLETED")) << "the file transfer";
+  EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "Every one of them wanted"))
+      << "the customers' passage";
+  EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "With QRV sharing units, on the other hand"))
+      << "the switchbox story to its summary";
   EXPECT_TRUE(anyRecordShows(records, "key-wait", "(Y)es or (N)o")) << "the LAN passage";
   EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "WHAT A LAN TAKES"));
   EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "ONLY FROM KESTREL & WYNN"))

@@ -81,6 +81,25 @@ TEST(Passage, EndsOnTheScreenItOpenedOn) {
   EXPECT_EQ(toolkit::rendererSettings().shadowOn, 0);
 }
 
+// A window drawn into the buffer after the screen was copied there comes in over the screen as it
+// is, whatever the buffer held before.
+TEST(Passage, AWindowComesInOverTheScreenAsItIs) {
+  harness::ShowHarness machine;
+  scenes::drawIntoPictureBuffer(screens::plotterOffice);
+  harness::fillLetterPattern();
+  const Screen before = harness::visibleScreen();
+  scenes::copyScreenIntoPictureBuffer();
+  scenes::drawIntoPictureBuffer(screens::plotterWrongAnswer);
+  scenes::revealPictureBuffer(toolkit::revealFromMiddle, 0);
+  toolkit::DecodedImage box;
+  ASSERT_TRUE(toolkit::readImageHeader(screens::plotterWrongAnswer, box));
+  for (const auto& [row, col] : changes(before, harness::visibleScreen())) {
+    EXPECT_TRUE(row >= box.row && row < box.row + box.height && col >= box.col &&
+                col < box.col + box.width)
+        << row << "," << col;
+  }
+}
+
 TEST(Passage, TransitionsGoAtHalfOrTheWholeDelayCount) {
   harness::ShowHarness machine;
   EXPECT_EQ(scenes::passageTransitionDelay(scenes::TransitionSpeed::HalfDelayCount), 500);
