@@ -5,7 +5,6 @@
 // key brings the wrong-answer box and the buzzer.
 #include "animation/tick_animation.h"
 #include "effects/kbclear.h"
-#include "effects/sound.h"
 #include "scenes/conventions.h"
 #include "scenes/passages.h"
 #include "scenes/qrvsum1.h"
@@ -114,21 +113,12 @@ void afterAnswer(const ColorSet& colors, const Rect& answerRect) {
   dataToPlotter(colors);
 }
 
-// The box for any answer but N, with a buzzer that climbs while its beats get shorter; it stays
-// three seconds in all when silent.
+// The box for any answer but N, with the wrong answer's buzz; it stays three seconds in all when
+// silent.
 void wrongAnswer() {
   toolkit::setShadow(0, kShadowAttr);
   const Rect saved = bubbleSave(screens::plotterWrongAnswer, kMarginSlot, SaveMargin::Shadow);
-  if (showState.silentMode == 1) {
-    waitSecondsAlways(1);
-  } else {
-    constexpr std::int16_t kInaudibleHz = 32767;  // a pause that keeps the queue's rhythm
-    for (int i = 60; i >= 2; i -= 2) {
-      const double beatTicks = i / 60.0;
-      effects::queueTone(static_cast<std::int16_t>(200 - i / 2), beatTicks);
-      effects::queueTone(kInaudibleHz, beatTicks);
-    }
-  }
+  wrongAnswerBuzz();
   waitSecondsAlways(2);
   restoreRect(kMarginSlot, saved);
   toolkit::shadowOff();
