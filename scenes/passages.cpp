@@ -16,6 +16,7 @@ namespace {
 using show::showState;
 
 constexpr std::uint16_t kScreenBytes = 4000;  // page 0: 80 × 25 cells of two bytes
+constexpr double kAfterPassageTicks = 9;
 constexpr std::int16_t kRequestRow = 25;
 constexpr std::int16_t kRequestColumn = 20;
 
@@ -36,6 +37,15 @@ void copyScreenTo(platform::Segment segment) {
 
 void scrollTeaserIn(std::int16_t textAttr) {
   scrollCaptionsIn(0, kTeaserLastLine, kTeaserWindow, textAttr);
+}
+
+void offerPassage(const std::function<void()>& passage) {
+  show::morePrompt(15);
+  if (showState.moreWanted == 1) {
+    passage();
+    pauseTicksAlways(kAfterPassageTicks);
+    showState.moreWanted = 0;
+  }
 }
 
 void scrollPassageCaptionIn(const CaptionWindow& window, std::int16_t textAttr) {

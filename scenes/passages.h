@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,11 @@ inline constexpr std::string_view kPressMForMore =
 // Scrolls caption lines 0 to 7 into the teaser window in `textAttr`, one tick apart (also in
 // Fast Mode). The caller then puts the prompt that goes with the teaser.
 void scrollTeaserIn(std::int16_t textAttr);
+
+// The More prompt of a teaser that offers a side passage, with its countdown of 15 seconds: when
+// the viewer asks for more, `passage` runs, a pause of 9 ticks follows (also in Fast Mode), and
+// moreWanted is cleared for the next prompt.
+void offerPassage(const std::function<void()>& passage);
 
 // --- captions in a passage's window ------------------------------------------------------------
 

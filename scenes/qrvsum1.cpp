@@ -20,7 +20,6 @@ namespace {
 
 using namespace qrvsum1;
 using show::continuePromptDark;
-using show::morePrompt;
 using show::showState;
 
 constexpr Rect kClosingBox{2, 14, 11, 66};
@@ -234,12 +233,7 @@ void QRVSUM1() {
                   "", kPressMForMore, ""});
   playUnlessSilent("MF o2 F#");
   scrollTeaserIn(colors.closingText);
-  morePrompt(15);
-  if (showState.moreWanted == 1) {
-    modemPassage(colors, transitionDelay);
-    pauseTicksAlways(9);
-    showState.moreWanted = 0;
-  }
+  offerPassage([&] { modemPassage(colors, transitionDelay); });
 
   // 5. Plotters; line 0 keeps its empty text.
   setCaptions(
@@ -248,12 +242,7 @@ void QRVSUM1() {
        "    with features such as built-in HP-GL", "    emulation.", "    ", kPressMForMore, ""});
   playUnlessSilent("MF o2 G");
   scrollTeaserIn(colors.closingText);
-  morePrompt(15);
-  if (showState.moreWanted == 1) {
-    plotterPassage(colors, transitionDelay, answerKey);
-    pauseTicksAlways(9);
-    showState.moreWanted = 0;
-  }
+  offerPassage([&] { plotterPassage(colors, transitionDelay, answerKey); });
 
   // 6. The closing box and the plotter teaser stay for the next scene.
 }

@@ -25,7 +25,6 @@ namespace {
 
 using namespace qrvsum2;
 using show::continuePromptDark;
-using show::morePrompt;
 using show::showState;
 using toolkit::drawImage;
 using toolkit::paintAttr;
@@ -331,12 +330,7 @@ void QRVSUM2() {
                   "", kPressMForMore, ""});
   playUnlessSilent("MF o2 G#");
   scrollTeaserIn(colors.teaserText);
-  morePrompt(15);
-  if (showState.moreWanted == 1) {
-    mailPassage(colors, transitionDelay, pressedKey);
-    pauseTicksAlways(9);
-    showState.moreWanted = 0;
-  }
+  offerPassage([&] { mailPassage(colors, transitionDelay, pressedKey); });
 
   // 3. File transfer; line 0 keeps its empty text.
   setCaptions(1, {"    Your people can also copy files and programs",
@@ -345,12 +339,7 @@ void QRVSUM2() {
                   "    conversation from keyboard to keyboard.", "", kPressMForMore, ""});
   playUnlessSilent("MF o2 A");
   scrollTeaserIn(colors.teaserText);
-  morePrompt(15);
-  if (showState.moreWanted == 1) {
-    transferPassage(colors, transitionDelay, pressedKey);
-    pauseTicksAlways(9);
-    showState.moreWanted = 0;
-  }
+  offerPassage([&] { transferPassage(colors, transitionDelay, pressedKey); });
 
   // 4. The closing box and the transfer teaser stay for the next scene.
 }

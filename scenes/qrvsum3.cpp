@@ -17,10 +17,7 @@ namespace {
 
 using namespace qrvsum3;
 using show::continuePromptDark;
-using show::morePrompt;
 using show::showState;
-
-constexpr double kAfterPassageTicks = 9;
 
 // What the customers valued, one box after another over their names; none is taken away.
 constexpr const toolkit::ScreenImage* kCustomerBoxes[] = {
@@ -83,12 +80,7 @@ void QRVSUM3() {
                  });
   playUnlessSilent("MF o2 B");
   scrollTeaserIn(colors.teaserText);
-  morePrompt(15);
-  if (showState.moreWanted == 1) {
-    customerPassage(transitionDelay);
-    pauseTicksAlways(kAfterPassageTicks);
-    showState.moreWanted = 0;
-  }
+  offerPassage([&] { customerPassage(transitionDelay); });
 
   // 3. They could have had anything (line 7 stays the blank of the teaser before).
   setCaptions(1, {
@@ -114,12 +106,7 @@ void QRVSUM3() {
                  });
   playUnlessSilent("MF o3 C#");
   scrollTeaserIn(colors.teaserText);
-  morePrompt(15);
-  if (showState.moreWanted == 1) {
-    switchboxStory(colors, transitionDelay);
-    pauseTicksAlways(kAfterPassageTicks);
-    showState.moreWanted = 0;
-  }
+  offerPassage([&] { switchboxStory(colors, transitionDelay); });
 }
 
 }  // namespace scenes

@@ -230,12 +230,7 @@ void QRVSUM4() {
                   "    and a way to make one work better, press", "    M now.", ""});
   playUnlessSilent("MF o3 D");
   scrollTeaserIn(colors.text);
-  morePrompt(15);
-  if (showState.moreWanted == 1) {
-    lanPassage(colors, values);
-    pauseTicksAlways(9);
-    showState.moreWanted = 0;
-  }
+  offerPassage([&] { lanPassage(colors, values); });
 
   // 3. The summary teaser.
   setCaptions(0, {" ", "    In short: QUORVANE is a sound, long-term",
