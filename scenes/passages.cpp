@@ -102,6 +102,20 @@ void endPassage(Transition transition, std::int16_t delay) {
   transition(show::savedScreenSegment(), delay);
 }
 
+void shadowOn() {
+  toolkit::setShadow(0, kBoxShadowAttr);
+}
+
+void drawPicture(const toolkit::ScreenImage& picture) {
+  toolkit::drawImage(picture, 0, 0);
+}
+
+void drawWithShadow(const toolkit::ScreenImage& picture) {
+  shadowOn();
+  drawPicture(picture);
+  toolkit::shadowOff();
+}
+
 Rect bubbleSave(const toolkit::ScreenImage& picture, std::int16_t slot, SaveMargin margin) {
   Rect rect;
   toolkit::measureNextImage();

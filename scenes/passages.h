@@ -96,6 +96,16 @@ void endPassage(Transition transition, std::int16_t delay);
 
 // --- boxes drawn over the screen ---------------------------------------------------------------
 
+// The drop shadow that the passages' notes, bubbles and popups cast: dark grey.
+inline constexpr std::int16_t kBoxShadowAttr = 8;
+// Drop shadows on, in kBoxShadowAttr, for every picture drawn until toolkit::shadowOff.
+void shadowOn();
+
+// Draws `picture` at its stored position, with whatever shadow is set.
+void drawPicture(const toolkit::ScreenImage& picture);
+// Draws `picture` at its stored position with its drop shadow, which is off again afterwards.
+void drawWithShadow(const toolkit::ScreenImage& picture);
+
 enum class SaveMargin {
   Bare,    // the picture's own rectangle
   Shadow,  // with one row below and two columns right, where its drop shadow falls

@@ -27,7 +27,6 @@ constexpr CaptionWindow kPlotterWindow = captionWindow(5, 20, 38, 8, 12, 9);
 
 constexpr std::int16_t kMarginSlot = 1;  // boxes saved with their shadow's margin
 constexpr std::int16_t kAnswerSlot = 2;  // the plotter's answers, saved bare
-constexpr std::int16_t kShadowAttr = 8;
 
 // --- the office: six computers, their units and drop cables, and the plotter cable ---------------
 
@@ -116,7 +115,7 @@ void afterAnswer(const ColorSet& colors, const Rect& answerRect) {
 // The box for any answer but N, with the wrong answer's buzz; it stays three seconds in all when
 // silent.
 void wrongAnswer() {
-  toolkit::setShadow(0, kShadowAttr);
+  shadowOn();
   const Rect saved = bubbleSave(screens::plotterWrongAnswer, kMarginSlot, SaveMargin::Shadow);
   wrongAnswerBuzz();
   waitSecondsAlways(2);
@@ -206,7 +205,7 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   continuePromptDark(10);
 
   // 7. Three questions up the cable, three answers down it.
-  toolkit::setShadow(0, kShadowAttr);
+  shadowOn();
   dataToPlotter(colors);
   const Rect questionRect = bubbleSave(screens::plotterQuestion1, kMarginSlot, SaveMargin::Shadow);
   afterQuestion(colors, questionRect);
@@ -258,7 +257,7 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   }
 
   // 13. Right.
-  toolkit::setShadow(0, kShadowAttr);
+  shadowOn();
   const Rect rightRect = bubbleSave(screens::plotterRightAnswer, kMarginSlot, SaveMargin::Shadow);
   captionThenPrompt(
       colors, {"Without emulation, computer #2 could", "not go ahead. The CAD program could",
@@ -311,7 +310,7 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   continuePromptDark(15);
 
   // 20. The same emulation for a single user.
-  toolkit::setShadow(0, kShadowAttr);
+  shadowOn();
   boxedNote(screens::plotterBufferNote, 15, NoteShadow::OffAfterDrawing);
 
   // 21. Back to rest.

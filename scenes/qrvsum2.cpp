@@ -159,7 +159,7 @@ void mailPassage(const ColorSet& colors, std::int16_t transitionDelay, std::stri
   toolkit::locate(1, 1);
 
   // 2. Mail done right.
-  drawNote(screens::mailDoneRightNote);
+  drawWithShadow(screens::mailDoneRightNote);
   continuePromptDark(5);
 
   // 3. The network: a mailbox in every unit.
@@ -185,7 +185,7 @@ void mailPassage(const ColorSet& colors, std::int16_t transitionDelay, std::stri
   sendMail(colors, kFromComputer1);
 
   // 8. The laptop's in-box, while the mail still runs.
-  toolkit::setShadow(0, kNoteShadowAttr);
+  shadowOn();
   boxedNote(screens::mailLaptopInboxNote, 10, NoteShadow::OffAfterDrawing);
 
   // 9. The sending is over.
@@ -215,7 +215,7 @@ void mailPassage(const ColorSet& colors, std::int16_t transitionDelay, std::stri
 
   // 14. The editor's help.
   drawImage(screens::mailEditorHelp, 0, 0);
-  drawNote(screens::mailHelpNote);
+  drawWithShadow(screens::mailHelpNote);
   continuePromptDark(10);
 
   // 15. The Mail menu; the viewer mails the letter.
@@ -224,12 +224,12 @@ void mailPassage(const ColorSet& colors, std::int16_t transitionDelay, std::stri
 
   // 16. Time, date and subject.
   revealFromMiddle(screens::mailInformationDialog, transitionDelay);
-  drawNote(screens::mailStampNote);
+  drawWithShadow(screens::mailStampNote);
   continuePromptDark(10);
 
   // 17. The recipients, picked on a map of the network.
   revealFromMiddle(screens::mailSelectUsers, transitionDelay);
-  toolkit::setShadow(0, kNoteShadowAttr);
+  shadowOn();
   boxedNote(screens::mailRecipientsNote, 10, NoteShadow::OffAfterDrawing);
 
   // 18. Five of them are chosen.
@@ -243,7 +243,7 @@ void mailPassage(const ColorSet& colors, std::int16_t transitionDelay, std::stri
   continuePromptDark(10);
 
   // 20. Distribution lists and user names; the notes keep their shadows to the end.
-  toolkit::setShadow(0, kNoteShadowAttr);
+  shadowOn();
   drawImage(screens::mailDistributionLists, 0, 0);
   continuePromptDark(5);
   drawImage(screens::mailUserNameNote, 0, 0);
@@ -304,16 +304,6 @@ void mailPassage(const ColorSet& colors, std::int16_t transitionDelay, std::stri
 }
 
 }  // namespace
-
-namespace qrvsum2 {
-
-void drawNote(const toolkit::ScreenImage& note) {
-  toolkit::setShadow(0, kNoteShadowAttr);
-  drawImage(note, 0, 0);
-  toolkit::shadowOff();
-}
-
-}  // namespace qrvsum2
 
 void QRVSUM2() {
   // 1. Start.

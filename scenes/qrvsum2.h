@@ -1,12 +1,9 @@
-// What the QRVSUM2 module shares with its file-transfer passage: the colour set, the notes drawn
-// with their shadow, and the passage's entry with the module's values it uses (the key last read
-// at a key request among them).
+// What the QRVSUM2 module shares with its file-transfer passage: the colour set, and the passage's
+// entry with the module's values it uses (the key last read at a key request among them).
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-#include "toolkit/images.h"
 
 namespace scenes::qrvsum2 {
 
@@ -39,12 +36,6 @@ inline constexpr ColorSet kMono{  .unit = 7, .transferArrows = 15, .transferRequ
                                   .selectionBar = 15, .dialogField = 15, .currentFile = 112,
                                   .captionText = 15, .mailLamp = 248};
 // clang-format on
-
-// The drop shadow under the notes drawn over the program's screens.
-inline constexpr std::int16_t kNoteShadowAttr = 8;
-
-// Draws `note` at its stored position with its drop shadow, which is off again afterwards.
-void drawNote(const toolkit::ScreenImage& note);
 
 // The file-transfer passage, run when the viewer asks for more at the transfer teaser.
 // `pressedKey` is the scene's: the key read last at a key request, in either passage.

@@ -230,7 +230,7 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
 
   // 5. QRV Link's two directories, and how it works.
   revealPicture(screens::transferDirectories, toolkit::revealFromMiddle, transitionDelay);
-  drawNote(screens::transferHowItWorksNote);
+  drawWithShadow(screens::transferHowItWorksNote);
   continuePromptDark(5);
 
   // 6. Help is one key away.
@@ -243,14 +243,14 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
 
   // 8. The help screen.
   drawImage(screens::transferHelp, 0, 0);
-  drawNote(screens::transferRenameNote);
+  drawWithShadow(screens::transferRenameNote);
   continuePromptDark(5);
 
   // 9. The directories again.
   drawImage(screens::transferDirectories, 0, 0);
 
   // 10. The note again, with what it covers kept.
-  toolkit::setShadow(0, kNoteShadowAttr);
+  shadowOn();
   const Rect noteRect = bubbleSave(screens::transferHowItWorksNote, kNoteSlot, SaveMargin::Shadow);
   toolkit::shadowOff();
 
@@ -293,7 +293,7 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
   restoreRect(kNoteSlot, noteRect);
 
   // 19. Security.
-  drawNote(screens::transferSecurityNote);
+  drawWithShadow(screens::transferSecurityNote);
   continuePromptDark(5);
 
   // 20. Conversation mode.

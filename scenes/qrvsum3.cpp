@@ -36,7 +36,7 @@ void customerPassage(std::int16_t transitionDelay) {
   waitSecondsUnlessFast(2);
 
   // The boxes pile up over the names, each with its shadow.
-  toolkit::setShadow(0, 8);
+  shadowOn();
   for (const toolkit::ScreenImage* box : kCustomerBoxes) {
     toolkit::drawImage(*box, 0, 0);
     continuePromptDark(5);

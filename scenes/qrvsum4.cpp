@@ -35,7 +35,6 @@ constexpr std::int16_t kBlank = 32;
 constexpr std::int16_t kFullBlock = 219;
 constexpr std::int16_t kPlainAttr = 7;
 constexpr std::int16_t kGreyAttr = 112;
-constexpr std::int16_t kPopupShadowAttr = 8;  // the question box and the offer's popups
 
 // The producer box, and the block of its inside through which the notices scroll (blanks in
 // grey on black), each line printed on row 15 from column 11.
@@ -88,13 +87,6 @@ void questionCaption(const Values& values, std::int16_t firstLine,
                      std::initializer_list<std::string_view> lines) {
   setCaptions(firstLine, lines);
   scrollPassageCaptionIn(kQuestionWindow, values.captionAttr);
-}
-
-// A popup drawn over the screen with its drop shadow.
-void drawWithShadow(const toolkit::ScreenImage& picture) {
-  toolkit::setShadow(0, kPopupShadowAttr);
-  toolkit::drawImage(picture, 0, 0);
-  toolkit::shadowOff();
 }
 
 // Beat 9: a viewer who is not sure is told how to find out, and asked about the offer once more.

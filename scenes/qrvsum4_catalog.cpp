@@ -19,6 +19,7 @@
 namespace scenes::qrvsum4 {
 namespace {
 
+using show::continuePromptDark;
 using toolkit::paintAttr;
 
 // The caption windows that scroll through the products' boxes.
@@ -26,8 +27,6 @@ constexpr CaptionWindow kBufferWindow = captionWindow(17, 22, 39, 4, 20, 5);
 constexpr CaptionWindow kAdapterWindow = captionWindow(13, 19, 43, 4, 16, 5);
 constexpr CaptionWindow kSingleBufferWindow = captionWindow(5, 12, 57, 4, 8, 5);
 
-// The catalogue's boxes cast a dark shadow.
-constexpr std::int16_t kShadowAttr = 8;
 // The pauses sketch is saved with its shadow's margin: the shadows are on when it is drawn, and
 // its shadow falls across the front panel, which must come back whole.
 constexpr std::int16_t kPauseSlot = 2;
@@ -122,12 +121,7 @@ void stopFlows(std::span<const Flow> flows) {
   }
 }
 
-// --- the catalogue's own short forms of the scene's routines -----------------------------------
-
-void prompt(std::int16_t seconds) {
-  std::int16_t countdown = seconds;
-  show::continuePromptDark(countdown);
-}
+// --- the catalogue's own short forms ----------------------------------------------------------
 
 void reveal(const toolkit::ScreenImage& picture, Transition transition, const Values& values) {
   revealPicture(picture, transition, values.transitionDelay);
@@ -137,14 +131,6 @@ void reveal(const toolkit::ScreenImage& picture, Transition transition, const Va
 void nextProduct(const toolkit::ScreenImage& panel, const Values& values) {
   reveal(screens::endingCatalogLetters, toolkit::revealColumnsOut, values);
   reveal(panel, toolkit::revealSlideSides, values);
-}
-
-void draw(const toolkit::ScreenImage& picture) {
-  toolkit::drawImage(picture, 0, 0);
-}
-
-void shadowOn() {
-  toolkit::setShadow(0, kShadowAttr);
 }
 
 // Sets caption lines from `firstLine` on and scrolls lines 0 to 5 into `window`.
@@ -170,28 +156,28 @@ void family(const Values& values) {
   // The maker's initials, then the unit of the show and its two sister models.
   reveal(screens::endingMakerInitials, toolkit::revealColumnsOut, values);
   reveal(screens::catalogPlusPanel, toolkit::revealSlideSides, values);
-  prompt(5);
+  continuePromptDark(5);
   shadowOn();
-  draw(screens::catalogSisterModelsBox);
-  prompt(5);
+  drawPicture(screens::catalogSisterModelsBox);
+  continuePromptDark(5);
   // The first generation.
   reveal(screens::catalogClassicPanel, toolkit::revealPushLeft, values);
-  prompt(3);
-  draw(screens::catalogClassicBox);
-  prompt(5);
+  continuePromptDark(3);
+  drawPicture(screens::catalogClassicBox);
+  continuePromptDark(5);
   // The budget unit.
   reveal(screens::catalogLitePanel, toolkit::revealPushLeft, values);
-  prompt(3);
-  draw(screens::catalogLiteBox);
-  prompt(5);
+  continuePromptDark(3);
+  drawPicture(screens::catalogLiteBox);
+  continuePromptDark(5);
   // All five side by side.
   reveal(screens::catalogComparisonChart, toolkit::revealClockPair, values);
-  prompt(5);
+  continuePromptDark(5);
   // The MultiBuffer's front panel and its box, which the configurations scroll through.
   nextProduct(screens::catalogMultiBufferPanel, values);
-  draw(screens::catalogMultiBufferBox);
+  drawPicture(screens::catalogMultiBufferBox);
   toolkit::shadowOff();
-  prompt(5);
+  continuePromptDark(5);
 }
 
 // 2. The MultiBuffer's seven configurations, each sketch drawn over the one before.
@@ -200,35 +186,35 @@ void multiBufferConfigurations(const Values& values) {
   caption(kBufferWindow, values, 0,
           {"", "It is the finest buffer and spooler you", "can buy, even for just one computer",
            "and one printer...", "", ""});
-  draw(screens::catalogOneComputer);
-  draw(screens::catalogOnePrinter);
-  prompt(5);
+  drawPicture(screens::catalogOneComputer);
+  drawPicture(screens::catalogOnePrinter);
+  continuePromptDark(5);
   // Two printers, and the firmware for plotters.
   configuration(values, "One computer to two printers...");
-  draw(screens::catalogTwoPrinters);
-  prompt(5);
+  drawPicture(screens::catalogTwoPrinters);
+  continuePromptDark(5);
   shadowOn();
   boxedNote(screens::catalogFirmwareBox, 5, NoteShadow::OffAfterDrawing);
   // Three and four printers.
   configuration(values, "One computer to three printers...");
-  draw(screens::catalogThreePrinters);
-  prompt(5);
+  drawPicture(screens::catalogThreePrinters);
+  continuePromptDark(5);
   configuration(values, "One computer to four printers...");
-  draw(screens::catalogFourPrinters);
-  prompt(5);
+  drawPicture(screens::catalogFourPrinters);
+  continuePromptDark(5);
   // Two computers sharing one printer, then two.
   configuration(values, "TWO computers to one printer...");
-  draw(screens::catalogTwoComputers);
-  draw(screens::catalogOnePrinter);
-  prompt(5);
+  drawPicture(screens::catalogTwoComputers);
+  drawPicture(screens::catalogOnePrinter);
+  continuePromptDark(5);
   configuration(values, "Two computers to two printers...");
-  draw(screens::catalogTwoPrinters);
-  prompt(5);
+  drawPicture(screens::catalogTwoPrinters);
+  continuePromptDark(5);
   // Three computers to one printer.
   configuration(values, "Even THREE computers to one printer...");
-  draw(screens::catalogThreeComputers);
-  draw(screens::catalogOnePrinter);
-  prompt(5);
+  drawPicture(screens::catalogThreeComputers);
+  drawPicture(screens::catalogOnePrinter);
+  continuePromptDark(5);
 }
 
 // 3. Data translation, and the function keys that blink while the captions speak of them.
@@ -250,50 +236,50 @@ void multiBufferFeatures(const ColorSet& colors, const Values& values) {
   for (std::int16_t row = kFunctionKeys.top; row <= kFunctionKeys.bottom; ++row)
     paintAttr(0, row, kFunctionKeys.left, colors.functionKeyBlink, kFunctionKeys.width());
   waitSecondsUnlessFast(3);
-  draw(screens::catalogFunctionKeyBox);
+  drawPicture(screens::catalogFunctionKeyBox);
   toolkit::shadowOff();
-  prompt(5);
+  continuePromptDark(5);
 }
 
 // 4. The PortBridge, with serial and parallel data running through it.
 void serialParallelAdapter(const ColorSet& colors, const Values& values) {
   // The diagram and the adapter's box.
   nextProduct(screens::catalogAdapterDiagram, values);
-  prompt(5);
+  continuePromptDark(5);
   shadowOn();
-  draw(screens::catalogAdapterBox);
-  prompt(5);
+  drawPicture(screens::catalogAdapterBox);
+  continuePromptDark(5);
   toolkit::shadowOff();
   // A parallel computer to a serial printer.
   caption(kAdapterWindow, values, 1,
           {"", "A computer with only a parallel port can", "drive a serial printer or plotter...",
            "", ""});
-  draw(screens::catalogParallelToSerial);
+  drawPicture(screens::catalogParallelToSerial);
   startFlows(colors, kParallelToSerial);
-  prompt(5);
+  continuePromptDark(5);
   stopFlows(kParallelToSerial);
   // A serial computer to a parallel printer, and the note on serial-only laptops.
   caption(kAdapterWindow, values, 2,
           {"...and the other way round: a serial", "computer to a parallel laser printer."});
-  draw(screens::catalogSerialToParallel);
+  drawPicture(screens::catalogSerialToParallel);
   startFlows(colors, kSerialToParallel);
-  prompt(5);
+  continuePromptDark(5);
   shadowOn();
   boxedNote(screens::catalogAdaptingNote, 5, NoteShadow::OffAfterDrawing);
   stopFlows(kSerialToParallel);
   // Two PortBridges and a long serial cable between two parallel ports.
   caption(kAdapterWindow, values, 2,
           {"Two PortBridges carry parallel data over", "hundreds of feet of plain serial cable."});
-  draw(screens::catalogLongCableLeft);
-  draw(screens::catalogLongCable);
-  draw(screens::catalogLongCableRight);
+  drawPicture(screens::catalogLongCableLeft);
+  drawPicture(screens::catalogLongCable);
+  drawPicture(screens::catalogLongCableRight);
   startFlows(colors, kLongCable);
-  prompt(5);
+  continuePromptDark(5);
   stopFlows(kLongCable);
   // One unit does all of it.
   caption(kAdapterWindow, values, 2,
           {"All of this in one small unit: one part", "number on your shelf, not a drawerful."});
-  prompt(5);
+  continuePromptDark(5);
 }
 
 // 5. The SoloBuffer: each caption lights the buttons it speaks of, and paints them back after.
@@ -301,8 +287,8 @@ void singlePortBuffer(const ColorSet& colors, const Values& values) {
   // The front panel and the box; the shadows stay on from here to the end.
   nextProduct(screens::catalogSoloBufferPanel, values);
   shadowOn();
-  draw(screens::catalogSoloBufferBox);
-  prompt(5);
+  drawPicture(screens::catalogSoloBufferBox);
+  continuePromptDark(5);
   // FORM and MERGE: stored forms filled in with the incoming data.
   caption(kSingleBufferWindow, values, 1,
           {"Store up to eight forms in the SoloBuffer: invoices,",
@@ -324,7 +310,7 @@ void singlePortBuffer(const ColorSet& colors, const Values& values) {
            "computer never has to run the program a second time,", "and nobody waits for it."});
   paintButton(kCopyButton, colors.buttonOn);
   paintButton(kRecallButton, colors.buttonOn);
-  prompt(5);
+  continuePromptDark(5);
   paintButton(kCopyButton, colors.buttonOff);
   paintButton(kRecallButton, colors.buttonOff);
   // PAUSE: between pages, between jobs, or at a string of your own.
@@ -336,7 +322,7 @@ void singlePortBuffer(const ColorSet& colors, const Values& values) {
   paintButton(kPauseButton, colors.buttonOn);
   waitSecondsUnlessFast(3);
   const Rect pauses = bubbleSave(screens::catalogPausesSketch, kPauseSlot, SaveMargin::Shadow);
-  prompt(5);
+  continuePromptDark(5);
   paintButton(kPauseButton, colors.buttonOff);
   restoreRect(kPauseSlot, pauses);
   // HP-GL for the plotter.
@@ -344,30 +330,30 @@ void singlePortBuffer(const ColorSet& colors, const Values& values) {
           {"", "Built-in HP-GL emulation lets a plain dot-matrix or",
            "laser printer stand in for a pen plotter: check plots",
            "in seconds, and keep the plotter for the final copy.", ""});
-  prompt(5);
+  continuePromptDark(5);
   // Who gains from it.
   caption(kSingleBufferWindow, values, 1,
           {"Design offices, engineers, accounting departments: with",
            "256K to 2 MB of memory, the SoloBuffer frees the",
            "computer of anyone who prints or plots large jobs,",
            "fills in forms by the hundred, or needs the same", "document again and again."});
-  prompt(5);
+  continuePromptDark(5);
 }
 
 // 6. The MiniBuffer.
 void budgetBuffer(const Values& values) {
   nextProduct(screens::catalogMiniBufferPanel, values);
   shadowOn();
-  draw(screens::catalogMiniBufferBox);
-  prompt(5);
+  drawPicture(screens::catalogMiniBufferBox);
+  continuePromptDark(5);
 }
 
 // 7. SerialBoost: the same serial port, slow before and fast after.
 void acceleratorSoftware(const ColorSet& colors, const Values& values) {
   nextProduct(screens::catalogSerialBoostPorts, values);
-  draw(screens::catalogSerialBoostBox);
+  drawPicture(screens::catalogSerialBoostBox);
   startFlows(colors, kAccelerator);
-  prompt(5);
+  continuePromptDark(5);
   stopFlows(kAccelerator);
 }
 
@@ -377,7 +363,7 @@ void contact(const Values& values) {
   if (values.dealerPresent == 0) {
     toolkit::blinkOff();
     reveal(screens::catalogContact, toolkit::revealSlideSides, values);
-    prompt(5);
+    continuePromptDark(5);
   }
   reveal(screens::endingMakerInitials, toolkit::revealColumnsOut, values);
   waitSecondsUnlessFast(2);

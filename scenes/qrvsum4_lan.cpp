@@ -85,10 +85,6 @@ void failingTone() {
   effects::speakerOff();
 }
 
-void drawPicture(const toolkit::ScreenImage& picture) {
-  toolkit::drawImage(picture, 0, 0);
-}
-
 }  // namespace
 
 void lanPassage(const ColorSet& colors, const Values& values) {
