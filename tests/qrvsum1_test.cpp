@@ -33,9 +33,9 @@ using harness::Wait;
 using platform::WaitKind;
 using show::showState;
 
+using harness::Modes;
 using harness::NoteScreens;
 using harness::startScene;
-using Modes = harness::SceneModes;
 
 std::string repeated(const std::string& key, int times) {
   std::string keys;
@@ -120,9 +120,9 @@ TEST_P(NoPassage, TheMorePromptsNeverOfferAPassage) {
 INSTANTIATE_TEST_SUITE_P(
     Qrvsum1, NoPassage,
     ::testing::Values(
-        NoPassageCase{"AutoDemo",              {1, 0, 0, 1}, "M M M"},
-        NoPassageCase{"FastModeAtTheClosing",  {1, 0, 0, 0}, "F M M"},
-        NoPassageCase{"FastModeAtTheStart",    {1, 1, 1, 0}, "F M M"}),
+        NoPassageCase{"AutoDemo",              {.autoDemo = 1},          "M M M"},
+        NoPassageCase{"FastModeAtTheClosing",  {},                       "F M M"},
+        NoPassageCase{"FastModeAtTheStart",    {.fast = 1, .silent = 1}, "F M M"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Qrvsum1, TheChimeEndsFastMode) {
   harness::ShowHarness machine(kNoPassage);
   harness::SpeakerCapture speaker;
-  startScene({1, 1, 1, 0});
+  startScene({.fast = 1, .silent = 1});
   const std::uint32_t start = platform::readTicks();
   scenes::QRVSUM1();
   const Wait& closing = machine.waits().at(0);
@@ -493,7 +493,7 @@ TEST(Qrvsum1, SilentModeSoundsNothing) {
                                repeated("x", kPlotterPromptsBeforeQuestion) + "Y N " +
                                repeated("x", kPlotterPromptsAfterQuestion));
   harness::SpeakerCapture speaker;
-  startScene({1, 0, 1, 0});
+  startScene({.silent = 1});
   scenes::QRVSUM1();
   EXPECT_TRUE(speaker.changes.empty());
   std::vector<const Wait*> questions;
@@ -507,7 +507,7 @@ TEST(Qrvsum1, SilentModeSoundsNothing) {
 // In monochrome only the monochrome attributes show, and the plot lies black on grey.
 TEST(Qrvsum1, MonochromeShowsOnlyMonochromeAttributes) {
   const SceneRun mono = runScene(
-      "x M " + repeated("x", kModemPrompts) + "M " + plotterOnly("N").substr(6), {0, 0, 0, 0});
+      "x M " + repeated("x", kModemPrompts) + "M " + plotterOnly("N").substr(6), {.color = 0});
   const std::set<std::uint8_t> allowed = {0x07, 0x08, 0x0F, 0x70, 0x87, 0x8F};
   std::set<std::uint8_t> seen;
   for (const Wait& wait : mono.waits) {

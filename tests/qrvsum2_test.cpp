@@ -21,10 +21,10 @@
 
 namespace {
 
+using harness::Modes;
 using harness::Prompt;
 using harness::rowAttrs;
 using harness::rowText;
-using harness::SceneModes;
 using harness::Screen;
 using harness::startScene;
 using harness::Wait;
@@ -40,7 +40,7 @@ struct SceneRun {
   Screen last{};
 };
 
-SceneRun runScene(const std::string& keys, const SceneModes& modes = {}) {
+SceneRun runScene(const std::string& keys, const Modes& modes = {}) {
   harness::ShowHarness machine(keys);
   startScene(modes);
   scenes::QRVSUM2();
@@ -199,7 +199,7 @@ void expectTransferTeaser(const Screen& screen) {
 
 struct TeaserCase {
   const char* name;
-  SceneModes modes;
+  Modes modes;
 };
 
 void PrintTo(const TeaserCase& c, std::ostream* out) {

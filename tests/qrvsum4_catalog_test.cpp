@@ -134,7 +134,7 @@ void expectSameRows(const Screen& screen, const Screen& expected, int first, int
 // The screen as a picture (and the pictures over it) leaves it, drawn on a fresh machine.
 Screen drawn(std::int16_t color, std::initializer_list<const toolkit::ScreenImage*> pictures) {
   harness::ShowHarness machine;
-  harness::startShow({.color = color});
+  harness::startShow({.color = color, .autoDemo = 1});
   if (color == 0) toolkit::monoMapOn();
   for (const toolkit::ScreenImage* picture : pictures)
     toolkit::drawImage(*picture, 0, 0);
@@ -144,7 +144,7 @@ Screen drawn(std::int16_t color, std::initializer_list<const toolkit::ScreenImag
 // --- the prompts -----------------------------------------------------------------------------
 
 TEST(QrvSum4Catalog, PromptsInOrderWithTheirCountdownsInAutoDemo) {
-  const CatalogueRun run = runCatalogue({}, 0);
+  const CatalogueRun run = runCatalogue({.autoDemo = 1}, 0);
   EXPECT_EQ(promptsOf(run), kPrompts);
   EXPECT_GT(run.captionLines, 0);
   // It ends on the maker's initials, its animations stopped and its shadows still on.
@@ -176,7 +176,7 @@ TEST(QrvSum4Catalog, FromTheEndingWithTheContactPageOnlyWithoutADealersTitleFile
     const std::size_t prompts = c.dealerFile ? kPrompts.size() - 1 : kPrompts.size();
     // Two keys to spare, so that a prompt too many fails the test rather than ends it.
     harness::ShowHarness machine(c.keys + " " + keysFor(prompts + 2));
-    harness::startShow({.autoDemo = 0});
+    harness::startShow({});
     scenes::QRVSUM4();
     const std::vector<harness::Wait>& waits = machine.waits();
     ASSERT_EQ(waits.size(), c.catalogueQuestion + 1 + prompts) << c.name;
@@ -198,8 +198,8 @@ TEST(QrvSum4Catalog, FromTheEndingWithTheContactPageOnlyWithoutADealersTitleFile
 // transition and scroll-in takes its time: between any two prompts a run at normal speed takes
 // just its prompt's flash and the pauses skipped there longer.
 TEST(QrvSum4Catalog, FastModeSkipsOnlyTheSecondsLongPauses) {
-  const CatalogueRun normal = runCatalogue({.autoDemo = 0}, 0, keysFor(kPrompts.size()));
-  const CatalogueRun fast = runCatalogue({.fast = 1, .silent = 1, .autoDemo = 0}, 0);
+  const CatalogueRun normal = runCatalogue({}, 0, keysFor(kPrompts.size()));
+  const CatalogueRun fast = runCatalogue({.fast = 1, .silent = 1}, 0);
   ASSERT_EQ(normal.waits.size(), kPrompts.size());
   ASSERT_EQ(fast.waits.size(), kPrompts.size());
   const std::size_t kEnd = kPrompts.size();
@@ -258,7 +258,7 @@ TEST(QrvSum4Catalog, EachConfigurationWithItsComputersAndPrinters) {
       {15, "Even THREE computers to one printer...", 3, 1},
   };
   // clang-format on
-  const CatalogueRun run = runCatalogue({}, 0);
+  const CatalogueRun run = runCatalogue({.autoDemo = 1}, 0);
   ASSERT_EQ(run.waits.size(), kPrompts.size());
   for (const Case& c : cases) {
     const Screen& screen = run.waits[c.wait].screen;
@@ -306,7 +306,7 @@ const FlowCase kFlows[] = {
 TEST(QrvSum4Catalog, TheAdaptersDataRunsAtItsPromptAndLeavesTheCablesWhole) {
   for (const std::int16_t color : {1, 0}) {
     const ColorSet& colors = color == 1 ? scenes::qrvsum4::kColour : scenes::qrvsum4::kMono;
-    const CatalogueRun run = runCatalogue({.color = color}, 0);
+    const CatalogueRun run = runCatalogue({.color = color, .autoDemo = 1}, 0);
     ASSERT_EQ(run.waits.size(), kPrompts.size());
     const Screen cables =
         drawn(color, {&screens::catalogAdapterDiagram, &screens::catalogAdapterBox,
@@ -348,7 +348,7 @@ TEST(QrvSum4Catalog, TheAdaptersDataRunsAtItsPromptAndLeavesTheCablesWhole) {
 
 // SerialBoost: the slow port and the fast one carry their arrows at the prompt.
 TEST(QrvSum4Catalog, TheAcceleratorsArrowsRunOnBothPorts) {
-  const CatalogueRun run = runCatalogue({}, 0);
+  const CatalogueRun run = runCatalogue({.autoDemo = 1}, 0);
   ASSERT_EQ(run.waits.size(), kPrompts.size());
   const Screen& screen = run.waits[kAcceleratorPrompt].screen;
   for (const int row : {6, 22}) {
@@ -384,7 +384,7 @@ TEST(QrvSum4Catalog, TheSoloBufferButtonsAreLitInTurnAndPaintedBack) {
   };
   for (const std::int16_t color : {1, 0}) {
     const ColorSet& colors = color == 1 ? scenes::qrvsum4::kColour : scenes::qrvsum4::kMono;
-    const CatalogueRun run = runCatalogue({.color = color}, 0);
+    const CatalogueRun run = runCatalogue({.color = color, .autoDemo = 1}, 0);
     ASSERT_EQ(run.waits.size(), kPrompts.size());
     for (const Case& c : cases) {
       const Screen& screen = run.waits[c.wait].screen;
@@ -412,7 +412,7 @@ TEST(QrvSum4Catalog, TheFunctionKeysBlinkWhileTheCaptionsSpeakOfThem) {
   };
   harness::ShowHarness machine(keysFor(kPrompts.size()));
   platform::scheduleAt(platform::now(), look);
-  harness::startShow({.autoDemo = 0});
+  harness::startShow({});
   const ColorSet& colors = scenes::qrvsum4::kColour;
   Values values{.transitionDelay = 0, .dealerPresent = 0, .captionAttr = colors.caption};
   scenes::qrvsum4::showCatalogue(colors, values);

@@ -24,6 +24,7 @@
 
 namespace {
 
+using harness::Modes;
 using harness::NoteScreens;
 using harness::rowAttrs;
 using harness::rowText;
@@ -31,7 +32,6 @@ using harness::Screen;
 using harness::startScene;
 using harness::Wait;
 using platform::Nanos;
-using Modes = harness::SceneModes;
 
 constexpr Nanos kTickNs = platform::kNanosPerSecond * 65536 / 1193180;
 constexpr std::uint8_t kMark = 2;  // the LAN passage's marks on the cables
