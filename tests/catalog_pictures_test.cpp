@@ -19,6 +19,8 @@
 
 namespace {
 
+using harness::attrAt;
+using harness::cellText;
 using harness::rowText;
 using harness::Screen;
 
@@ -43,18 +45,6 @@ void drawWithShadow(const std::string& name) {
   toolkit::setShadow(0, 8);
   draw(name);
   toolkit::shadowOff();
-}
-
-std::uint8_t attrAt(const Screen& screen, int row, int col) {
-  return screen[static_cast<std::size_t>(((row - 1) * 80 + col - 1) * 2 + 1)];
-}
-
-std::uint8_t attrAt(int row, int col) {
-  return attrAt(harness::visibleScreen(), row, col);
-}
-
-std::string cell(int row, int col) {
-  return rowText(row, col, col);
 }
 
 struct Area {
@@ -136,7 +126,7 @@ TEST_P(CatalogCaptionScroll, LeavesNothingOfTheBoxsOwnTextButItsName) {
   scenes::scrollCaptionsIn(0, 5, c.scroll, 94);
   const Area box = areaOf(c.pictures.back());
   for (int row = c.scroll.block.top - 1; row <= c.scroll.printRow; ++row) {
-    EXPECT_EQ(cell(row, box.left) + cell(row, box.right), "║║") << "row " << row;
+    EXPECT_EQ(cellText(row, box.left) + cellText(row, box.right), "║║") << "row " << row;
     EXPECT_EQ(rowText(row, box.left + 1, box.right - 1),
               std::string(static_cast<std::size_t>(box.right - box.left - 1), ' '))
         << "row " << row;
@@ -213,8 +203,8 @@ void expectCable(const Path& p) {
   const std::string glyphs = p.glyphs;
   for (int row = p.top; row <= p.bottom; ++row) {
     for (int col = p.left; col <= p.right; ++col) {
-      EXPECT_NE(glyphs.find(cell(row, col)), std::string::npos)
-          << row << "," << col << ": " << cell(row, col);
+      EXPECT_NE(glyphs.find(cellText(row, col)), std::string::npos)
+          << row << "," << col << ": " << cellText(row, col);
       EXPECT_EQ(attrAt(row, col), p.attr) << row << "," << col;
     }
   }
@@ -243,7 +233,7 @@ TEST(CatalogPictures, TheAdaptersMarksRunOnTheirCables) {
   for (const Path& p : paths)
     expectCable(p);
   for (const auto& [row, col] : {std::pair{4, 19}, {4, 20}, {4, 60}, {4, 61}, {15, 6}, {15, 73}})
-    EXPECT_EQ(cell(row, col) + std::to_string(attrAt(row, col)), "█13") << row << "," << col;
+    EXPECT_EQ(cellText(row, col) + std::to_string(attrAt(row, col)), "█13") << row << "," << col;
 }
 
 // The accelerator's marks run on the slow and the fast serial cable, between the computer and its
@@ -295,13 +285,13 @@ TEST(CatalogPictures, EachConfigurationCoversTheOneBeforeAndPlugsIn) {
     // into a socket of the panel.
     int computers = 0, printers = 0;
     for (int row = 1; row <= 12; ++row) {
-      if (cell(row, 17) == "─") {
+      if (cellText(row, 17) == "─") {
         ++computers;
-        EXPECT_EQ(cell(row, 18), "╡") << step.shown[0] << ", row " << row;
+        EXPECT_EQ(cellText(row, 18), "╡") << step.shown[0] << ", row " << row;
       }
-      if (cell(row, 63) == "─") {
+      if (cellText(row, 63) == "─") {
         ++printers;
-        EXPECT_EQ(cell(row, 62), "╞") << step.shown[1] << ", row " << row;
+        EXPECT_EQ(cellText(row, 62), "╞") << step.shown[1] << ", row " << row;
       }
     }
     EXPECT_EQ(computers, step.computers) << step.shown[0];
@@ -384,16 +374,18 @@ TEST_P(CatalogFramedTexts, AreDoubleLineBoxesWithAMargin) {
   harness::ShowHarness machine;
   draw(c.name);
   const auto [top, left, bottom, right] = areaOf(c.name);
-  EXPECT_EQ(cell(top, left) + cell(top, right) + cell(bottom, left) + cell(bottom, right), "╔╗╚╝");
+  EXPECT_EQ(
+      cellText(top, left) + cellText(top, right) + cellText(bottom, left) + cellText(bottom, right),
+      "╔╗╚╝");
   for (int col = left + 1; col < right; ++col) {
-    EXPECT_EQ(cell(top, col) + cell(bottom, col), "══") << col;
+    EXPECT_EQ(cellText(top, col) + cellText(bottom, col), "══") << col;
     EXPECT_EQ(attrAt(top, col), c.border);
   }
   int textRows = 0;
   for (int row = top + 1; row < bottom; ++row) {
-    EXPECT_EQ(cell(row, left) + cell(row, right), "║║");
+    EXPECT_EQ(cellText(row, left) + cellText(row, right), "║║");
     EXPECT_EQ(attrAt(row, left), c.border);
-    EXPECT_EQ(cell(row, left + 1) + cell(row, right - 1), "  ") << "margin on row " << row;
+    EXPECT_EQ(cellText(row, left + 1) + cellText(row, right - 1), "  ") << "margin on row " << row;
     EXPECT_EQ(attrAt(row, left + 1), c.text) << "row " << row;
     EXPECT_EQ(attrAt(row, right - 1), c.text) << "row " << row;
     textRows += rowText(row, left + 1, right - 1).find_first_not_of(' ') != std::string::npos;

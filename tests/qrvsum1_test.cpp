@@ -26,6 +26,9 @@
 
 namespace {
 
+using harness::attrAt;
+using harness::cellText;
+using harness::changedCells;
 using harness::rowAttrs;
 using harness::rowText;
 using harness::Screen;
@@ -536,24 +539,6 @@ TEST(Qrvsum1, EveryCaptionFitsItsWindow) {
 
 // --- the pictures --------------------------------------------------------------------------------
 
-std::uint8_t attrAt(int row, int col) {
-  return harness::visibleScreen()[static_cast<std::size_t>(((row - 1) * 80 + col - 1) * 2 + 1)];
-}
-
-std::string cell(int row, int col) {
-  return rowText(row, col, col);
-}
-
-// The cells where two screens differ, as (row, column).
-std::vector<std::pair<int, int>> changes(const Screen& a, const Screen& b) {
-  std::vector<std::pair<int, int>> cells;
-  for (int i = 0; i < 2000; ++i) {
-    if (a[2 * i] != b[2 * i] || a[2 * i + 1] != b[2 * i + 1])
-      cells.emplace_back(i / 80 + 1, i % 80 + 1);
-  }
-  return cells;
-}
-
 scenes::Rect rectOf(const toolkit::ScreenImage& image) {
   toolkit::DecodedImage decoded;
   EXPECT_TRUE(toolkit::readImageHeader(image, decoded));
@@ -602,7 +587,7 @@ TEST(Qrvsum1Pictures, TheHandshakeStripHasItsLinksAndRoomForTheWords) {
     EXPECT_EQ(attrAt(10, col), 15) << col;
   }
   for (int row = 10; row <= 13; ++row) {
-    EXPECT_EQ(cell(row, 23) + cell(row, 57), "  ") << row;
+    EXPECT_EQ(cellText(row, 23) + cellText(row, 57), "  ") << row;
     EXPECT_EQ(attrAt(row, 58), 63) << "the frame's inside beside the strip, row " << row;
   }
 }
@@ -616,7 +601,7 @@ TEST(Qrvsum1Pictures, ThePlotterOfficeHasItsCablesUnitsAndComputersWhereThePassa
   const Screen office = harness::visibleScreen();
   for (int row = 10; row <= 19; ++row) {
     if (row != 16) {
-      EXPECT_EQ(cell(row, 70), "│") << "the plotter cable, row " << row;
+      EXPECT_EQ(cellText(row, 70), "│") << "the plotter cable, row " << row;
     }
   }
   for (int k = 1; k <= 6; ++k) {
@@ -624,7 +609,7 @@ TEST(Qrvsum1Pictures, ThePlotterOfficeHasItsCablesUnitsAndComputersWhereThePassa
     EXPECT_EQ(rowText(16, unit, unit + 2), "▀▀▀") << k;
     EXPECT_EQ(attrAt(16, unit), 11) << k;
     for (int row = 17; row <= 19; ++row)
-      EXPECT_EQ(cell(row, unit + 1), "│") << k << " row " << row;
+      EXPECT_EQ(cellText(row, unit + 1), "│") << k << " row " << row;
     EXPECT_EQ(rowText(20, body, body + 7), "  █████ ") << k;
     EXPECT_EQ(rowText(21, body, body + 7), "  █████ ") << k;
     EXPECT_EQ(rowText(22, body, body + 9), "█████████ ") << k;
@@ -637,7 +622,7 @@ TEST(Qrvsum1Pictures, ThePlotterOfficeHasItsCablesUnitsAndComputersWhereThePassa
     EXPECT_EQ(attrAt(7, col), 7);
   // The unit at the plotter is put back as " │ " in light red.
   toolkit::printAt(" \xB3 ", 0, 12, 69, 12);
-  EXPECT_TRUE(changes(office, harness::visibleScreen()).empty());
+  EXPECT_TRUE(changedCells(office, harness::visibleScreen()).empty());
   // The plot covers the plotter's sheet, and nothing but the sheet.
   EXPECT_EQ(rectOf(screens::plotterPlot).top, 6);
   for (int row = 6; row <= 9; ++row) {
@@ -696,18 +681,18 @@ TEST_P(Boxes, AreFramedInTheirColoursWithAMargin) {
   harness::ShowHarness machine;
   toolkit::drawImage(*c.picture, 0, 0);
   const scenes::Rect r = rectOf(*c.picture);
-  EXPECT_EQ(
-      cell(r.top, r.left) + cell(r.top, r.right) + cell(r.bottom, r.left) + cell(r.bottom, r.right),
-      c.corners);
+  EXPECT_EQ(cellText(r.top, r.left) + cellText(r.top, r.right) + cellText(r.bottom, r.left) +
+                cellText(r.bottom, r.right),
+            c.corners);
   for (int col = r.left + 1; col < r.right; ++col) {
-    EXPECT_EQ(cell(r.top, col), c.across);
-    EXPECT_EQ(cell(r.bottom, col), c.across);
+    EXPECT_EQ(cellText(r.top, col), c.across);
+    EXPECT_EQ(cellText(r.bottom, col), c.across);
     EXPECT_EQ(attrAt(r.bottom, col), c.border);
   }
   for (int row = r.top + 1; row < r.bottom; ++row) {
-    EXPECT_EQ(cell(row, r.left) + cell(row, r.right), std::string(c.side) + c.side);
+    EXPECT_EQ(cellText(row, r.left) + cellText(row, r.right), std::string(c.side) + c.side);
     EXPECT_EQ(attrAt(row, r.right), c.border);
-    EXPECT_EQ(cell(row, r.left + 1), " ") << "margin on row " << row;
+    EXPECT_EQ(cellText(row, r.left + 1), " ") << "margin on row " << row;
     EXPECT_EQ(attrAt(row, r.left + 1), c.text) << "row " << row;
   }
 }

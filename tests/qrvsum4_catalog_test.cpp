@@ -26,6 +26,7 @@
 
 namespace {
 
+using harness::attrAt;
 using harness::Prompt;
 using harness::rowText;
 using harness::Screen;
@@ -115,10 +116,6 @@ std::string keysFor(std::size_t prompts) {
   for (std::size_t i = 0; i < prompts; ++i)
     keys += "x ";
   return keys;
-}
-
-std::uint8_t attrAt(const Screen& screen, int row, int col) {
-  return screen[static_cast<std::size_t>(((row - 1) * 80 + col - 1) * 2 + 1)];
 }
 
 // Rows first to last of two screens, text and attributes.

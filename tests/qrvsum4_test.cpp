@@ -24,6 +24,8 @@
 
 namespace {
 
+using harness::attrAt;
+using harness::glyphAt;
 using harness::Modes;
 using harness::NoteScreens;
 using harness::rowAttrs;
@@ -106,12 +108,6 @@ Screen drawnScreen(std::initializer_list<const toolkit::ScreenImage*> pictures, 
   return harness::visibleScreen();
 }
 
-std::uint8_t glyphAt(const Screen& screen, int row, int col) {
-  return screen[static_cast<std::size_t>(((row - 1) * 80 + col - 1) * 2)];
-}
-std::uint8_t attrAt(const Screen& screen, int row, int col) {
-  return screen[static_cast<std::size_t>(((row - 1) * 80 + col - 1) * 2 + 1)];
-}
 bool sameCell(const Screen& a, const Screen& b, int row, int col) {
   return glyphAt(a, row, col) == glyphAt(b, row, col) && attrAt(a, row, col) == attrAt(b, row, col);
 }
