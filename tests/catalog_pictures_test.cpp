@@ -14,49 +14,27 @@
 #include "screens/library.h"
 #include "show/show_state.h"
 #include "tests/harness.h"
+#include "tests/picture_checks.h"
 #include "toolkit/images.h"
 #include "toolkit/video.h"
 
 namespace {
 
+using harness::Area;
+using harness::areaOf;
 using harness::attrAt;
 using harness::cellText;
+using harness::draw;
+using harness::header;
+using harness::picture;
 using harness::rowText;
 using harness::Screen;
-
-const toolkit::ScreenImage& picture(const std::string& name) {
-  const toolkit::ScreenImage* image = screens::findPicture(name);
-  EXPECT_NE(image, nullptr) << name;
-  return image != nullptr ? *image : screens::blankScreen;
-}
-
-toolkit::DecodedImage header(const std::string& name) {
-  toolkit::DecodedImage decoded;
-  EXPECT_TRUE(toolkit::readImageHeader(picture(name), decoded)) << name;
-  return decoded;
-}
-
-void draw(const std::string& name) {
-  toolkit::drawImage(picture(name), 0, 0);
-}
 
 // Draws a popup as the catalogue does, with the drop shadow of its boxes.
 void drawWithShadow(const std::string& name) {
   toolkit::setShadow(0, 8);
   draw(name);
   toolkit::shadowOff();
-}
-
-struct Area {
-  int top, left, bottom, right;
-  bool holds(int row, int col) const {
-    return row >= top && row <= bottom && col >= left && col <= right;
-  }
-};
-
-Area areaOf(const std::string& name) {
-  const toolkit::DecodedImage h = header(name);
-  return {h.row, h.col, h.row + h.height - 1, h.col + h.width - 1};
 }
 
 // --- where the pictures lie ----------------------------------------------------------------------

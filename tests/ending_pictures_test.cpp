@@ -14,43 +14,22 @@
 #include "screens/library.h"
 #include "show/show_state.h"
 #include "tests/harness.h"
+#include "tests/picture_checks.h"
 #include "toolkit/console.h"
 #include "toolkit/images.h"
 #include "toolkit/video.h"
 
 namespace {
 
+using harness::Area;
+using harness::areaOf;
 using harness::attrAt;
 using harness::cellText;
+using harness::draw;
 using harness::glyphAt;
+using harness::picture;
 using harness::rowText;
 using harness::Screen;
-
-struct Area {
-  int top, left, bottom, right;
-  bool holds(int row, int col) const {
-    return row >= top && row <= bottom && col >= left && col <= right;
-  }
-  bool onBorder(int row, int col) const {
-    return holds(row, col) && (row == top || row == bottom || col == left || col == right);
-  }
-};
-
-const toolkit::ScreenImage& picture(const std::string& name) {
-  const toolkit::ScreenImage* image = screens::findPicture(name);
-  EXPECT_NE(image, nullptr) << name;
-  return image != nullptr ? *image : screens::blankScreen;
-}
-
-void draw(const std::string& name) {
-  toolkit::drawImage(picture(name), 0, 0);
-}
-
-Area areaOf(const std::string& name) {
-  toolkit::DecodedImage header;
-  EXPECT_TRUE(toolkit::readImageHeader(picture(name), header)) << name;
-  return {header.row, header.col, header.row + header.height - 1, header.col + header.width - 1};
-}
 
 // The screen after drawing `names` in order over a blank one.
 Screen drawn(const std::vector<std::string>& names) {

@@ -13,33 +13,20 @@
 #include "screens/library.h"
 #include "show/show_state.h"
 #include "tests/harness.h"
+#include "tests/picture_checks.h"
 #include "toolkit/images.h"
 #include "toolkit/video.h"
 
 namespace {
 
+using harness::Area;
 using harness::attrAt;
 using harness::cellText;
 using harness::changedCells;
+using harness::draw;
+using harness::picture;
 using harness::rowText;
 using harness::Screen;
-
-const toolkit::ScreenImage& picture(const std::string& name) {
-  const toolkit::ScreenImage* image = screens::findPicture(name);
-  EXPECT_NE(image, nullptr) << name;
-  return image != nullptr ? *image : screens::blankScreen;
-}
-
-void draw(const std::string& name, std::int16_t row = 0, std::int16_t col = 0) {
-  toolkit::drawImage(picture(name), row, col);
-}
-
-struct Area {
-  int top, left, bottom, right;
-  bool holds(int row, int col) const {
-    return row >= top && row <= bottom && col >= left && col <= right;
-  }
-};
 
 // --- captions scrolling through frames -----------------------------------------------------------
 
