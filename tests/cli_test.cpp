@@ -404,9 +404,8 @@ std::string times(int count, const std::string& key) {
   return keys;
 }
 
-// The whole show with every side passage built so far (M at every teaser and More box) and the
-// right key at every question and request, on to the farewell. A scene that adds a wait adds its
-// key here.
+// The whole show with every side passage (M at every teaser and More box) and the right key at
+// every question and request, on to the farewell. A scene that adds a wait adds its key here.
 TEST(WholeShow, EveryPassageLeadsToTheFarewell) {
   const std::string keys =
       std::string("x") +                       // the display check
