@@ -159,6 +159,14 @@ void setToneUnlessSilent(float toneHz) {
   if (showState.silentMode != 1) effects::setTone(toneHz);
 }
 
+void sweepUnlessSilent(float fromHz, float toHz, float stepHz) {
+  if (showState.silentMode == 1) return;
+  effects::speakerOn();
+  for (float hz = fromHz; hz <= toHz; hz += stepHz)
+    effects::setTone(hz);
+  effects::speakerOff();
+}
+
 void wrongAnswerBuzz() {
   if (showState.silentMode == 1) {
     waitSecondsAlways(1);

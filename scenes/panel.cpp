@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "effects/sound.h"
 #include "show/show_state.h"
 #include "toolkit/video.h"
 
@@ -166,12 +165,7 @@ void panelKeyPress(const PanelKey& key) {
       toolkit::printAt(std::string(kLabelWidth, ' '), 0, kLabelRow, labelCol, kKeyFaceAttr);
     } else {
       toolkit::printAt(label, 0, kLabelRow, labelCol, kKeyFaceAttr);
-      if (showState.silentMode != 1) {
-        effects::speakerOn();
-        for (float hz = kChirpFromHz; hz <= kChirpToHz; hz += kChirpStepHz)
-          effects::setTone(hz);
-        effects::speakerOff();
-      }
+      sweepUnlessSilent(kChirpFromHz, kChirpToHz, kChirpStepHz);
     }
   }
 }

@@ -357,12 +357,7 @@ void QRVPART2() {
 
   // 20. And on to the printer, with a sweep.
   waitSecondsUnlessFast(1);
-  if (showState.silentMode != 1) {
-    effects::speakerOn();
-    for (float hz = 1000.0f; hz <= 5000.0f; hz += 50.0f)
-      effects::setTone(hz);
-    effects::speakerOff();
-  }
+  sweepUnlessSilent(1000.0f, 5000.0f, 50.0f);
   paintAttr(0, 13, 16, colors.dataAtPrinter, 15);
   paintAttr(0, 3, 25, colors.unitTop, 16);
   if (colour) {
