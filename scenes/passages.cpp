@@ -1,6 +1,7 @@
 // The routines the summary scenes and their side passages share.
 #include "scenes/passages.h"
 
+#include "animation/tick_animation.h"
 #include "effects/kbclear.h"
 #include "show/prompts.h"
 #include "show/show_state.h"
@@ -135,6 +136,25 @@ void boxedNote(const toolkit::ScreenImage& picture, std::int16_t countdown, Note
   if (shadow == NoteShadow::OffAfterDrawing) toolkit::shadowOff();
   show::continuePromptDark(countdown);
   restoreRect(kNoteSlot, saved);
+}
+
+void startMarks(MarkRun run, std::int16_t instance, const Rect& path, std::int16_t mark,
+                std::int16_t attr, std::int16_t spacing, std::int16_t ticksPerStep) {
+  if (run == MarkRun::Chase) {
+    animation::chaseStart(instance, path.top, path.left, path.bottom, path.right, mark, attr,
+                          spacing, ticksPerStep);
+  } else {
+    animation::marqueeStart(instance, path.top, path.left, path.bottom, path.right, mark, attr,
+                            spacing, ticksPerStep);
+  }
+}
+
+void stopMarks(MarkRun run, std::int16_t instance) {
+  if (run == MarkRun::Chase) {
+    animation::chaseStop(instance);
+  } else {
+    animation::marqueeStop(instance);
+  }
 }
 
 std::string waitForViewerKey(KeyCase keyCase, platform::WaitKind kind) {

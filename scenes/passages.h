@@ -125,6 +125,19 @@ inline constexpr std::int16_t kNoteSlot = 1;
 // saved into slot 1, the continue prompt with `countdown`, and the screen under it back.
 void boxedNote(const toolkit::ScreenImage& picture, std::int16_t countdown, NoteShadow shadow);
 
+// --- marks running along the cables -----------------------------------------------------------
+
+// The two cable animations (animation/tick_animation.h): a marquee walks its rectangle out from the
+// middle of the top row, a chase walks the rectangle's border as one loop.
+enum class MarkRun { Chase, Marquee };
+
+// Starts instance `instance` of `run` on `path`: every `spacing`-th cell shows `mark` in `attr`,
+// and the marks move on every `ticksPerStep` ticks.
+void startMarks(MarkRun run, std::int16_t instance, const Rect& path, std::int16_t mark,
+                std::int16_t attr, std::int16_t spacing, std::int16_t ticksPerStep);
+// Stops it, and puts back the cells it started on.
+void stopMarks(MarkRun run, std::int16_t instance);
+
 // --- waits for one key ---------------------------------------------------------------------------
 
 // Waits for the viewer's next key and returns its text, upper-cased for KeyCase::UpperCased (an

@@ -6,7 +6,6 @@
 #include <span>
 #include <string_view>
 
-#include "animation/tick_animation.h"
 #include "scenes/conventions.h"
 #include "scenes/passages.h"
 #include "scenes/qrvsum4.h"
@@ -45,13 +44,12 @@ constexpr std::int16_t kPauseButton = 59;
 
 // --- the data that runs along the cables -----------------------------------------------------
 
-enum class Engine { Chase, Marquee };
 enum class Mark { Serial, Parallel, Accelerated };
 
 struct Flow {
-  Engine engine;
+  MarkRun run;
   std::int16_t instance;
-  std::int16_t top, left, bottom, right;
+  Rect path;
   std::int16_t markChar;
   Mark mark;
   std::int16_t spacing;
@@ -63,25 +61,25 @@ constexpr std::int16_t kRightArrow = 16;  // a small triangle pointing right
 // clang-format off
 // The PortBridge between a parallel computer and a serial printer, and the other way round.
 constexpr Flow kParallelToSerial[] = {
-    {Engine::Chase,   1,  4, 11,  4, 18, 'S',         Mark::Serial,      3, 4},
-    {Engine::Chase,   2,  4, 21,  4, 29, 'P',         Mark::Parallel,    3, 4},
+    {MarkRun::Chase,   1, { 4, 11,  4, 18}, 'S',         Mark::Serial,      3, 4},
+    {MarkRun::Chase,   2, { 4, 21,  4, 29}, 'P',         Mark::Parallel,    3, 4},
 };
 constexpr Flow kSerialToParallel[] = {
-    {Engine::Chase,   5,  4, 52,  4, 59, 'S',         Mark::Serial,      3, 4},
-    {Engine::Chase,   6,  4, 62,  4, 70, 'P',         Mark::Parallel,    3, 4},
+    {MarkRun::Chase,   5, { 4, 52,  4, 59}, 'S',         Mark::Serial,      3, 4},
+    {MarkRun::Chase,   6, { 4, 62,  4, 70}, 'P',         Mark::Parallel,    3, 4},
 };
 // Two PortBridges on a long serial cable: parallel at both ends, serial in between.
 constexpr Flow kLongCable[] = {
-    {Engine::Marquee, 5, 16,  6, 18,  6, 'P',         Mark::Parallel,    2, 4},
-    {Engine::Marquee, 6,  5,  6, 14,  6, 'S',         Mark::Serial,      2, 4},
-    {Engine::Chase,   5,  5,  6,  5, 73, 'S',         Mark::Serial,      3, 4},
-    {Engine::Marquee, 1,  5, 73, 14, 73, 'S',         Mark::Serial,      2, 4},
-    {Engine::Marquee, 2, 16, 73, 18, 73, 'P',         Mark::Parallel,    2, 4},
+    {MarkRun::Marquee, 5, {16,  6, 18,  6}, 'P',         Mark::Parallel,    2, 4},
+    {MarkRun::Marquee, 6, { 5,  6, 14,  6}, 'S',         Mark::Serial,      2, 4},
+    {MarkRun::Chase,   5, { 5,  6,  5, 73}, 'S',         Mark::Serial,      3, 4},
+    {MarkRun::Marquee, 1, { 5, 73, 14, 73}, 'S',         Mark::Serial,      2, 4},
+    {MarkRun::Marquee, 2, {16, 73, 18, 73}, 'P',         Mark::Parallel,    2, 4},
 };
 // SerialBoost: the serial port before (slow) and after (fast).
 constexpr Flow kAccelerator[] = {
-    {Engine::Chase,   5,  6, 15,  6, 30, kRightArrow, Mark::Accelerated, 3, 4},
-    {Engine::Chase,   6, 22, 15, 22, 30, kRightArrow, Mark::Accelerated, 2, 1},
+    {MarkRun::Chase,   5, { 6, 15,  6, 30}, kRightArrow, Mark::Accelerated, 3, 4},
+    {MarkRun::Chase,   6, {22, 15, 22, 30}, kRightArrow, Mark::Accelerated, 2, 1},
 };
 // clang-format on
 
@@ -100,25 +98,14 @@ std::int16_t markAttr(const ColorSet& colors, Mark mark) {
 void startFlows(const ColorSet& colors, std::span<const Flow> flows) {
   for (const Flow& f : flows) {
     const std::int16_t attr = markAttr(colors, f.mark);
-    if (f.engine == Engine::Chase) {
-      animation::chaseStart(f.instance, f.top, f.left, f.bottom, f.right, f.markChar, attr,
-                            f.spacing, f.ticksPerStep);
-    } else {
-      animation::marqueeStart(f.instance, f.top, f.left, f.bottom, f.right, f.markChar, attr,
-                              f.spacing, f.ticksPerStep);
-    }
+    startMarks(f.run, f.instance, f.path, f.markChar, attr, f.spacing, f.ticksPerStep);
   }
 }
 
 // Flows that cross save each other's marks as they start, so they stop in the reverse order.
 void stopFlows(std::span<const Flow> flows) {
-  for (auto f = flows.rbegin(); f != flows.rend(); ++f) {
-    if (f->engine == Engine::Chase) {
-      animation::chaseStop(f->instance);
-    } else {
-      animation::marqueeStop(f->instance);
-    }
-  }
+  for (auto f = flows.rbegin(); f != flows.rend(); ++f)
+    stopMarks(f->run, f->instance);
 }
 
 // --- the catalogue's own short forms ----------------------------------------------------------
