@@ -1,8 +1,9 @@
 // What the summary scenes and their side passages share: the teasers that scroll through the
-// closing box, captions that scroll through a picture's caption window, full-screen pictures
-// brought in over the screen and the screen brought back at a passage's end, boxes drawn with
-// their background saved, and the waits for one key (a request for a named key, the key wait with
-// its automatic answer in AutoDemo, and the plain wait that only the viewer can end).
+// closing box and the More prompt that runs a passage, captions that scroll through a picture's
+// caption window, full-screen pictures brought in over the screen and the screen brought back at
+// a passage's end, boxes drawn with their shadow or with their background saved, marks running
+// along the cables, and the waits for one key (a request for a named key, the key wait with its
+// automatic answer in AutoDemo, and the plain wait that only the viewer can end).
 #pragma once
 
 #include <cstdint>
