@@ -13,6 +13,7 @@
 #include "effects/rounding.h"
 #include "effects/string.h"
 #include "effects/tickdely.h"
+#include "scenes/passages.h"
 #include "screens/library.h"
 #include "show/dealer_files.h"
 #include "show/prompts.h"
@@ -27,6 +28,7 @@
 namespace show {
 namespace {
 
+using scenes::drawIntoPictureBuffer;
 using toolkit::printAt;
 
 // The title's colours: one colour and one monochrome value per role.
@@ -91,13 +93,6 @@ std::string firstColumns(const std::string& text, std::size_t columns) {
 
 void slideUp(std::int16_t top, std::int16_t left, std::int16_t width, std::int16_t height) {
   toolkit::slideBlock(0, top, left, width, height, toolkit::kSlideUp, 1, kBlank, kPlainAttr);
-}
-
-// Draws a full-screen picture into the picture buffer, for a transition to bring onto the screen.
-void drawIntoPictureBuffer(const toolkit::ScreenImage& picture) {
-  toolkit::setScreenTarget(pictureBufferSegment());
-  toolkit::drawImage(picture, 0, 0);
-  toolkit::setScreenTarget(0);
 }
 
 }  // namespace
