@@ -155,9 +155,16 @@ void showScreenText(std::int16_t attr, const ScreenLines& lines) {
 
 void drawComputer(const ColorSet& colors) {
   const Pen frame{.attr = kPictureFrames};
-  constexpr std::array<std::string_view, 6> kScreen = {"                  ", "     PRESS        ",
-                                                       "     ENTER        ", "     TO BEGIN     ",
-                                                       "     PRINTING...  ", "                  "};
+  // clang-format off
+  constexpr std::array<std::string_view, 6> kScreen = {
+      "                  ",
+      "     PRESS        ",
+      "     ENTER        ",
+      "     TO BEGIN     ",
+      "     PRINTING...  ",
+      "                  ",
+  };
+  // clang-format on
   frame.print("┌────────────────────┐"_cp, 3, 13);
   for (std::size_t i = 0; i < kScreen.size(); ++i) {
     const auto row = static_cast<std::int16_t>(4 + i);
