@@ -1,8 +1,125 @@
-// QRVSUM3: proven technology. (The scene comes with its own work; until then it is empty.)
+// QRVSUM3: proven technology. Four more teasers scroll through the closing box that the modem
+// scene left: the QRV is proven, its customers' needs were alike (with a passage of what they
+// valued, over a wall of their names), they could have had anything, and they chose it over the
+// switchboxes (with the story of an office that bought one switchbox after another).
+#include "scenes/qrvsum3.h"
+#include "scenes/conventions.h"
+#include "scenes/passages.h"
 #include "scenes/scenes.h"
+#include "screens/library.h"
+#include "show/prompts.h"
+#include "show/show_state.h"
+#include "toolkit/images.h"
+#include "toolkit/transitions.h"
 
 namespace scenes {
+namespace {
 
-void QRVSUM3() {}
+using namespace qrvsum3;
+using show::continuePromptDark;
+using show::morePrompt;
+using show::showState;
+
+constexpr double kAfterPassageTicks = 9;
+
+// What the customers valued, one box after another over their names; none is taken away.
+constexpr const toolkit::ScreenImage* kCustomerBoxes[] = {
+    &screens::customersWantedConnectivity, &screens::customersEasyReconfiguration,
+    &screens::customersNoCostlyCabling,    &screens::customersFiveMinuteTraining,
+    &screens::customersAutonomy,           &screens::customersLanAlternative,
+    &screens::customersUniversalSolution,  &screens::customersWhyTheMaker,
+};
+
+void customerPassage(std::int16_t transitionDelay) {
+  // The wall of customer names comes in from the middle, after its fanfare.
+  saveScreenForPassage();
+  drawIntoPictureBuffer(screens::customersNameWall);
+  playUnlessSilent("MF MS L32 T100 o2 C16 P10 C.C.C.F4");
+  revealPictureBuffer(toolkit::revealExplode, transitionDelay);
+  waitSecondsUnlessFast(2);
+
+  // The boxes pile up over the names, each with its shadow.
+  toolkit::setShadow(0, 8);
+  for (const toolkit::ScreenImage* box : kCustomerBoxes) {
+    toolkit::drawImage(*box, 0, 0);
+    continuePromptDark(5);
+  }
+
+  // The screen as it was.
+  endPassage(toolkit::revealColumnsOut, transitionDelay);
+}
+
+}  // namespace
+
+void QRVSUM3() {
+  const ColorSet& colors = showState.colorMode == 1 ? kColour : kMono;
+  initWindowStore();
+  if (showState.colorMode == 0) toolkit::monoMapOn();
+  const std::int16_t transitionDelay = passageTransitionDelay(TransitionSpeed::WholeDelayCount);
+
+  // 1. Proven technology.
+  setCaptions(1, {
+                     "    The QRV is proven technology. Its way of",
+                     "    sharing printers and data is a standard at",
+                     "    many of the largest corporations in the",
+                     "    country and throughout the federal",
+                     "    government, where tens of thousands of",
+                     "    QRVs are at work every day.",
+                     "",
+                 });
+  playUnlessSilent("MF o2 A#");
+  scrollTeaserIn(colors.teaserText);
+  continuePromptDark(15);
+
+  // 2. The customers' needs, with the passage of what they valued.
+  setCaptions(1, {
+                     "    We asked top managers of our customers to",
+                     "    tell us on video why they chose the QRV. Their",
+                     "    organizations differ widely, but their needs",
+                     "    turned out to be very much alike.",
+                     "",
+                     kPressMForMore,
+                     "",
+                 });
+  playUnlessSilent("MF o2 B");
+  scrollTeaserIn(colors.teaserText);
+  morePrompt(15);
+  if (showState.moreWanted == 1) {
+    customerPassage(transitionDelay);
+    pauseTicksAlways(kAfterPassageTicks);
+    showState.moreWanted = 0;
+  }
+
+  // 3. They could have had anything (line 7 stays the blank of the teaser before).
+  setCaptions(1, {
+                     "    These organizations could have had anything.",
+                     "    Every alternative was open to them, from",
+                     "    simple switchboxes to local area networks,",
+                     "    PBX systems and 3270 links, and their own",
+                     "    experts weighed every one of them",
+                     "    carefully.",
+                 });
+  playUnlessSilent("MF o3 C");
+  scrollTeaserIn(colors.teaserText);
+  continuePromptDark(15);
+
+  // 4. They chose it over the switchboxes, with the story of one office that did not.
+  setCaptions(1, {
+                     "    They chose the QRV over hundreds of units of",
+                     "    the switchbox type, because a switchbox that",
+                     "    looks cheap at first so often turns out to",
+                     "    be false economy.",
+                     "",
+                     kPressMForMore,
+                 });
+  playUnlessSilent("MF o3 C#");
+  scrollTeaserIn(colors.teaserText);
+  morePrompt(15);
+  if (showState.moreWanted == 1) {
+    switchboxStory(colors, transitionDelay);
+    pauseTicksAlways(kAfterPassageTicks);
+    showState.moreWanted = 0;
+  }
+}
 
 }  // namespace scenes
