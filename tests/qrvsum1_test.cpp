@@ -308,6 +308,89 @@ TEST(Qrvsum1, AtTheHandshakesPromptDataRunsBothWaysOnBothLinks) {
   }
 }
 
+// --- the CAD program's questions and the plotter's answers ---------------------------------------
+
+// What the plotter office shows where the bubbles go (the questions' second row from column 52,
+// the answers' first text row from column 63; trailing blanks dropped) and which marquees run.
+struct BubbleState {
+  std::string question;
+  std::string answer;
+  std::vector<int> marquees;
+  friend bool operator==(const BubbleState&, const BubbleState&) = default;
+};
+
+void PrintTo(const BubbleState& s, std::ostream* out) {
+  *out << "[" << s.question << "|" << s.answer << "| marquees";
+  for (const int marquee : s.marquees)
+    *out << " " << marquee;
+  *out << "]";
+}
+
+struct Bubbles {
+  std::vector<BubbleState> states;
+  std::vector<std::uint32_t> firstSeen;
+  std::set<std::string> upGlyphs, downGlyphs;  // column 70 while the arrows run up, or down
+};
+
+// Every state of the bubbles from the first question on, as the clock tick sees them.
+Bubbles recordBubbles(const std::string& keys) {
+  harness::ShowHarness machine(keys);
+  startScene({});
+  Bubbles bubbles;
+  platform::hookTick([&bubbles] {
+    if (bubbles.states.empty() && !animation::marqueeRunning(5)) return;
+    BubbleState state{trimmed(rowText(17, 52, 66)), trimmed(rowText(2, 63, 77)), {}};
+    for (std::int16_t marquee = 1; marquee <= animation::kMarqueeInstances; ++marquee) {
+      if (animation::marqueeRunning(marquee)) state.marquees.push_back(marquee);
+    }
+    const bool up = state.marquees == std::vector{5, 6};
+    if (up || state.marquees == std::vector{1, 2}) {
+      for (int row = 10; row <= 19; ++row) {
+        (up ? bubbles.upGlyphs : bubbles.downGlyphs)
+            .insert(rowText(row, 70, 70) + (row == 16 ? "@16" : "") + ":" +
+                    rowAttrs(row).substr(69 * 2, 2));
+      }
+    }
+    if (bubbles.states.empty() || !(bubbles.states.back() == state)) {
+      bubbles.states.push_back(state);
+      bubbles.firstSeen.push_back(platform::readTicks());
+    }
+  });
+  scenes::QRVSUM1();
+  return bubbles;
+}
+
+// Each question goes up the plotter cable with the arrows rising, stays a second after they stop
+// and goes; the answer comes down with the arrows falling, and so on three times, a second for
+// each, also in Fast Mode. The office shows again under every bubble, and the unit's row is never
+// animated.
+TEST(Qrvsum1, TheCadProgramAsksThePlotterThreeQuestions) {
+  const std::string cable = "      │";  // unit 5's drop cable, under the questions
+  const std::vector<int> up{5, 6}, down{1, 2}, none;
+  // clang-format off
+  const std::vector<BubbleState> expected = {
+      {"  What kind of",  "",            up  }, {"  What kind of",  "",            none},
+      {cable,             "     I'm a",  down}, {cable,             "     I'm a",  none},
+      {" What are your",  "",            up  }, {" What are your",  "",            none},
+      {cable,             "     A-Size", down}, {cable,             "     A-Size", none},
+      {"   What type",    "",            up  }, {"   What type",    "",            none},
+      {cable,             "     I have", down}, {cable,             "     I have", none},
+      {cable,             "",            up  },
+  };
+  // clang-format on
+  for (const std::string& keys : {plotterOnly("N"), std::string("x x M F @3000:N")}) {
+    SCOPED_TRACE(keys);
+    const Bubbles bubbles = recordBubbles(keys);
+    ASSERT_GE(bubbles.states.size(), expected.size());
+    const auto shown = bubbles.states.begin() + static_cast<std::ptrdiff_t>(expected.size());
+    EXPECT_EQ(std::vector(bubbles.states.begin(), shown), expected);
+    for (std::size_t i = 1; i < expected.size(); ++i)
+      EXPECT_EQ(bubbles.firstSeen[i] - bubbles.firstSeen[i - 1], 18u) << "state " << i;
+    EXPECT_EQ(bubbles.upGlyphs, (std::set<std::string>{"│:0c", "▲:09", "▀@16:0b"}));
+    EXPECT_EQ(bubbles.downGlyphs, (std::set<std::string>{"│:0c", "▼:0d", "▀@16:0b"}));
+  }
+}
+
 // --- the plotter's question ----------------------------------------------------------------------
 
 struct QuestionCase {
