@@ -243,9 +243,9 @@ void QRVSUM1() {
 
   // 5. Plotters; line 0 keeps its empty text.
   setCaptions(
-      1,
-      {"    Plotters make special demands on any", "    sharing system. QUORVANE PLUS meets them,",
-       "    with features such as built-in HP-GL", "    emulation.", "    ", kPressMForMore, ""});
+      1, {"    Plotters make special demands on any", "    sharing system, and QUORVANE PLUS meets",
+          "    them all, for example with its built-in", "    HP-GL emulation.", "    ",
+          kPressMForMore, ""});
   playUnlessSilent("MF o2 G");
   scrollTeaserIn(colors.closingText);
   morePrompt(15);
