@@ -130,8 +130,8 @@ void copyFile(const ColorSet& colors, std::int16_t row) {
 // Each message starts with who types it: 1 Helen at the local PC, 2 Marcus at the remote one.
 // clang-format off
 constexpr std::string_view kConversation[] = {
-    "1Hi Marcus. Your backup came through fine, all five files.",
-    "2Yes, got it. Thanks!",
+    "1Hi Marcus. Your backup came through fine. Got a minute?",
+    "2Yes, sure. Go ahead.",
     "1While we're connected: do you want today's sales figures?",
     "2Please. Put them in my spreadsheet directory, C:\\SALES\\CALC.",
     "2Beats the old \"floppy express\" down the hall, doesn't it?",
