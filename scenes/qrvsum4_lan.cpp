@@ -164,8 +164,8 @@ void lanPassage(const ColorSet& colors, const Values& values) {
 
   // 9. Machines that are on no network at all share them too.
   lanCaption(values,
-             {"PCs on the LAN share printers and files", "with machines that are on no network at",
-              "all: standalone PCs, terminals and", "even electronic typewriters.", ""});
+             {"PCs on the LAN can share printers with", "machines that are on no network at all:",
+              "standalone PCs, terminals and even", "electronic typewriters.", ""});
   drawPicture(screens::lanStandaloneColumn);
   continuePromptDark(5);
 
