@@ -273,7 +273,7 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   captionThenPrompt(
       colors, {"Without emulation, computer #2 could", "not go ahead. The CAD program could",
                "not ask the plotter its questions,", "because the plotter is busy with",
-               "another plot. So it simply waits.", "Some programs even ask more",
+               "another plot. So it has to wait.", "Some programs even ask more",
                "questions while they plot, and they", "stop until they get the answers.", ""});
   restoreRect(kMarginSlot, rightRect);
 
@@ -289,7 +289,7 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   caption(colors, {"With HP-GL emulation, computer #2", "can go ahead. Its own QRV+ unit",
                    "answers all the status questions", "itself, pretending to be the",
                    "plotter, so the CAD program never", "notices that the real plotter is",
-                   "busy. It simply sends its plot,", "and the unit keeps it until the",
+                   "busy. It sends its plot at once,", "and the unit keeps it until the",
                    "plotter is free."});
   toolkit::shadowOff();
 
@@ -299,12 +299,12 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   continuePromptDark(15);
 
   // 17. It may even stack a second plot.
-  captionThenPrompt(
-      colors,
-      {"Computer #2 fills its unit as fast", "as it can, and its user goes back",
-       "to work. He may even send a second", "plot after the first one; the unit",
-       "stacks them up and sends each to", "the plotter in turn, as soon as it",
-       "is free. Nobody waits for the", "plotter, and nobody even has to", "think about it."});
+  captionThenPrompt(colors,
+                    {"Computer #2 fills its unit as fast", "as it can, and its user goes back",
+                     "to work. He may even send a second", "plot after the first one; the unit",
+                     "stacks them up and sends each to", "the plotter in turn, as soon as it",
+                     "is free. Nobody waits for the", "plotter, and nobody has to give it",
+                     "a moment's thought."});
 
   // 18. The full benefit.
   caption(colors, {"", "", "Only QUORVANE PLUS, with its HP-GL",

@@ -171,7 +171,7 @@ void lanPassage(const ColorSet& colors, const Values& values) {
 
   // 10. And the company's mainframe.
   lanCaption(values,
-             {"", "Through a protocol converter, even the", "company's mainframe takes part, and",
+             {"", "Through a protocol converter, the", "company's mainframe takes part too, and",
               "prints on the office's printers.", ""});
   drawPicture(screens::lanMainframe);
   continuePromptDark(5);
@@ -185,7 +185,7 @@ void lanPassage(const ColorSet& colors, const Values& values) {
 
   // 12. Two networks of different kinds, bridged.
   lanCaption(values,
-             {"", "QRV+ units even bridge two LANs of", "different, incompatible kinds: their",
+             {"", "QRV+ units can also bridge two LANs of", "different, incompatible kinds: their",
               "users share printers, files and mail.", ""});
   drawPicture(screens::lanSecondNetwork);
   continuePromptDark(5);
