@@ -507,7 +507,7 @@ void switchboxStory(const ColorSet& colors, std::int16_t transitionDelay) {
                         "and the consultant sit down at the",
                         "first computer and send a drawing",
                         "to the plotter, while the whole",
-                        "office gathers round to watch.",
+                        "office gathers around to watch.",
                     });
   continuePromptDark(10);
 
