@@ -173,9 +173,9 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
       {"", "Compare that with a central sharing", "box, which tells its users nothing.",
        "At most it offers a single clear", "button, and that button erases the",
        "work of everyone waiting for the", "plotter, not just the plot that", "went wrong.", ""});
-  setCaptions(2, {"", "Need the same drawing again? It can", "be plotted once more straight from",
-                  "the unit's memory, instead of being", "computed all over again by the CAD",
-                  "program.", ""});
+  setCaptions(2, {"", "Need the same drawing again? It can", "be plotted once more, straight from",
+                  "the unit's memory, instead of being", "computed all over again by your",
+                  "CAD program.", ""});
   scrollPassageCaptionIn(kPlotterWindow, colors.captionText);
   continuePromptDark(15);
   captionThenPrompt(
@@ -183,11 +183,12 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
                "buffer of his own, so a network can",
                "grow to:", "   UP TO 31 MEGABYTES OF BUFFER,", "   UP TO 31 PROCESSORS, AND",
                "   UP TO 31 USERS,", "all sharing one plotter without", "waiting for each other."});
-  captionThenPrompt(
-      colors, {"The computer can send plotter data", "to its unit at 38,400 baud instead",
-               "of the plotter's usual 9600, so it", "is free four times sooner. Some CAD",
-               "programs will not go above 9600", "baud by themselves; for them, K&W",
-               "offers an optional program that", "lets them send at the full 38,400", "baud."});
+  captionThenPrompt(colors,
+                    {"The computer can send plotter data", "to its unit at 38,400 baud instead",
+                     "of the plotter's usual 9600, so it", "is free four times sooner. Some CAD",
+                     "programs will not go above 9600", "baud by themselves. For them, K&W",
+                     "offers SerialBoost, a small program", "that lets them send at the full",
+                     "speed of 38,400 baud."});
   caption(colors, {"", "One more QRV+ unit can stand at the", "plotter itself, as a large buffer",
                    "that all users share. Fitted with", "one megabyte of memory, it adds that",
                    "megabyte to the buffer of every", "unit on the network, whenever it",
@@ -233,10 +234,10 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   toolkit::shadowOff();
 
   // 8. The plot goes to the free plotter.
-  caption(colors,
-          {"", "With all its questions answered,", "the CAD program sends its plot. The",
-           "plotter is free, so the unit passes", "the data straight on to it, and the",
-           "drawing appears on the paper while", "the computer is already back at", "work.", ""});
+  caption(colors, {"", "With all its questions answered,", "the CAD program sends its plot.",
+                   "The plotter is free, so the unit", "passes the data straight on to it,",
+                   "and the drawing takes shape on the", "paper while the computer is already",
+                   "back at work.", ""});
 
   // 9. The drawing on the paper.
   dataToPlotter(colors);
