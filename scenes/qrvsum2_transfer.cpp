@@ -219,9 +219,9 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
   continuePromptDark(15);
 
   // 3. A program for it comes free with the units.
-  setCaptions(0, {"", "Almost any communications", "program can send files",
-                  "from one QRV+ unit to", "another. But every QRV+", "owner gets a powerful one",
-                  "free: QRV Link, from", "Kestrel & Wynn."});
+  setCaptions(0, {"", "Almost any communications", "program can send files from",
+                  "one QRV+ unit to another.", "", "But every QRV+ owner gets a",
+                  "powerful one free: QRV Link,", "from Kestrel & Wynn."});
   scrollPassageCaptionIn(kNetworkWindow, colors.captionText);
   continuePromptDark(5);
 
