@@ -1,8 +1,8 @@
 // The catalogue of the maker's other products, driven headless from the closing of the ending:
 // its prompts in order with their countdowns, the MultiBuffer's configurations, the data running
-// through the PortBridge and SerialBoost at their prompts and gone after, the SoloBuffer's buttons
-// lit and painted back, the contact page with and without a dealer's title file, what Fast Mode
-// skips, and every caption within its window.
+// through the PortBridge and SerialBoost at their prompts, at its pace and its spacing and its way,
+// and gone after, the SoloBuffer's buttons lit and painted back, the contact page with and
+// without a dealer's title file, what Fast Mode skips, and every caption within its window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,10 +77,13 @@ struct CatalogueRun {
 
 // The catalogue as the ending runs it after its closing: a fresh window store, the scene's
 // colour set and values, and the screen of the catalogue question under it.
+// `watch`, if given, is called once the machine stands, before the catalogue starts.
 CatalogueRun runCatalogue(const harness::Modes& modes, std::int16_t dealerPresent,
-                          const std::string& keys = "") {
+                          const std::string& keys = "",
+                          const std::function<void()>& watch = nullptr) {
   harness::ShowHarness machine(keys);
   harness::startShow(modes);
+  if (watch) watch();
   harness::CaptionWidths widths;
   scenes::initWindowStore();
   if (modes.color == 0) toolkit::monoMapOn();
@@ -362,6 +365,101 @@ TEST(QrvSum4Catalog, TheAcceleratorsArrowsRunOnBothPorts) {
     EXPECT_GT(arrows, 1) << "row " << row;
   }
   EXPECT_FALSE(run.animating);
+}
+
+// One cable's marks, watched along a stretch of it: a row from `first` to `last`, or a column.
+struct Track {
+  const char* name;
+  std::size_t prompt;  // the wait at which the marks run
+  bool horizontal;
+  int line;         // the row of a horizontal stretch, the column of a vertical one
+  int first, last;  // its columns, or rows; clear of the cells another cable's marks share
+  const char* mark;
+  std::uint8_t attr;
+  int direction;  // +1 rightwards, −1 leftwards; 0 for a column that lights all but one cell
+  int spacing;
+  int ticksPerStep;
+};
+
+// clang-format off
+const Track kTracks[] = {
+    {"serial out",        kParallelToSerialPrompt, true,   4, 11, 18, "S", 30, -1, 3, 4},
+    {"parallel in",       kParallelToSerialPrompt, true,   4, 21, 29, "P", 27, -1, 3, 4},
+    {"serial in",         kSerialToParallelPrompt, true,   4, 52, 59, "S", 30, +1, 3, 4},
+    {"parallel out",      kSerialToParallelPrompt, true,   4, 62, 70, "P", 27, +1, 3, 4},
+    {"long cable",        kLongCablePrompt,        true,   5,  7, 72, "S", 30, +1, 3, 4},
+    {"left, parallel",    kLongCablePrompt,        false,  6, 16, 18, "P", 27,  0, 2, 4},
+    {"left, serial",      kLongCablePrompt,        false,  6,  6, 14, "S", 30,  0, 2, 4},
+    {"right, serial",     kLongCablePrompt,        false, 73,  6, 14, "S", 30,  0, 2, 4},
+    {"right, parallel",   kLongCablePrompt,        false, 73, 16, 18, "P", 27,  0, 2, 4},
+    {"slow port",         kAcceleratorPrompt,      true,   6, 15, 30, "►", 31, +1, 3, 4},
+    {"fast port",         kAcceleratorPrompt,      true,  22, 15, 30, "►", 31, +1, 2, 1},
+};
+// clang-format on
+
+// The marks keep their pace, their spacing and their way along every cable, watched tick by tick
+// at their prompts: a chase's marks lie `spacing` cells apart and each moves one cell on at every
+// step; a column's marks light all of it but one cell; a step comes every `ticksPerStep` ticks.
+TEST(QrvSum4Catalog, TheMarksKeepTheirPaceSpacingAndWay) {
+  constexpr platform::Nanos kTickNs = platform::kNanosPerSecond * 65536 / 1193180;
+  constexpr int kSamples = 17;  // sixteen ticks apart from the first
+  const CatalogueRun first = runCatalogue({}, 0);
+  ASSERT_EQ(first.waits.size(), kPrompts.size());
+  std::map<std::size_t, std::vector<Screen>> samples;
+  const CatalogueRun run = runCatalogue({}, 0, "", [&] {
+    for (const Track& t : kTracks) {
+      if (samples.count(t.prompt) != 0) continue;
+      samples[t.prompt];
+      for (int k = 0; k < kSamples; ++k) {
+        platform::scheduleAt(first.waits[t.prompt].t + kTickNs * (2 * k + 1) / 2, [&samples, &t] {
+          samples[t.prompt].push_back(harness::visibleScreen());
+        });
+      }
+    }
+  });
+  ASSERT_EQ(promptsOf(run), kPrompts);
+
+  for (const Track& t : kTracks) {
+    const std::vector<Screen>& screens = samples[t.prompt];
+    ASSERT_EQ(screens.size(), static_cast<std::size_t>(kSamples)) << t.name;
+    std::vector<std::vector<int>> marks;  // the positions along the stretch that show a mark
+    for (const Screen& screen : screens) {
+      std::vector<int> at;
+      for (int i = t.first; i <= t.last; ++i) {
+        const int row = t.horizontal ? t.line : i;
+        const int col = t.horizontal ? i : t.line;
+        if (rowText(screen, row, col, col) != t.mark) continue;
+        EXPECT_EQ(attrAt(screen, row, col), t.attr) << t.name << " at " << row << "," << col;
+        at.push_back(i);
+      }
+      if (t.direction == 0) {
+        EXPECT_GE(static_cast<int>(at.size()), t.last - t.first) << t.name;
+      } else {
+        EXPECT_GE(at.size(), 2u) << t.name;
+        for (std::size_t m = 1; m < at.size(); ++m)
+          EXPECT_EQ(at[m] - at[m - 1], t.spacing) << t.name;
+      }
+      marks.push_back(at);
+    }
+    std::vector<int> steps;
+    for (int k = 1; k < kSamples; ++k) {
+      const std::vector<int>& before = marks[static_cast<std::size_t>(k - 1)];
+      const std::vector<int>& now = marks[static_cast<std::size_t>(k)];
+      if (now == before) continue;
+      steps.push_back(k);
+      // Each mark came from the cell behind it, unless it has just entered the stretch.
+      for (const int i : now) {
+        const int from = i - t.direction;
+        if (t.direction == 0 || from < t.first || from > t.last) continue;
+        EXPECT_NE(std::find(before.begin(), before.end(), from), before.end())
+            << t.name << ": the mark at " << i << ", tick " << k;
+      }
+    }
+    ASSERT_GE(steps.size(), static_cast<std::size_t>((kSamples - 1) / t.ticksPerStep - 1))
+        << t.name;
+    for (std::size_t s = 1; s < steps.size(); ++s)
+      EXPECT_EQ(steps[s] - steps[s - 1], t.ticksPerStep) << t.name;
+  }
 }
 
 // --- the SoloBuffer's buttons ----------------------------------------------------------------
