@@ -617,6 +617,8 @@ def child_of(parent):
 class Suspend(unittest.TestCase):
     """Ctrl-Z gives the shell its terminal back; fg brings the show back, redrawn."""
 
+    servers = 0  # the tmux servers started so far, one for each test
+
     def tmux(self, *args):
         return subprocess.run(["tmux", "-L", self.socket] + list(args), check=True,
                               stdout=subprocess.PIPE, text=True).stdout
@@ -635,7 +637,10 @@ class Suspend(unittest.TestCase):
     def setUp(self):
         if shutil.which("tmux") is None:
             self.skipTest("tmux is not installed")
-        self.socket = "quorvane-test-%d" % os.getpid()
+        # A server of its own for every test: the one killed after the test before may still be
+        # going away on its socket.
+        Suspend.servers += 1
+        self.socket = "quorvane-test-%d-%d" % (os.getpid(), Suspend.servers)
         self.tmp = tempfile.TemporaryDirectory()
         self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", "100", "-y", "30",
                   "env", "-i", "PATH=/usr/bin:/bin", "TERM=tmux-256color", "LC_ALL=C.UTF-8",
