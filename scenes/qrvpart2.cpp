@@ -297,7 +297,7 @@ void QRVPART2() {
   putOutStatus(kKey3, colors.statusLight);
 
   // 12. The third question: is printer 2 in use?
-  side(colors, {"Changing to 2 cancelled", "your request for printer 3.", "",
+  side(colors, {"Changing to 2 canceled", "your request for printer 3.", "",
                 "Button 2's light is on", "steady, not blinking.", "Is printer 2 being used by",
                 "someone else?", "    (press Y or N)"});
   expectedKeyQuestion("N", KeyCase::UpperCased, questionTicks,

@@ -130,8 +130,8 @@ void copyFile(const ColorSet& colors, std::int16_t row) {
 // Each message starts with who types it: 1 Helen at the local PC, 2 Marcus at the remote one.
 // clang-format off
 constexpr std::string_view kConversation[] = {
-    "1Hi Marcus. Your backup came through fine, all five files.",
-    "2Yes, got it. Thanks!",
+    "1Hi Marcus. Your backup came through fine. Got a minute?",
+    "2Yes, sure. Go ahead.",
     "1While we're connected: do you want today's sales figures?",
     "2Please. Put them in my spreadsheet directory, C:\\SALES\\CALC.",
     "2Beats the old \"floppy express\" down the hall, doesn't it?",
@@ -219,9 +219,9 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
   continuePromptDark(15);
 
   // 3. A program for it comes free with the units.
-  setCaptions(0, {"", "Almost any communications", "program can send files",
-                  "from one QRV+ unit to", "another. But every QRV+", "owner gets a powerful one",
-                  "free: QRV Link, from", "Kestrel & Wynn."});
+  setCaptions(0, {"", "Almost any communications", "program can send files from",
+                  "one QRV+ unit to another.", "", "But every QRV+ owner gets a",
+                  "powerful one free: QRV Link,", "from Kestrel & Wynn."});
   scrollPassageCaptionIn(kNetworkWindow, colors.captionText);
   continuePromptDark(5);
 

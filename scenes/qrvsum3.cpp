@@ -58,10 +58,10 @@ void QRVSUM3() {
   setCaptions(1, {
                      "    The QRV is proven technology. Its way of",
                      "    sharing printers and data is a standard at",
-                     "    many of the largest corporations in the",
-                     "    country and throughout the federal",
-                     "    government, where tens of thousands of",
-                     "    QRVs are at work every day.",
+                     "    many of the nation's largest corporations",
+                     "    and in the federal government. Tens of",
+                     "    thousands of QRVs are at work in offices",
+                     "    across the country every day.",
                      "",
                  });
   playUnlessSilent("MF o2 A#");
@@ -70,10 +70,10 @@ void QRVSUM3() {
 
   // 2. The customers' needs, with the passage of what they valued.
   setCaptions(1, {
-                     "    We asked top managers of our customers to",
-                     "    tell us on video why they chose the QRV. Their",
-                     "    organizations differ widely, but their needs",
-                     "    turned out to be very much alike.",
+                     "    We asked the top managers of our customers",
+                     "    to tell us, on video, why they chose the",
+                     "    QRV. Their organizations differ widely, but",
+                     "    their needs turned out to be much alike.",
                      "",
                      kPressMForMore,
                      "",
@@ -88,8 +88,8 @@ void QRVSUM3() {
                      "    Every alternative was open to them, from",
                      "    simple switchboxes to local area networks,",
                      "    PBX systems and 3270 links, and their own",
-                     "    experts weighed every one of them",
-                     "    carefully.",
+                     "    experts weighed each of them carefully",
+                     "    before they decided.",
                  });
   playUnlessSilent("MF o3 C");
   scrollTeaserIn(colors.teaserText);

@@ -299,7 +299,7 @@ void switchboxStory(const ColorSet& colors, std::int16_t transitionDelay) {
                         "whose spikes can damage it. Who knew?",
                         "So the A/B box went into the closet,",
                         "and an electronic switch was ordered",
-                        "from a mail-order catalogue.",
+                        "from a mail-order catalog.",
                     });
 
   // 7. The A/B box blinks; the adviser knew.
@@ -328,9 +328,9 @@ void switchboxStory(const ColorSet& colors, std::int16_t transitionDelay) {
   // 11. Two printers need a two-to-two switch.
   tellStory(colors, {
                         "",
-                        "The electronic switch joins two PCs to",
-                        "one printer only. Into the closet it",
-                        "goes, and a two-to-two switch is ordered.",
+                        "The electronic switch could join two PCs",
+                        "to one printer only. Into the closet it",
+                        "went, and a two-to-two switch was ordered.",
                     });
 
   // 12. The electronic switch blinks.
@@ -344,8 +344,8 @@ void switchboxStory(const ColorSet& colors, std::int16_t transitionDelay) {
   // 14. The firm grows.
   tellStory(colors, {
                         "",
-                        "The firm keeps growing, and soon two",
-                        "more people join, each with a new PC.",
+                        "The firm kept growing, and soon two",
+                        "more people joined, each with a new PC.",
                         "",
                         "Four computers now, and two printers.",
                     });
@@ -358,7 +358,7 @@ void switchboxStory(const ColorSet& colors, std::int16_t transitionDelay) {
   // 16. Four in, two out.
   tellStory(colors, {
                         "Now a switch with four inputs and two",
-                        "outputs was needed. The catalogue had",
+                        "outputs was needed. The catalog had",
                         "dozens: serial, parallel, manual, auto,",
                         "code-activated, buffered, unbuffered...",
                         "After a week of comparing, the firm made",
@@ -434,9 +434,9 @@ void switchboxStory(const ColorSet& colors, std::int16_t transitionDelay) {
   slide(kDotMatrixAway);
   tellStory(colors, {
                         "So the printer moved to a far corner. But",
-                        "a parallel cable reaches only 10 feet,",
-                        "further needs a serial line, and the",
-                        "switchbox had only parallel ports. Two",
+                        "a parallel cable reaches only 10 feet;",
+                        "beyond that it takes a serial line, and",
+                        "the switchbox had only parallel ports. Two",
                         "adapters solved that, or so it seemed.",
                     });
   continuePromptDark(10);
@@ -499,7 +499,7 @@ void switchboxStory(const ColorSet& colors, std::int16_t transitionDelay) {
                         "and the consultant sit down at the",
                         "first computer and send a drawing",
                         "to the plotter, while the whole",
-                        "office gathers round to watch.",
+                        "office gathers around to watch.",
                     });
   continuePromptDark(10);
 

@@ -247,7 +247,7 @@ void serialParallelAdapter(const ColorSet& colors, const Values& values) {
   stopFlows(kParallelToSerial);
   // A serial computer to a parallel printer, and the note on serial-only laptops.
   caption(kAdapterWindow, values, 2,
-          {"...and the other way round: a serial", "computer to a parallel laser printer."});
+          {"...and the other way around: a serial", "computer to a parallel laser printer."});
   drawPicture(screens::catalogSerialToParallel);
   startFlows(colors, kSerialToParallel);
   continuePromptDark(5);

@@ -296,7 +296,7 @@ TEST(MailPictures, TheProgramsTextsStandWhereTheyAreShown) {
       {"mailRecentDirectory", 22,  3, "3 Files   Esc : Exit    R : Read Selected Mail     D : Delete Selected Mail"},
       {"mailRecentDirectory", 23, 13, "H   : Help    P : Print Selected Mail    N : Rename Selected Mail"},
       {"mailAllMailDirectory", 22, 3, "18 Files"},
-      {"mailRecipientsNote",  14, 25, "to up to 31 of them at once."},
+      {"mailRecipientsNote",  14, 25, "as 31 people at once."},
       {"mailFrontPanel",      12,  3, "Q U O R V A N E"},
       {"mailFrontPanel",      12, 47, "Kestrel & Wynn Peripherals, Inc."},
       {"transferDirectories", 24, 43, " Remote: MARCUS "},

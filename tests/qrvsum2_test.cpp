@@ -555,8 +555,8 @@ struct Message {
 
 // clang-format off
 const Message kMessages[] = {
-    { 5, "Hi Marcus. Your backup came through fine, all five files.",     0x70},
-    { 6, "Yes, got it. Thanks!",                                          0x7f},
+    { 5, "Hi Marcus. Your backup came through fine. Got a minute?",       0x70},
+    { 6, "Yes, sure. Go ahead.",                                          0x7f},
     { 7, "While we're connected: do you want today's sales figures?",     0x70},
     { 8, "Please. Put them in my spreadsheet directory, C:\\SALES\\CALC.", 0x7f},
     { 9, "Beats the old \"floppy express\" down the hall, doesn't it?",   0x7f},
