@@ -116,7 +116,7 @@ const ComputerBeat kComputerBeats[] = {
      {" Regional Manager:", " A Corvex 386 PC", " for planning,", " contracts and",
       " correspondence."}},
     {Workplace::SalesManager,       ">C",      {20,  6, 8},  {10,  7, 18, 37}, {10,  7, 18, 29},
-     {" Sales Manager:", " A laptop he carries", " on his travels, for", " the customer",
+     {" Sales Manager:", " A laptop he takes", " on his travels for", " the customer",
       " database, sales", " presentations and", " correspondence."}},
     {Workplace::Designer,           "o2A",     {20, 35, 6},  {12, 31, 18, 57}, {12, 31, 18, 55},
      {" Designer:", " A graphics computer", " for designing office", " layouts and drawing",

@@ -29,22 +29,12 @@ struct ColorSet {
   std::int16_t converterBlink = 0;
 };
 
-constexpr ColorSet kColour{.installBorder = 9,
-                           .boxBorder = 4,
-                           .boxText = 14,
-                           .benefitTitle = 4,
-                           .units = 124,
-                           .cables = 126,
-                           .converter = 5,
-                           .converterBlink = 245};
-constexpr ColorSet kMono{.installBorder = 15,
-                         .boxBorder = 15,
-                         .boxText = 15,
-                         .benefitTitle = 15,
-                         .units = 15,
-                         .cables = 15,
-                         .converter = 15,
-                         .converterBlink = 248};
+// clang-format off
+constexpr ColorSet kColour{.installBorder = 9,  .boxBorder = 4,  .boxText = 14, .benefitTitle = 4,
+                           .units = 124, .cables = 126, .converter = 5,  .converterBlink = 245};
+constexpr ColorSet kMono{  .installBorder = 15, .boxBorder = 15, .boxText = 15, .benefitTitle = 15,
+                           .units = 15,  .cables = 15,  .converter = 15, .converterBlink = 248};
+// clang-format on
 
 constexpr Rect kInstallBox{1, 44, 7, 79};  // open until the end of the scene
 constexpr Rect kInstallSaved{1, 44, 7, 80};

@@ -33,24 +33,14 @@ struct ColorSet {
   std::int16_t labelNormal = 0;
 };
 
-constexpr ColorSet kColour{.boxBorder = 9,
-                           .changeBorder = 12,
-                           .boxText = 14,
-                           .idBorder = 4,
-                           .drawing = 126,
-                           .units = 124,
-                           .slideFill = 120,
-                           .unitErase = 124,
+// clang-format off
+constexpr ColorSet kColour{.boxBorder = 9,  .changeBorder = 12, .boxText = 14, .idBorder = 4,
+                           .drawing = 126, .units = 124, .slideFill = 120, .unitErase = 124,
                            .labelNormal = 112};
-constexpr ColorSet kMono{.boxBorder = 15,
-                         .changeBorder = 15,
-                         .boxText = 15,
-                         .idBorder = 15,
-                         .drawing = 15,
-                         .units = 15,
-                         .slideFill = 7,
-                         .unitErase = 15,
-                         .labelNormal = 7};
+constexpr ColorSet kMono{  .boxBorder = 15, .changeBorder = 15, .boxText = 15, .idBorder = 15,
+                           .drawing = 15,  .units = 15,  .slideFill = 7,   .unitErase = 15,
+                           .labelNormal = 7};
+// clang-format on
 
 constexpr double kChimePauseTicks = 6;
 

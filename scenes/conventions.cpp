@@ -24,6 +24,11 @@ constexpr std::int16_t kStoreSlots = 8;
 constexpr std::int16_t kStoreBytes = 16384;
 constexpr std::int16_t kSaveFrameAttr = 7;  // saving draws no frame, so this is never seen
 
+// The buzz: for k from 60 down to 2, a tone of 200 - k/2 Hz and a gap, each k/60 ticks long.
+constexpr int kBuzzFirstK = 60;
+constexpr int kBuzzLastK = 2;
+constexpr std::int16_t kInaudibleHz = 32767;  // the gaps: a tone far above hearing
+
 void storeOperation(std::int16_t op, std::int16_t slot, const Rect& rect) {
   std::int16_t result = 0;
   toolkit::windowStore(kSaveFrameAttr, show::windowStoreSegment(), op, 0, rect.top, rect.left,
@@ -152,6 +157,26 @@ void speakerOnUnlessSilent() {
 
 void setToneUnlessSilent(float toneHz) {
   if (showState.silentMode != 1) effects::setTone(toneHz);
+}
+
+void sweepUnlessSilent(float fromHz, float toHz, float stepHz) {
+  if (showState.silentMode == 1) return;
+  effects::speakerOn();
+  for (float hz = fromHz; hz <= toHz; hz += stepHz)
+    effects::setTone(hz);
+  effects::speakerOff();
+}
+
+void wrongAnswerBuzz() {
+  if (showState.silentMode == 1) {
+    waitSecondsAlways(1);
+    return;
+  }
+  for (int k = kBuzzFirstK; k >= kBuzzLastK; k -= 2) {
+    const double ticks = k / 60.0;
+    effects::queueTone(static_cast<std::int16_t>(200 - k / 2), ticks);
+    effects::queueTone(kInaudibleHz, ticks);
+  }
 }
 
 void expectedKeyQuestion(std::string_view expected, KeyCase keyCase,

@@ -111,6 +111,13 @@ void playUnlessSilent(std::string_view music);
 // The speaker for a sweep: on and a new tone unless Silent Mode (speakerOff is always called).
 void speakerOnUnlessSilent();
 void setToneUnlessSilent(float toneHz);
+// A sweep without waits, unless Silent Mode: the speaker on, a tone every stepHz from fromHz up
+// to toHz, the speaker off. Each tone costs the time a port write took, so it is heard as a chirp.
+void sweepUnlessSilent(float fromHz, float toHz, float stepHz);
+// The buzz of a wrong answer, through the music queue: 30 tones rising from 170 to 199 Hz, each
+// followed by a silent gap as long as itself, both shorter every time (1 tick down to 1/30). In
+// Silent Mode one second without sound instead, waited also in Fast Mode.
+void wrongAnswerBuzz();
 
 // --- the expected-key question ----------------------------------------------------------------
 

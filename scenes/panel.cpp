@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "effects/sound.h"
 #include "show/show_state.h"
 #include "toolkit/video.h"
 
@@ -123,10 +122,6 @@ void drawKeysRow(const PanelLook& look, std::int16_t row, int keyRow, bool upper
 
 constexpr Rect kWrongKeyBox{13, 25, 18, 52};
 constexpr std::int16_t kWrongKeySlot = 3;
-// The buzz: for k from 60 down to 2, a tone of 200 - k/2 Hz and a gap, each k/60 ticks long.
-constexpr int kBuzzFirstK = 60;
-constexpr int kBuzzLastK = 2;
-constexpr std::int16_t kInaudibleHz = 32767;  // the gaps: a tone far above hearing
 
 }  // namespace
 
@@ -170,12 +165,7 @@ void panelKeyPress(const PanelKey& key) {
       toolkit::printAt(std::string(kLabelWidth, ' '), 0, kLabelRow, labelCol, kKeyFaceAttr);
     } else {
       toolkit::printAt(label, 0, kLabelRow, labelCol, kKeyFaceAttr);
-      if (showState.silentMode != 1) {
-        effects::speakerOn();
-        for (float hz = kChirpFromHz; hz <= kChirpToHz; hz += kChirpStepHz)
-          effects::setTone(hz);
-        effects::speakerOff();
-      }
+      sweepUnlessSilent(kChirpFromHz, kChirpToHz, kChirpStepHz);
     }
   }
 }
@@ -198,15 +188,7 @@ void wrongKeyResponse(std::string_view sorryLine, std::int16_t borderAttr, std::
   saveRect(kWrongKeySlot, kWrongKeyBox);
   setCaptions(14, {" ", sorryLine, "   T R Y  A G A I N !"});
   openCaptionBox(kWrongKeyBox, borderAttr, textAttr, 16, kSilentBox);
-  if (showState.silentMode == 1) {
-    waitSecondsAlways(1);
-  } else {
-    for (int k = kBuzzFirstK; k >= kBuzzLastK; k -= 2) {
-      const double ticks = k / 60.0;
-      effects::queueTone(static_cast<std::int16_t>(200 - k / 2), ticks);
-      effects::queueTone(kInaudibleHz, ticks);
-    }
-  }
+  wrongAnswerBuzz();
   restoreRect(kWrongKeySlot, kWrongKeyBox);
 }
 

@@ -55,8 +55,7 @@ using SidePanelLines = std::array<std::string_view, 8>;
 void tellSidePanel(const ScrollIn& panel, std::int16_t textAttr, const SidePanelLines& lines);
 
 // What a wrong key at a question gets: a box saying so (its middle line `sorryLine`, in slot 3
-// of the window store) and a buzz of 30 rising tones with silent gaps, or one second without
-// sound in Silent Mode (also in Fast Mode); then the box goes.
+// of the window store) and the wrong answer's buzz (wrongAnswerBuzz); then the box goes.
 void wrongKeyResponse(std::string_view sorryLine, std::int16_t borderAttr, std::int16_t textAttr);
 
 }  // namespace scenes

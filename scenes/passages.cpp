@@ -1,6 +1,7 @@
 // The routines the summary scenes and their side passages share.
 #include "scenes/passages.h"
 
+#include "animation/tick_animation.h"
 #include "effects/kbclear.h"
 #include "show/prompts.h"
 #include "show/show_state.h"
@@ -16,6 +17,7 @@ namespace {
 using show::showState;
 
 constexpr std::uint16_t kScreenBytes = 4000;  // page 0: 80 × 25 cells of two bytes
+constexpr double kAfterPassageTicks = 9;
 constexpr std::int16_t kRequestRow = 25;
 constexpr std::int16_t kRequestColumn = 20;
 
@@ -36,6 +38,15 @@ void copyScreenTo(platform::Segment segment) {
 
 void scrollTeaserIn(std::int16_t textAttr) {
   scrollCaptionsIn(0, kTeaserLastLine, kTeaserWindow, textAttr);
+}
+
+void offerPassage(const std::function<void()>& passage) {
+  show::morePrompt(15);
+  if (showState.moreWanted == 1) {
+    passage();
+    pauseTicksAlways(kAfterPassageTicks);
+    showState.moreWanted = 0;
+  }
 }
 
 void scrollPassageCaptionIn(const CaptionWindow& window, std::int16_t textAttr) {
@@ -92,6 +103,20 @@ void endPassage(Transition transition, std::int16_t delay) {
   transition(show::savedScreenSegment(), delay);
 }
 
+void shadowOn() {
+  toolkit::setShadow(0, kBoxShadowAttr);
+}
+
+void drawPicture(const toolkit::ScreenImage& picture) {
+  toolkit::drawImage(picture, 0, 0);
+}
+
+void drawWithShadow(const toolkit::ScreenImage& picture) {
+  shadowOn();
+  drawPicture(picture);
+  toolkit::shadowOff();
+}
+
 Rect bubbleSave(const toolkit::ScreenImage& picture, std::int16_t slot, SaveMargin margin) {
   Rect rect;
   toolkit::measureNextImage();
@@ -111,6 +136,25 @@ void boxedNote(const toolkit::ScreenImage& picture, std::int16_t countdown, Note
   if (shadow == NoteShadow::OffAfterDrawing) toolkit::shadowOff();
   show::continuePromptDark(countdown);
   restoreRect(kNoteSlot, saved);
+}
+
+void startMarks(MarkRun run, std::int16_t instance, const Rect& path, std::int16_t mark,
+                std::int16_t attr, std::int16_t spacing, std::int16_t ticksPerStep) {
+  if (run == MarkRun::Chase) {
+    animation::chaseStart(instance, path.top, path.left, path.bottom, path.right, mark, attr,
+                          spacing, ticksPerStep);
+  } else {
+    animation::marqueeStart(instance, path.top, path.left, path.bottom, path.right, mark, attr,
+                            spacing, ticksPerStep);
+  }
+}
+
+void stopMarks(MarkRun run, std::int16_t instance) {
+  if (run == MarkRun::Chase) {
+    animation::chaseStop(instance);
+  } else {
+    animation::marqueeStop(instance);
+  }
 }
 
 std::string waitForViewerKey(KeyCase keyCase, platform::WaitKind kind) {

@@ -1,11 +1,13 @@
 // What the summary scenes and their side passages share: the teasers that scroll through the
-// closing box, captions that scroll through a picture's caption window, full-screen pictures
-// brought in over the screen and the screen brought back at a passage's end, boxes drawn with
-// their background saved, and the waits for one key (a request for a named key, the key wait with
-// its automatic answer in AutoDemo, and the plain wait that only the viewer can end).
+// closing box and the More prompt that runs a passage, captions that scroll through a picture's
+// caption window, full-screen pictures brought in over the screen and the screen brought back at
+// a passage's end, boxes drawn with their shadow or with their background saved, marks running
+// along the cables, and the waits for one key (a request for a named key, the key wait with its
+// automatic answer in AutoDemo, and the plain wait that only the viewer can end).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +34,11 @@ inline constexpr std::string_view kPressMForMore =
 // Scrolls caption lines 0 to 7 into the teaser window in `textAttr`, one tick apart (also in
 // Fast Mode). The caller then puts the prompt that goes with the teaser.
 void scrollTeaserIn(std::int16_t textAttr);
+
+// The More prompt of a teaser that offers a side passage, with its countdown of 15 seconds: when
+// the viewer asks for more, `passage` runs, a pause of 9 ticks follows (also in Fast Mode), and
+// moreWanted is cleared for the next prompt.
+void offerPassage(const std::function<void()>& passage);
 
 // --- captions in a passage's window ------------------------------------------------------------
 
@@ -90,6 +97,16 @@ void endPassage(Transition transition, std::int16_t delay);
 
 // --- boxes drawn over the screen ---------------------------------------------------------------
 
+// The drop shadow that the passages' notes, bubbles and popups cast: dark grey.
+inline constexpr std::int16_t kBoxShadowAttr = 8;
+// Drop shadows on, in kBoxShadowAttr, for every picture drawn until toolkit::shadowOff.
+void shadowOn();
+
+// Draws `picture` at its stored position, with whatever shadow is set.
+void drawPicture(const toolkit::ScreenImage& picture);
+// Draws `picture` at its stored position with its drop shadow, which is off again afterwards.
+void drawWithShadow(const toolkit::ScreenImage& picture);
+
 enum class SaveMargin {
   Bare,    // the picture's own rectangle
   Shadow,  // with one row below and two columns right, where its drop shadow falls
@@ -108,6 +125,19 @@ inline constexpr std::int16_t kNoteSlot = 1;
 // A note over the screen until the viewer goes on: the picture drawn with its shadow's margin
 // saved into slot 1, the continue prompt with `countdown`, and the screen under it back.
 void boxedNote(const toolkit::ScreenImage& picture, std::int16_t countdown, NoteShadow shadow);
+
+// --- marks running along the cables -----------------------------------------------------------
+
+// The two cable animations (animation/tick_animation.h): a marquee walks its rectangle out from the
+// middle of the top row, a chase walks the rectangle's border as one loop.
+enum class MarkRun { Chase, Marquee };
+
+// Starts instance `instance` of `run` on `path`: every `spacing`-th cell shows `mark` in `attr`,
+// and the marks move on every `ticksPerStep` ticks.
+void startMarks(MarkRun run, std::int16_t instance, const Rect& path, std::int16_t mark,
+                std::int16_t attr, std::int16_t spacing, std::int16_t ticksPerStep);
+// Stops it, and puts back the cells it started on.
+void stopMarks(MarkRun run, std::int16_t instance);
 
 // --- waits for one key ---------------------------------------------------------------------------
 

@@ -155,9 +155,16 @@ void showScreenText(std::int16_t attr, const ScreenLines& lines) {
 
 void drawComputer(const ColorSet& colors) {
   const Pen frame{.attr = kPictureFrames};
-  constexpr std::array<std::string_view, 6> kScreen = {"                  ", "     PRESS        ",
-                                                       "     ENTER        ", "     TO BEGIN     ",
-                                                       "     PRINTING...  ", "                  "};
+  // clang-format off
+  constexpr std::array<std::string_view, 6> kScreen = {
+      "                  ",
+      "     PRESS        ",
+      "     ENTER        ",
+      "     TO BEGIN     ",
+      "     PRINTING...  ",
+      "                  ",
+  };
+  // clang-format on
   frame.print("┌────────────────────┐"_cp, 3, 13);
   for (std::size_t i = 0; i < kScreen.size(); ++i) {
     const auto row = static_cast<std::int16_t>(4 + i);
@@ -290,7 +297,7 @@ void QRVPART2() {
   putOutStatus(kKey3, colors.statusLight);
 
   // 12. The third question: is printer 2 in use?
-  side(colors, {"Changing to 2 cancelled", "your request for printer 3.", "",
+  side(colors, {"Changing to 2 canceled", "your request for printer 3.", "",
                 "Button 2's light is on", "steady, not blinking.", "Is printer 2 being used by",
                 "someone else?", "    (press Y or N)"});
   expectedKeyQuestion("N", KeyCase::UpperCased, questionTicks,
@@ -357,12 +364,7 @@ void QRVPART2() {
 
   // 20. And on to the printer, with a sweep.
   waitSecondsUnlessFast(1);
-  if (showState.silentMode != 1) {
-    effects::speakerOn();
-    for (float hz = 1000.0f; hz <= 5000.0f; hz += 50.0f)
-      effects::setTone(hz);
-    effects::speakerOff();
-  }
+  sweepUnlessSilent(1000.0f, 5000.0f, 50.0f);
   paintAttr(0, 13, 16, colors.dataAtPrinter, 15);
   paintAttr(0, 3, 25, colors.unitTop, 16);
   if (colour) {

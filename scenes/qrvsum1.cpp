@@ -20,7 +20,6 @@ namespace {
 
 using namespace qrvsum1;
 using show::continuePromptDark;
-using show::morePrompt;
 using show::showState;
 
 constexpr Rect kClosingBox{2, 14, 11, 66};
@@ -142,10 +141,11 @@ void modemPassage(const ColorSet& colors, std::int16_t transitionDelay) {
                      "replace a modem at every desk in", "the office. And every user moves",
                      "up to the new speed on the very", "same day."});
   captionThenPrompt(colors, {"", "", "", "And then there are fax machines...", "", "", "", ""});
-  captionThenPrompt(colors, {"Many fax machines now connect to a",
-                             "computer. Your people can send a", "document straight from their PC,",
-                             "receive faxes, and read them on", "the screen, all without printing",
-                             "or feeding in a single sheet of", "paper.", ""});
+  captionThenPrompt(colors,
+                    {"Many fax machines can now be", "connected to a computer. Your",
+                     "people can send a document straight", "from their PC, receive faxes, and",
+                     "read them on the screen, all", "without printing a page or feeding",
+                     "in a single sheet of paper.", ""});
   captionThenPrompt(colors, {"", "", "With QRV+ units, one such fax",
                              "machine serves a whole group of", "PC users.", "", "", ""});
   captionThenPrompt(colors,
@@ -234,26 +234,16 @@ void QRVSUM1() {
                   "", kPressMForMore, ""});
   playUnlessSilent("MF o2 F#");
   scrollTeaserIn(colors.closingText);
-  morePrompt(15);
-  if (showState.moreWanted == 1) {
-    modemPassage(colors, transitionDelay);
-    pauseTicksAlways(9);
-    showState.moreWanted = 0;
-  }
+  offerPassage([&] { modemPassage(colors, transitionDelay); });
 
   // 5. Plotters; line 0 keeps its empty text.
   setCaptions(
-      1,
-      {"    Plotters make special demands on any", "    sharing system. QUORVANE PLUS meets them,",
-       "    with features such as built-in HP-GL", "    emulation.", "    ", kPressMForMore, ""});
+      1, {"    Plotters make special demands on any", "    sharing system, and QUORVANE PLUS meets",
+          "    them all, for example with its built-in", "    HP-GL emulation.", "    ",
+          kPressMForMore, ""});
   playUnlessSilent("MF o2 G");
   scrollTeaserIn(colors.closingText);
-  morePrompt(15);
-  if (showState.moreWanted == 1) {
-    plotterPassage(colors, transitionDelay, answerKey);
-    pauseTicksAlways(9);
-    showState.moreWanted = 0;
-  }
+  offerPassage([&] { plotterPassage(colors, transitionDelay, answerKey); });
 
   // 6. The closing box and the plotter teaser stay for the next scene.
 }

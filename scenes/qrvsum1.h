@@ -17,20 +17,14 @@ struct ColorSet {
   std::int16_t fromPlotter = 0;    // arrows running back from the plotter
 };
 
-inline constexpr ColorSet kColour{.closingBorder = 12,
-                                  .unitNormal = 11,
-                                  .closingText = 14,
-                                  .captionText = 63,
-                                  .handshake = 14,
-                                  .toPlotter = 9,
+// clang-format off
+inline constexpr ColorSet kColour{.closingBorder = 12, .unitNormal = 11, .closingText = 14,
+                                  .captionText = 63, .handshake = 14, .toPlotter = 9,
                                   .fromPlotter = 13};
-inline constexpr ColorSet kMono{.closingBorder = 15,
-                                .unitNormal = 15,
-                                .closingText = 15,
-                                .captionText = 15,
-                                .handshake = 15,
-                                .toPlotter = 15,
-                                .fromPlotter = 7};
+inline constexpr ColorSet kMono{  .closingBorder = 15, .unitNormal = 15, .closingText = 15,
+                                  .captionText = 15, .handshake = 15, .toPlotter = 15,
+                                  .fromPlotter = 7};
+// clang-format on
 
 // The plotter passage, run when the viewer asks for more at the plotter teaser. `answerKey` is
 // the scene's: the key given at the passage's yes-or-no question.

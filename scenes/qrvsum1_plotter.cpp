@@ -5,7 +5,6 @@
 // key brings the wrong-answer box and the buzzer.
 #include "animation/tick_animation.h"
 #include "effects/kbclear.h"
-#include "effects/sound.h"
 #include "scenes/conventions.h"
 #include "scenes/passages.h"
 #include "scenes/qrvsum1.h"
@@ -28,7 +27,6 @@ constexpr CaptionWindow kPlotterWindow = captionWindow(5, 20, 38, 8, 12, 9);
 
 constexpr std::int16_t kMarginSlot = 1;  // boxes saved with their shadow's margin
 constexpr std::int16_t kAnswerSlot = 2;  // the plotter's answers, saved bare
-constexpr std::int16_t kShadowAttr = 8;
 
 // --- the office: six computers, their units and drop cables, and the plotter cable ---------------
 
@@ -114,21 +112,12 @@ void afterAnswer(const ColorSet& colors, const Rect& answerRect) {
   dataToPlotter(colors);
 }
 
-// The box for any answer but N, with a buzzer that climbs while its beats get shorter; it stays
-// three seconds in all when silent.
+// The box for any answer but N, with the wrong answer's buzz; it stays three seconds in all when
+// silent.
 void wrongAnswer() {
-  toolkit::setShadow(0, kShadowAttr);
+  shadowOn();
   const Rect saved = bubbleSave(screens::plotterWrongAnswer, kMarginSlot, SaveMargin::Shadow);
-  if (showState.silentMode == 1) {
-    waitSecondsAlways(1);
-  } else {
-    constexpr std::int16_t kInaudibleHz = 32767;  // a pause that keeps the queue's rhythm
-    for (int i = 60; i >= 2; i -= 2) {
-      const double beatTicks = i / 60.0;
-      effects::queueTone(static_cast<std::int16_t>(200 - i / 2), beatTicks);
-      effects::queueTone(kInaudibleHz, beatTicks);
-    }
-  }
+  wrongAnswerBuzz();
   waitSecondsAlways(2);
   restoreRect(kMarginSlot, saved);
   toolkit::shadowOff();
@@ -173,9 +162,9 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
       {"", "Compare that with a central sharing", "box, which tells its users nothing.",
        "At most it offers a single clear", "button, and that button erases the",
        "work of everyone waiting for the", "plotter, not just the plot that", "went wrong.", ""});
-  setCaptions(2, {"", "Need the same drawing again? It can", "be plotted once more straight from",
-                  "the unit's memory, instead of being", "computed all over again by the CAD",
-                  "program.", ""});
+  setCaptions(2, {"", "Need the same drawing again? It can", "be plotted once more, straight from",
+                  "the unit's memory, instead of being", "computed all over again by your",
+                  "CAD program.", ""});
   scrollPassageCaptionIn(kPlotterWindow, colors.captionText);
   continuePromptDark(15);
   captionThenPrompt(
@@ -183,11 +172,12 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
                "buffer of his own, so a network can",
                "grow to:", "   UP TO 31 MEGABYTES OF BUFFER,", "   UP TO 31 PROCESSORS, AND",
                "   UP TO 31 USERS,", "all sharing one plotter without", "waiting for each other."});
-  captionThenPrompt(
-      colors, {"The computer can send plotter data", "to its unit at 38,400 baud instead",
-               "of the plotter's usual 9600, so it", "is free four times sooner. Some CAD",
-               "programs will not go above 9600", "baud by themselves; for them, K&W",
-               "offers an optional program that", "lets them send at the full 38,400", "baud."});
+  captionThenPrompt(colors,
+                    {"The computer can send plotter data", "to its unit at 38,400 baud instead",
+                     "of the plotter's usual 9600, so it", "is free four times sooner. Some CAD",
+                     "programs will not go above 9600", "baud by themselves. For them, K&W",
+                     "offers SerialBoost, a small program", "that lets them send at the full",
+                     "speed of 38,400 baud."});
   caption(colors, {"", "One more QRV+ unit can stand at the", "plotter itself, as a large buffer",
                    "that all users share. Fitted with", "one megabyte of memory, it adds that",
                    "megabyte to the buffer of every", "unit on the network, whenever it",
@@ -216,7 +206,7 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   continuePromptDark(10);
 
   // 7. Three questions up the cable, three answers down it.
-  toolkit::setShadow(0, kShadowAttr);
+  shadowOn();
   dataToPlotter(colors);
   const Rect questionRect = bubbleSave(screens::plotterQuestion1, kMarginSlot, SaveMargin::Shadow);
   afterQuestion(colors, questionRect);
@@ -233,10 +223,10 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   toolkit::shadowOff();
 
   // 8. The plot goes to the free plotter.
-  caption(colors,
-          {"", "With all its questions answered,", "the CAD program sends its plot. The",
-           "plotter is free, so the unit passes", "the data straight on to it, and the",
-           "drawing appears on the paper while", "the computer is already back at", "work.", ""});
+  caption(colors, {"", "With all its questions answered,", "the CAD program sends its plot.",
+                   "The plotter is free, so the unit", "passes the data straight on to it,",
+                   "and the drawing takes shape on the", "paper while the computer is already",
+                   "back at work.", ""});
 
   // 9. The drawing on the paper.
   dataToPlotter(colors);
@@ -268,12 +258,12 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   }
 
   // 13. Right.
-  toolkit::setShadow(0, kShadowAttr);
+  shadowOn();
   const Rect rightRect = bubbleSave(screens::plotterRightAnswer, kMarginSlot, SaveMargin::Shadow);
   captionThenPrompt(
       colors, {"Without emulation, computer #2 could", "not go ahead. The CAD program could",
                "not ask the plotter its questions,", "because the plotter is busy with",
-               "another plot. So it simply waits.", "Some programs even ask more",
+               "another plot. So it has to wait.", "Some programs even ask more",
                "questions while they plot, and they", "stop until they get the answers.", ""});
   restoreRect(kMarginSlot, rightRect);
 
@@ -289,7 +279,7 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   caption(colors, {"With HP-GL emulation, computer #2", "can go ahead. Its own QRV+ unit",
                    "answers all the status questions", "itself, pretending to be the",
                    "plotter, so the CAD program never", "notices that the real plotter is",
-                   "busy. It simply sends its plot,", "and the unit keeps it until the",
+                   "busy. It sends its plot at once,", "and the unit keeps it until the",
                    "plotter is free."});
   toolkit::shadowOff();
 
@@ -299,12 +289,12 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   continuePromptDark(15);
 
   // 17. It may even stack a second plot.
-  captionThenPrompt(
-      colors,
-      {"Computer #2 fills its unit as fast", "as it can, and its user goes back",
-       "to work. He may even send a second", "plot after the first one; the unit",
-       "stacks them up and sends each to", "the plotter in turn, as soon as it",
-       "is free. Nobody waits for the", "plotter, and nobody even has to", "think about it."});
+  captionThenPrompt(colors,
+                    {"Computer #2 fills its unit as fast", "as it can, and its user goes back",
+                     "to work. He may even send a second", "plot after the first one; the unit",
+                     "stacks them up and sends each to", "the plotter in turn, as soon as it",
+                     "is free. Nobody waits for the", "plotter, and nobody has to give it",
+                     "a moment's thought."});
 
   // 18. The full benefit.
   caption(colors, {"", "", "Only QUORVANE PLUS, with its HP-GL",
@@ -321,7 +311,7 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   continuePromptDark(15);
 
   // 20. The same emulation for a single user.
-  toolkit::setShadow(0, kShadowAttr);
+  shadowOn();
   boxedNote(screens::plotterBufferNote, 15, NoteShadow::OffAfterDrawing);
 
   // 21. Back to rest.

@@ -25,7 +25,6 @@ namespace {
 
 using namespace qrvsum2;
 using show::continuePromptDark;
-using show::morePrompt;
 using show::showState;
 using toolkit::drawImage;
 using toolkit::paintAttr;
@@ -160,7 +159,7 @@ void mailPassage(const ColorSet& colors, std::int16_t transitionDelay, std::stri
   toolkit::locate(1, 1);
 
   // 2. Mail done right.
-  drawNote(screens::mailDoneRightNote);
+  drawWithShadow(screens::mailDoneRightNote);
   continuePromptDark(5);
 
   // 3. The network: a mailbox in every unit.
@@ -186,7 +185,7 @@ void mailPassage(const ColorSet& colors, std::int16_t transitionDelay, std::stri
   sendMail(colors, kFromComputer1);
 
   // 8. The laptop's in-box, while the mail still runs.
-  toolkit::setShadow(0, kNoteShadowAttr);
+  shadowOn();
   boxedNote(screens::mailLaptopInboxNote, 10, NoteShadow::OffAfterDrawing);
 
   // 9. The sending is over.
@@ -216,7 +215,7 @@ void mailPassage(const ColorSet& colors, std::int16_t transitionDelay, std::stri
 
   // 14. The editor's help.
   drawImage(screens::mailEditorHelp, 0, 0);
-  drawNote(screens::mailHelpNote);
+  drawWithShadow(screens::mailHelpNote);
   continuePromptDark(10);
 
   // 15. The Mail menu; the viewer mails the letter.
@@ -225,12 +224,12 @@ void mailPassage(const ColorSet& colors, std::int16_t transitionDelay, std::stri
 
   // 16. Time, date and subject.
   revealFromMiddle(screens::mailInformationDialog, transitionDelay);
-  drawNote(screens::mailStampNote);
+  drawWithShadow(screens::mailStampNote);
   continuePromptDark(10);
 
   // 17. The recipients, picked on a map of the network.
   revealFromMiddle(screens::mailSelectUsers, transitionDelay);
-  toolkit::setShadow(0, kNoteShadowAttr);
+  shadowOn();
   boxedNote(screens::mailRecipientsNote, 10, NoteShadow::OffAfterDrawing);
 
   // 18. Five of them are chosen.
@@ -244,7 +243,7 @@ void mailPassage(const ColorSet& colors, std::int16_t transitionDelay, std::stri
   continuePromptDark(10);
 
   // 20. Distribution lists and user names; the notes keep their shadows to the end.
-  toolkit::setShadow(0, kNoteShadowAttr);
+  shadowOn();
   drawImage(screens::mailDistributionLists, 0, 0);
   continuePromptDark(5);
   drawImage(screens::mailUserNameNote, 0, 0);
@@ -306,16 +305,6 @@ void mailPassage(const ColorSet& colors, std::int16_t transitionDelay, std::stri
 
 }  // namespace
 
-namespace qrvsum2 {
-
-void drawNote(const toolkit::ScreenImage& note) {
-  toolkit::setShadow(0, kNoteShadowAttr);
-  drawImage(note, 0, 0);
-  toolkit::shadowOff();
-}
-
-}  // namespace qrvsum2
-
 void QRVSUM2() {
   // 1. Start.
   initWindowStore();
@@ -331,12 +320,7 @@ void QRVSUM2() {
                   "", kPressMForMore, ""});
   playUnlessSilent("MF o2 G#");
   scrollTeaserIn(colors.teaserText);
-  morePrompt(15);
-  if (showState.moreWanted == 1) {
-    mailPassage(colors, transitionDelay, pressedKey);
-    pauseTicksAlways(9);
-    showState.moreWanted = 0;
-  }
+  offerPassage([&] { mailPassage(colors, transitionDelay, pressedKey); });
 
   // 3. File transfer; line 0 keeps its empty text.
   setCaptions(1, {"    Your people can also copy files and programs",
@@ -345,12 +329,7 @@ void QRVSUM2() {
                   "    conversation from keyboard to keyboard.", "", kPressMForMore, ""});
   playUnlessSilent("MF o2 A");
   scrollTeaserIn(colors.teaserText);
-  morePrompt(15);
-  if (showState.moreWanted == 1) {
-    transferPassage(colors, transitionDelay, pressedKey);
-    pauseTicksAlways(9);
-    showState.moreWanted = 0;
-  }
+  offerPassage([&] { transferPassage(colors, transitionDelay, pressedKey); });
 
   // 4. The closing box and the transfer teaser stay for the next scene.
 }

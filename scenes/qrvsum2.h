@@ -1,12 +1,9 @@
-// What the QRVSUM2 module shares with its file-transfer passage: the colour set, the notes drawn
-// with their shadow, and the passage's entry with the module's values it uses (the key last read
-// at a key request among them).
+// What the QRVSUM2 module shares with its file-transfer passage: the colour set, and the passage's
+// entry with the module's values it uses (the key last read at a key request among them).
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-#include "toolkit/images.h"
 
 namespace scenes::qrvsum2 {
 
@@ -27,40 +24,18 @@ struct ColorSet {
   std::int16_t mailLamp = 0;         // the lamp that blinks on a unit holding mail
 };
 
-inline constexpr ColorSet kColour{.unit = 3,
-                                  .transferArrows = 30,
-                                  .transferRequest = 12,
-                                  .success = 28,
-                                  .teaserText = 14,
-                                  .mailArrows = 14,
-                                  .mailRequest = 14,
-                                  .selectionMark = 14,
-                                  .screenWords = 30,
-                                  .selectionBar = 31,
-                                  .dialogField = 31,
-                                  .currentFile = 112,
-                                  .captionText = 94,
-                                  .mailLamp = 180};
-inline constexpr ColorSet kMono{.unit = 7,
-                                .transferArrows = 15,
-                                .transferRequest = 15,
-                                .success = 15,
-                                .teaserText = 15,
-                                .mailArrows = 15,
-                                .mailRequest = 15,
-                                .selectionMark = 15,
-                                .screenWords = 15,
-                                .selectionBar = 15,
-                                .dialogField = 15,
-                                .currentFile = 112,
-                                .captionText = 15,
-                                .mailLamp = 248};
-
-// The drop shadow under the notes drawn over the program's screens.
-inline constexpr std::int16_t kNoteShadowAttr = 8;
-
-// Draws `note` at its stored position with its drop shadow, which is off again afterwards.
-void drawNote(const toolkit::ScreenImage& note);
+// clang-format off
+inline constexpr ColorSet kColour{.unit = 3, .transferArrows = 30, .transferRequest = 12,
+                                  .success = 28, .teaserText = 14, .mailArrows = 14,
+                                  .mailRequest = 14, .selectionMark = 14, .screenWords = 30,
+                                  .selectionBar = 31, .dialogField = 31, .currentFile = 112,
+                                  .captionText = 94, .mailLamp = 180};
+inline constexpr ColorSet kMono{  .unit = 7, .transferArrows = 15, .transferRequest = 15,
+                                  .success = 15, .teaserText = 15, .mailArrows = 15,
+                                  .mailRequest = 15, .selectionMark = 15, .screenWords = 15,
+                                  .selectionBar = 15, .dialogField = 15, .currentFile = 112,
+                                  .captionText = 15, .mailLamp = 248};
+// clang-format on
 
 // The file-transfer passage, run when the viewer asks for more at the transfer teaser.
 // `pressedKey` is the scene's: the key read last at a key request, in either passage.

@@ -130,8 +130,8 @@ void copyFile(const ColorSet& colors, std::int16_t row) {
 // Each message starts with who types it: 1 Helen at the local PC, 2 Marcus at the remote one.
 // clang-format off
 constexpr std::string_view kConversation[] = {
-    "1Hi Marcus. Your backup came through fine, all five files.",
-    "2Yes, got it. Thanks!",
+    "1Hi Marcus. Your backup came through fine. Got a minute?",
+    "2Yes, sure. Go ahead.",
     "1While we're connected: do you want today's sales figures?",
     "2Please. Put them in my spreadsheet directory, C:\\SALES\\CALC.",
     "2Beats the old \"floppy express\" down the hall, doesn't it?",
@@ -220,8 +220,8 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
 
   // 3. A program for it comes free with the units.
   setCaptions(0, {"", "Almost any communications", "program can send files from",
-                  "one QRV+ unit to another.", "But every QRV+ owner gets a",
-                  "powerful one free: QRV Link,", "from Kestrel & Wynn.", ""});
+                  "one QRV+ unit to another.", "", "But every QRV+ owner gets a",
+                  "powerful one free: QRV Link,", "from Kestrel & Wynn."});
   scrollPassageCaptionIn(kNetworkWindow, colors.captionText);
   continuePromptDark(5);
 
@@ -230,7 +230,7 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
 
   // 5. QRV Link's two directories, and how it works.
   revealPicture(screens::transferDirectories, toolkit::revealFromMiddle, transitionDelay);
-  drawNote(screens::transferHowItWorksNote);
+  drawWithShadow(screens::transferHowItWorksNote);
   continuePromptDark(5);
 
   // 6. Help is one key away.
@@ -243,14 +243,14 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
 
   // 8. The help screen.
   drawImage(screens::transferHelp, 0, 0);
-  drawNote(screens::transferRenameNote);
+  drawWithShadow(screens::transferRenameNote);
   continuePromptDark(5);
 
   // 9. The directories again.
   drawImage(screens::transferDirectories, 0, 0);
 
   // 10. The note again, with what it covers kept.
-  toolkit::setShadow(0, kNoteShadowAttr);
+  shadowOn();
   const Rect noteRect = bubbleSave(screens::transferHowItWorksNote, kNoteSlot, SaveMargin::Shadow);
   toolkit::shadowOff();
 
@@ -293,7 +293,7 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
   restoreRect(kNoteSlot, noteRect);
 
   // 19. Security.
-  drawNote(screens::transferSecurityNote);
+  drawWithShadow(screens::transferSecurityNote);
   continuePromptDark(5);
 
   // 20. Conversation mode.

@@ -17,10 +17,7 @@ namespace {
 
 using namespace qrvsum3;
 using show::continuePromptDark;
-using show::morePrompt;
 using show::showState;
-
-constexpr double kAfterPassageTicks = 9;
 
 // What the customers valued, one box after another over their names; none is taken away.
 constexpr const toolkit::ScreenImage* kCustomerBoxes[] = {
@@ -39,7 +36,7 @@ void customerPassage(std::int16_t transitionDelay) {
   waitSecondsUnlessFast(2);
 
   // The boxes pile up over the names, each with its shadow.
-  toolkit::setShadow(0, 8);
+  shadowOn();
   for (const toolkit::ScreenImage* box : kCustomerBoxes) {
     toolkit::drawImage(*box, 0, 0);
     continuePromptDark(5);
@@ -61,10 +58,10 @@ void QRVSUM3() {
   setCaptions(1, {
                      "    The QRV is proven technology. Its way of",
                      "    sharing printers and data is a standard at",
-                     "    many of the largest corporations in the",
-                     "    country and throughout the federal",
-                     "    government, where tens of thousands of",
-                     "    QRVs are at work every day.",
+                     "    many of the nation's largest corporations",
+                     "    and in the federal government. Tens of",
+                     "    thousands of QRVs are at work in offices",
+                     "    across the country every day.",
                      "",
                  });
   playUnlessSilent("MF o2 A#");
@@ -73,22 +70,17 @@ void QRVSUM3() {
 
   // 2. The customers' needs, with the passage of what they valued.
   setCaptions(1, {
-                     "    We asked top managers of our customers to",
-                     "    tell us on video why they chose the QRV. Their",
-                     "    organizations differ widely, but their needs",
-                     "    turned out to be very much alike.",
+                     "    We asked the top managers of our customers",
+                     "    to tell us, on video, why they chose the",
+                     "    QRV. Their organizations differ widely, but",
+                     "    their needs turned out to be much alike.",
                      "",
                      kPressMForMore,
                      "",
                  });
   playUnlessSilent("MF o2 B");
   scrollTeaserIn(colors.teaserText);
-  morePrompt(15);
-  if (showState.moreWanted == 1) {
-    customerPassage(transitionDelay);
-    pauseTicksAlways(kAfterPassageTicks);
-    showState.moreWanted = 0;
-  }
+  offerPassage([&] { customerPassage(transitionDelay); });
 
   // 3. They could have had anything (line 7 stays the blank of the teaser before).
   setCaptions(1, {
@@ -96,8 +88,8 @@ void QRVSUM3() {
                      "    Every alternative was open to them, from",
                      "    simple switchboxes to local area networks,",
                      "    PBX systems and 3270 links, and their own",
-                     "    experts weighed every one of them",
-                     "    carefully.",
+                     "    experts weighed each of them carefully",
+                     "    before they decided.",
                  });
   playUnlessSilent("MF o3 C");
   scrollTeaserIn(colors.teaserText);
@@ -114,12 +106,7 @@ void QRVSUM3() {
                  });
   playUnlessSilent("MF o3 C#");
   scrollTeaserIn(colors.teaserText);
-  morePrompt(15);
-  if (showState.moreWanted == 1) {
-    switchboxStory(colors, transitionDelay);
-    pauseTicksAlways(kAfterPassageTicks);
-    showState.moreWanted = 0;
-  }
+  offerPassage([&] { switchboxStory(colors, transitionDelay); });
 }
 
 }  // namespace scenes

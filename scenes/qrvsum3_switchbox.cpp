@@ -92,12 +92,10 @@ constexpr std::int16_t kMarkUp = 30;     // ▲
 constexpr std::int16_t kMarkDown = 31;   // ▼
 constexpr std::int16_t kFlowSpacing = 3;
 
-enum class FlowKind { Chase, Marquee };
-
 // One flow of the congestion: the stage that first starts it, and the animation on its cable.
 struct Flow {
   int stage = 0;
-  FlowKind kind = FlowKind::Chase;
+  MarkRun kind = MarkRun::Chase;
   std::int16_t instance = 0;
   Rect path;
   std::int16_t mark = 0;
@@ -106,21 +104,21 @@ struct Flow {
 // clang-format off
 constexpr Flow kFlows[] = {
   // stage  kind               n  path (top, left, bottom, right)  mark
-  {1,       FlowKind::Chase,   5, { 4, 19,  4, 38},                kMarkRight},
-  {1,       FlowKind::Marquee, 1, { 4, 38,  6, 38},                kMarkDown },
-  {1,       FlowKind::Marquee, 2, { 9, 41, 16, 41},                kMarkDown },
-  {1,       FlowKind::Chase,   6, {16, 41, 16, 61},                kMarkRight},
-  {2,       FlowKind::Chase,   7, { 8, 19,  8, 36},                kMarkRight},
-  {2,       FlowKind::Marquee, 3, { 9, 39, 16, 39},                kMarkDown },
-  {2,       FlowKind::Chase,   1, {16, 19, 16, 39},                kMarkLeft },
-  {3,       FlowKind::Chase,   8, {12, 19, 12, 38},                kMarkRight},
-  {3,       FlowKind::Marquee, 6, { 9, 38, 12, 38},                kMarkUp   },
-  {3,       FlowKind::Marquee, 7, { 3, 40,  6, 40},                kMarkUp   },
-  {4,       FlowKind::Chase,   2, { 4, 42,  4, 61},                kMarkLeft },
-  {4,       FlowKind::Marquee, 4, { 4, 42,  6, 42},                kMarkDown },
-  {5,       FlowKind::Chase,   3, { 8, 44,  8, 61},                kMarkLeft },
-  {6,       FlowKind::Chase,   4, {12, 42, 12, 61},                kMarkLeft },
-  {6,       FlowKind::Marquee, 8, { 9, 42, 12, 42},                kMarkUp   },
+  {1,       MarkRun::Chase,    5, { 4, 19,  4, 38},                kMarkRight},
+  {1,       MarkRun::Marquee,  1, { 4, 38,  6, 38},                kMarkDown },
+  {1,       MarkRun::Marquee,  2, { 9, 41, 16, 41},                kMarkDown },
+  {1,       MarkRun::Chase,    6, {16, 41, 16, 61},                kMarkRight},
+  {2,       MarkRun::Chase,    7, { 8, 19,  8, 36},                kMarkRight},
+  {2,       MarkRun::Marquee,  3, { 9, 39, 16, 39},                kMarkDown },
+  {2,       MarkRun::Chase,    1, {16, 19, 16, 39},                kMarkLeft },
+  {3,       MarkRun::Chase,    8, {12, 19, 12, 38},                kMarkRight},
+  {3,       MarkRun::Marquee,  6, { 9, 38, 12, 38},                kMarkUp   },
+  {3,       MarkRun::Marquee,  7, { 3, 40,  6, 40},                kMarkUp   },
+  {4,       MarkRun::Chase,    2, { 4, 42,  4, 61},                kMarkLeft },
+  {4,       MarkRun::Marquee,  4, { 4, 42,  6, 42},                kMarkDown },
+  {5,       MarkRun::Chase,    3, { 8, 44,  8, 61},                kMarkLeft },
+  {6,       MarkRun::Chase,    4, {12, 42, 12, 61},                kMarkLeft },
+  {6,       MarkRun::Marquee,  8, { 9, 42, 12, 42},                kMarkUp   },
 };
 
 // A step of the congestion: one more computer gets busy, its fanfare is lower, and every flow
@@ -210,14 +208,8 @@ void adviserSays(const toolkit::ScreenImage& bubble, std::int16_t faceRow, std::
 void congestionStage(const ColorSet& colors, int stage, std::int16_t stepTicks) {
   for (const Flow& flow : kFlows) {
     if (flow.stage > stage) break;
-    const Rect& p = flow.path;
-    if (flow.kind == FlowKind::Chase) {
-      animation::chaseStart(flow.instance, p.top, p.left, p.bottom, p.right, flow.mark,
-                            colors.flowMarks, kFlowSpacing, stepTicks);
-    } else {
-      animation::marqueeStart(flow.instance, p.top, p.left, p.bottom, p.right, flow.mark,
-                              colors.flowMarks, kFlowSpacing, stepTicks);
-    }
+    startMarks(flow.kind, flow.instance, flow.path, flow.mark, colors.flowMarks, kFlowSpacing,
+               stepTicks);
   }
 }
 
@@ -307,7 +299,7 @@ void switchboxStory(const ColorSet& colors, std::int16_t transitionDelay) {
                         "whose spikes can damage it. Who knew?",
                         "So the A/B box went into the closet,",
                         "and an electronic switch was ordered",
-                        "from a mail-order catalogue.",
+                        "from a mail-order catalog.",
                     });
 
   // 7. The A/B box blinks; the adviser knew.
@@ -336,9 +328,9 @@ void switchboxStory(const ColorSet& colors, std::int16_t transitionDelay) {
   // 11. Two printers need a two-to-two switch.
   tellStory(colors, {
                         "",
-                        "The electronic switch joins two PCs to",
-                        "one printer only. Into the closet it",
-                        "goes, and a two-to-two switch is ordered.",
+                        "The electronic switch could join two PCs",
+                        "to one printer only. Into the closet it",
+                        "went, and a two-to-two switch was ordered.",
                     });
 
   // 12. The electronic switch blinks.
@@ -352,8 +344,8 @@ void switchboxStory(const ColorSet& colors, std::int16_t transitionDelay) {
   // 14. The firm grows.
   tellStory(colors, {
                         "",
-                        "The firm keeps growing, and soon two",
-                        "more people join, each with a new PC.",
+                        "The firm kept growing, and soon two",
+                        "more people joined, each with a new PC.",
                         "",
                         "Four computers now, and two printers.",
                     });
@@ -366,7 +358,7 @@ void switchboxStory(const ColorSet& colors, std::int16_t transitionDelay) {
   // 16. Four in, two out.
   tellStory(colors, {
                         "Now a switch with four inputs and two",
-                        "outputs was needed. The catalogue had",
+                        "outputs was needed. The catalog had",
                         "dozens: serial, parallel, manual, auto,",
                         "code-activated, buffered, unbuffered...",
                         "After a week of comparing, the firm made",
@@ -442,9 +434,9 @@ void switchboxStory(const ColorSet& colors, std::int16_t transitionDelay) {
   slide(kDotMatrixAway);
   tellStory(colors, {
                         "So the printer moved to a far corner. But",
-                        "a parallel cable reaches only 10 feet,",
-                        "further needs a serial line, and the",
-                        "switchbox had only parallel ports. Two",
+                        "a parallel cable reaches only 10 feet;",
+                        "beyond that it takes a serial line, and",
+                        "the switchbox had only parallel ports. Two",
                         "adapters solved that, or so it seemed.",
                     });
   continuePromptDark(10);
@@ -507,7 +499,7 @@ void switchboxStory(const ColorSet& colors, std::int16_t transitionDelay) {
                         "and the consultant sit down at the",
                         "first computer and send a drawing",
                         "to the plotter, while the whole",
-                        "office gathers round to watch.",
+                        "office gathers around to watch.",
                     });
   continuePromptDark(10);
 

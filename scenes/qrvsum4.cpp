@@ -35,7 +35,6 @@ constexpr std::int16_t kBlank = 32;
 constexpr std::int16_t kFullBlock = 219;
 constexpr std::int16_t kPlainAttr = 7;
 constexpr std::int16_t kGreyAttr = 112;
-constexpr std::int16_t kPopupShadowAttr = 8;  // the question box and the offer's popups
 
 // The producer box, and the block of its inside through which the notices scroll (blanks in
 // grey on black), each line printed on row 15 from column 11.
@@ -90,21 +89,14 @@ void questionCaption(const Values& values, std::int16_t firstLine,
   scrollPassageCaptionIn(kQuestionWindow, values.captionAttr);
 }
 
-// A popup drawn over the screen with its drop shadow.
-void drawWithShadow(const toolkit::ScreenImage& picture) {
-  toolkit::setShadow(0, kPopupShadowAttr);
-  toolkit::drawImage(picture, 0, 0);
-  toolkit::shadowOff();
-}
-
 // Beat 9: a viewer who is not sure is told how to find out, and asked about the offer once more.
 // True when he wants to hear about it.
 bool maybe(const Values& values) {
   setCaptions(0, {""});
   questionCaption(values, 1,
                   {"Perhaps you still have questions", "about how QRV+ units would fit your",
-                   "own application. Any company with", "more than one computer will benefit.",
-                   "Why not find out for certain, now", "that the facts are fresh in mind?"});
+                   "own application. Any company with", "more than one computer can benefit.",
+                   "Why not find out for certain now,", "while the facts are still fresh?"});
   continuePromptDark(15);
   questionCaption(values, 1,
                   {"Call us toll-free at 1-800-555-0163", "and ask for an applications",
@@ -112,7 +104,7 @@ bool maybe(const Values& values) {
                    "demonstration near you.", ""});
   continuePromptDark(11);
   questionCaption(values, 1,
-                  {"Are you sure you would not like to", "hear about our special",
+                  {"Are you quite sure you would not", "like to hear about our special",
                    "get-acquainted offer?", "", "Press M for More about our offer...", ""});
   const std::string answer = keyWait(KeyCase::UpperCased, AutoAnswer{10, "G"});
   return answer == "M" || answer == "Y";
@@ -121,22 +113,23 @@ bool maybe(const Values& values) {
 // Beat 10: the ways to buy, and the offer for those who buy from the maker. True when the viewer
 // asks for more about it at the More box.
 bool offer(const Values& values) {
-  questionCaption(values, 1,
-                  {"Congratulations! You are about to", "join the thousands of companies",
-                   "that connect their offices the", "QRV+ way.", "", "  You have a choice..."});
+  questionCaption(
+      values, 1,
+      {"Congratulations! You are about to", "join the thousands of companies",
+       "that have connected their offices", "the QRV+ way.", "", "  You have a choice..."});
   continuePromptDark(5);
   questionCaption(values, 1,
                   {"", "A \"K&W LinkPoint\" dealer in your", "city will gladly give you a",
                    "demonstration. Call 1-800-555-0163", "for the name of the nearest one.", ""});
   continuePromptDark(5);
   questionCaption(values, 2,
-                  {"Or work directly with Kestrel &", "Wynn: call one of our applications",
+                  {"Or work directly with Kestrel & Wynn:", "call one of our applications",
                    "specialists at the same toll-free", "number, 1-800-555-0163."});
   continuePromptDark(5);
   questionCaption(values, 1,
                   {"Our specialists also look after", "major corporate accounts. Ask them",
-                   "about volume purchasing agreements", "for companies that connect many",
-                   "offices or departments the QRV+", "way."});
+                   "about a volume purchasing", "agreement if your company plans",
+                   "to connect many offices or", "departments the QRV+ way."});
   continuePromptDark(5);
   questionCaption(values, 1,
                   {"Government departments and", "agencies receive a special discount",
@@ -224,18 +217,13 @@ void QRVSUM4() {
 
   // 2. The LAN teaser; its line 0 is whatever the closing box's last teaser left there.
   setCaptions(1, {"    Large companies run mainframes and local",
-                  "    area networks, and still chose QRV+ units",
+                  "    area networks, yet they chose QRV+ units",
                   "    to connect most of their PCs. To see how",
                   "    QUORVANE is both an alternative to a LAN",
-                  "    and a way to make one work better, press", "    M now.", ""});
+                  "    and a way to make one work better,", "    press M now.", ""});
   playUnlessSilent("MF o3 D");
   scrollTeaserIn(colors.text);
-  morePrompt(15);
-  if (showState.moreWanted == 1) {
-    lanPassage(colors, values);
-    pauseTicksAlways(9);
-    showState.moreWanted = 0;
-  }
+  offerPassage([&] { lanPassage(colors, values); });
 
   // 3. The summary teaser.
   setCaptions(0, {" ", "    In short: QUORVANE is a sound, long-term",
@@ -264,10 +252,10 @@ void QRVSUM4() {
   waitSecondsUnlessFast(3);
 
   // 6. The maker's notices, then the other firms' trademarks.
-  setCaptions(kFirstNoticeLine, {"", "QUORVANE, QRV+, QRV Mail, QRV Link, MultiBuffer,",
-                                 "SoloBuffer, MiniBuffer, PortBridge and SerialBoost are",
-                                 "trademarks and service marks of Kestrel & Wynn",
-                                 "Peripherals, Inc. The QRV+ network method: patent pending.", ""});
+  setCaptions(kFirstNoticeLine, {"", "QUORVANE, QRV+, QRV Mail, QRV Link, TRIAD, LinkPoint,",
+                                 "MultiBuffer, SoloBuffer, MiniBuffer, PortBridge and",
+                                 "SerialBoost are trademarks and service marks of",
+                                 "Kestrel & Wynn Peripherals, Inc. QRV+ patent pending.", ""});
   scrollCaptionsIn(kFirstNoticeLine, kLastNoticeLine, kNoticeScroll, colors.text, kPlainAttr);
   printPressAnyKey(colors);
   keyWait(KeyCase::AsTyped, AutoAnswer{3, "G"});

@@ -85,10 +85,6 @@ void failingTone() {
   effects::speakerOff();
 }
 
-void drawPicture(const toolkit::ScreenImage& picture) {
-  toolkit::drawImage(picture, 0, 0);
-}
-
 }  // namespace
 
 void lanPassage(const ColorSet& colors, const Values& values) {
@@ -164,14 +160,14 @@ void lanPassage(const ColorSet& colors, const Values& values) {
 
   // 9. Machines that are on no network at all share them too.
   lanCaption(values,
-             {"PCs on the LAN share printers and files", "with machines that are on no network at",
-              "all: standalone PCs, terminals and", "even electronic typewriters.", ""});
+             {"PCs on the LAN can share printers with", "machines that are on no network at all:",
+              "standalone PCs, terminals and even", "electronic typewriters.", ""});
   drawPicture(screens::lanStandaloneColumn);
   continuePromptDark(5);
 
   // 10. And the company's mainframe.
   lanCaption(values,
-             {"", "Through a protocol converter, even the", "company's mainframe takes part, and",
+             {"", "Through a protocol converter, the", "company's mainframe takes part too, and",
               "prints on the office's printers.", ""});
   drawPicture(screens::lanMainframe);
   continuePromptDark(5);
@@ -185,7 +181,7 @@ void lanPassage(const ColorSet& colors, const Values& values) {
 
   // 12. Two networks of different kinds, bridged.
   lanCaption(values,
-             {"", "QRV+ units even bridge two LANs of", "different, incompatible kinds: their",
+             {"", "QRV+ units can also bridge two LANs of", "different, incompatible kinds: their",
               "users share printers, files and mail.", ""});
   drawPicture(screens::lanSecondNetwork);
   continuePromptDark(5);

@@ -19,27 +19,31 @@ using toolkit::printAt;
 enum class Look { Light, Dark, More };
 
 struct LookAttributes {
-  std::int16_t statusAttr;      // the cleared status row
-  std::int16_t promptAttr;      // the prompt text as first printed
-  std::int16_t normalAttr;      // the prompt after the flash, and the other notes
-  std::int16_t silentNoteAttr;  // "Silent Mode"
+  std::int16_t statusAttr = 0;      // the cleared status row
+  std::int16_t promptAttr = 0;      // the prompt text as first printed
+  std::int16_t normalAttr = 0;      // the prompt after the flash, and the other notes
+  std::int16_t silentNoteAttr = 0;  // "Silent Mode"
 };
 
-// One row a look: colour, then monochrome.
+// One row a look, in the order of Look: in colour, and in monochrome.
+// clang-format off
 constexpr LookAttributes kColourAttributes[] = {
-    {120, 116, 127, 126},  // light
-    {7, 12, 7, 14},        // dark
-    {8, 14, 8, 14},        // more
+    // status  prompt  normal  silent note
+    {120,      116,    127,    126},  // light
+    {  7,       12,      7,     14},  // dark
+    {  8,       14,      8,     14},  // more
 };
 constexpr LookAttributes kMonoAttributes[] = {
-    {7, 15, 7, 15},
-    {7, 15, 7, 15},
-    {7, 15, 7, 15},
+    {  7,       15,      7,     15},  // light
+    {  7,       15,      7,     15},  // dark
+    {  7,       15,      7,     15},  // more
 };
 // The light look's monochrome colours during the title: black on grey.
-constexpr LookAttributes kMonoTitleAttributes = {112, 112, 112, 15};
+constexpr LookAttributes kMonoTitleAttributes =
+    {112,      112,    112,     15};
+// clang-format on
 
-constexpr double kFlashDelay = 9.0;       // clock ticks before the prompt dims
+constexpr double kFlashTicks = 9.0;       // before the prompt dims
 constexpr std::int16_t kFlashCells = 28;  // the length of the prompt text
 constexpr std::uint16_t kHiddenCursor = 0x2000;
 
@@ -103,7 +107,7 @@ void runPrompt(Look look, std::int16_t& countdown) {
     printAt(kMoreText, 0, 25, 15, attrs.promptAttr);
   } else {
     printAt(kContinueText, 0, 25, 26, attrs.promptAttr);
-    TICKDELY(kFlashDelay);
+    TICKDELY(kFlashTicks);
     toolkit::paintAttr(0, 25, 26, attrs.normalAttr, kFlashCells);
   }
   printAt("(ESC quits)", 0, 25, 69, attrs.normalAttr);

@@ -13,6 +13,7 @@
 #include "effects/rounding.h"
 #include "effects/string.h"
 #include "effects/tickdely.h"
+#include "scenes/passages.h"
 #include "screens/library.h"
 #include "show/dealer_files.h"
 #include "show/prompts.h"
@@ -27,18 +28,23 @@
 namespace show {
 namespace {
 
+using scenes::drawIntoPictureBuffer;
 using toolkit::printAt;
 
 // The title's colours: one colour and one monochrome value per role.
-struct TitleColorSet {
-  std::int16_t panelBorder;
-  std::int16_t panelText;
-  std::int16_t panelShadow;
-  std::int16_t panelTitle;
-  std::int16_t line;  // the dealer, credit and introduction lines
+struct ColorSet {
+  std::int16_t panelBorder = 0;
+  std::int16_t panelText = 0;
+  std::int16_t panelShadow = 0;
+  std::int16_t panelTitle = 0;
+  std::int16_t line = 0;  // the dealer, credit and introduction lines
 };
-constexpr TitleColorSet kTitleColour = {121, 14, 112, 7, 14};
-constexpr TitleColorSet kTitleMono = {15, 15, 112, 7, 15};
+// clang-format off
+constexpr ColorSet kColour{.panelBorder = 121, .panelText = 14, .panelShadow = 112, .panelTitle = 7,
+                           .line = 14};
+constexpr ColorSet kMono{  .panelBorder = 15,  .panelText = 15, .panelShadow = 112, .panelTitle = 7,
+                           .line = 15};
+// clang-format on
 
 constexpr std::int16_t kFullBlock = 219;
 constexpr std::int16_t kBlank = 32;
@@ -89,13 +95,6 @@ void slideUp(std::int16_t top, std::int16_t left, std::int16_t width, std::int16
   toolkit::slideBlock(0, top, left, width, height, toolkit::kSlideUp, 1, kBlank, kPlainAttr);
 }
 
-// Draws a full-screen picture into the picture buffer, for a transition to bring onto the screen.
-void drawIntoPictureBuffer(const toolkit::ScreenImage& picture) {
-  toolkit::setScreenTarget(pictureBufferSegment());
-  toolkit::drawImage(picture, 0, 0);
-  toolkit::setScreenTarget(0);
-}
-
 }  // namespace
 
 void titleAndCredits() {
@@ -103,7 +102,7 @@ void titleAndCredits() {
   toolkit::locate(1, 1);
   toolkit::cursorOff();
   showState.inTitle = 1;
-  const TitleColorSet& colors = showState.colorMode == 1 ? kTitleColour : kTitleMono;
+  const ColorSet& colors = showState.colorMode == 1 ? kColour : kMono;
 
   // 2. The transitions' pace: half the speed factor's delay count.
   std::int16_t delayCount = 0;
@@ -121,7 +120,8 @@ void titleAndCredits() {
 
   // 4. The panel opens, empty.
   effects::EXPLBOX(3, 10, 20, 71, 1.0, kFullBlock, colors.panelBorder, colors.panelText, kFullBlock,
-                   kGreyAttr, "", colors.panelTitle, showState.soundLevel, captionLines, 12);
+                   colors.panelShadow, "", colors.panelTitle, showState.soundLevel, captionLines,
+                   12);
   effects::TICKDELY(8.0);
 
   // 5. The dealer's title, which presents the show.

@@ -14,59 +14,27 @@
 #include "screens/library.h"
 #include "show/show_state.h"
 #include "tests/harness.h"
+#include "tests/picture_checks.h"
 #include "toolkit/images.h"
 #include "toolkit/video.h"
 
 namespace {
 
+using harness::Area;
+using harness::areaOf;
+using harness::attrAt;
+using harness::cellText;
+using harness::draw;
+using harness::header;
+using harness::picture;
 using harness::rowText;
 using harness::Screen;
-
-const toolkit::ScreenImage& picture(const std::string& name) {
-  const toolkit::ScreenImage* image = screens::findPicture(name);
-  EXPECT_NE(image, nullptr) << name;
-  return image != nullptr ? *image : screens::blankScreen;
-}
-
-toolkit::DecodedImage header(const std::string& name) {
-  toolkit::DecodedImage decoded;
-  EXPECT_TRUE(toolkit::readImageHeader(picture(name), decoded)) << name;
-  return decoded;
-}
-
-void draw(const std::string& name) {
-  toolkit::drawImage(picture(name), 0, 0);
-}
 
 // Draws a popup as the catalogue does, with the drop shadow of its boxes.
 void drawWithShadow(const std::string& name) {
   toolkit::setShadow(0, 8);
   draw(name);
   toolkit::shadowOff();
-}
-
-std::uint8_t attrAt(const Screen& screen, int row, int col) {
-  return screen[static_cast<std::size_t>(((row - 1) * 80 + col - 1) * 2 + 1)];
-}
-
-std::uint8_t attrAt(int row, int col) {
-  return attrAt(harness::visibleScreen(), row, col);
-}
-
-std::string cell(int row, int col) {
-  return rowText(row, col, col);
-}
-
-struct Area {
-  int top, left, bottom, right;
-  bool holds(int row, int col) const {
-    return row >= top && row <= bottom && col >= left && col <= right;
-  }
-};
-
-Area areaOf(const std::string& name) {
-  const toolkit::DecodedImage h = header(name);
-  return {h.row, h.col, h.row + h.height - 1, h.col + h.width - 1};
 }
 
 // --- where the pictures lie ----------------------------------------------------------------------
@@ -136,7 +104,7 @@ TEST_P(CatalogCaptionScroll, LeavesNothingOfTheBoxsOwnTextButItsName) {
   scenes::scrollCaptionsIn(0, 5, c.scroll, 94);
   const Area box = areaOf(c.pictures.back());
   for (int row = c.scroll.block.top - 1; row <= c.scroll.printRow; ++row) {
-    EXPECT_EQ(cell(row, box.left) + cell(row, box.right), "║║") << "row " << row;
+    EXPECT_EQ(cellText(row, box.left) + cellText(row, box.right), "║║") << "row " << row;
     EXPECT_EQ(rowText(row, box.left + 1, box.right - 1),
               std::string(static_cast<std::size_t>(box.right - box.left - 1), ' '))
         << "row " << row;
@@ -213,8 +181,8 @@ void expectCable(const Path& p) {
   const std::string glyphs = p.glyphs;
   for (int row = p.top; row <= p.bottom; ++row) {
     for (int col = p.left; col <= p.right; ++col) {
-      EXPECT_NE(glyphs.find(cell(row, col)), std::string::npos)
-          << row << "," << col << ": " << cell(row, col);
+      EXPECT_NE(glyphs.find(cellText(row, col)), std::string::npos)
+          << row << "," << col << ": " << cellText(row, col);
       EXPECT_EQ(attrAt(row, col), p.attr) << row << "," << col;
     }
   }
@@ -243,7 +211,7 @@ TEST(CatalogPictures, TheAdaptersMarksRunOnTheirCables) {
   for (const Path& p : paths)
     expectCable(p);
   for (const auto& [row, col] : {std::pair{4, 19}, {4, 20}, {4, 60}, {4, 61}, {15, 6}, {15, 73}})
-    EXPECT_EQ(cell(row, col) + std::to_string(attrAt(row, col)), "█13") << row << "," << col;
+    EXPECT_EQ(cellText(row, col) + std::to_string(attrAt(row, col)), "█13") << row << "," << col;
 }
 
 // The accelerator's marks run on the slow and the fast serial cable, between the computer and its
@@ -295,13 +263,13 @@ TEST(CatalogPictures, EachConfigurationCoversTheOneBeforeAndPlugsIn) {
     // into a socket of the panel.
     int computers = 0, printers = 0;
     for (int row = 1; row <= 12; ++row) {
-      if (cell(row, 17) == "─") {
+      if (cellText(row, 17) == "─") {
         ++computers;
-        EXPECT_EQ(cell(row, 18), "╡") << step.shown[0] << ", row " << row;
+        EXPECT_EQ(cellText(row, 18), "╡") << step.shown[0] << ", row " << row;
       }
-      if (cell(row, 63) == "─") {
+      if (cellText(row, 63) == "─") {
         ++printers;
-        EXPECT_EQ(cell(row, 62), "╞") << step.shown[1] << ", row " << row;
+        EXPECT_EQ(cellText(row, 62), "╞") << step.shown[1] << ", row " << row;
       }
     }
     EXPECT_EQ(computers, step.computers) << step.shown[0];
@@ -384,16 +352,18 @@ TEST_P(CatalogFramedTexts, AreDoubleLineBoxesWithAMargin) {
   harness::ShowHarness machine;
   draw(c.name);
   const auto [top, left, bottom, right] = areaOf(c.name);
-  EXPECT_EQ(cell(top, left) + cell(top, right) + cell(bottom, left) + cell(bottom, right), "╔╗╚╝");
+  EXPECT_EQ(
+      cellText(top, left) + cellText(top, right) + cellText(bottom, left) + cellText(bottom, right),
+      "╔╗╚╝");
   for (int col = left + 1; col < right; ++col) {
-    EXPECT_EQ(cell(top, col) + cell(bottom, col), "══") << col;
+    EXPECT_EQ(cellText(top, col) + cellText(bottom, col), "══") << col;
     EXPECT_EQ(attrAt(top, col), c.border);
   }
   int textRows = 0;
   for (int row = top + 1; row < bottom; ++row) {
-    EXPECT_EQ(cell(row, left) + cell(row, right), "║║");
+    EXPECT_EQ(cellText(row, left) + cellText(row, right), "║║");
     EXPECT_EQ(attrAt(row, left), c.border);
-    EXPECT_EQ(cell(row, left + 1) + cell(row, right - 1), "  ") << "margin on row " << row;
+    EXPECT_EQ(cellText(row, left + 1) + cellText(row, right - 1), "  ") << "margin on row " << row;
     EXPECT_EQ(attrAt(row, left + 1), c.text) << "row " << row;
     EXPECT_EQ(attrAt(row, right - 1), c.text) << "row " << row;
     textRows += rowText(row, left + 1, right - 1).find_first_not_of(' ') != std::string::npos;

@@ -404,9 +404,8 @@ std::string times(int count, const std::string& key) {
   return keys;
 }
 
-// The whole show with every side passage built so far (M at every teaser and More box) and the
-// right key at every question and request, on to the farewell. A scene that adds a wait adds its
-// key here.
+// The whole show with every side passage (M at every teaser and More box) and the right key at
+// every question and request, on to the farewell. A scene that adds a wait adds its key here.
 TEST(WholeShow, EveryPassageLeadsToTheFarewell) {
   const std::string keys =
       std::string("x") +                       // the display check
@@ -427,7 +426,10 @@ TEST(WholeShow, EveryPassageLeadsToTheFarewell) {
       " M Y" + times(12, "x") +                // QRVSUM4: the LAN passage with all its pictures,
       times(3, "x") +                          // the summary, the notices, the maker,
       " Y" + times(5, "x") + " M" +            // yes at the question, the ways to buy,
-      times(6, "x") + " M";                    // the offer's pictures, and the catalogue
+      times(6, "x") + " M" +                   // the offer's pictures, and the catalogue:
+      times(8 + 8 + 2, "x") +                  // the family, the MultiBuffer and its uses,
+      times(7 + 6 + 1 + 1 + 1, "x");           // PortBridge, SoloBuffer, MiniBuffer, SerialBoost
+                                               // and the contact page
   const std::string log = harness::tempPath("cli_whole_passages.jsonl");
   const ProgramRun run =
       runProgram("--display=headless --screen-log=" + log + " --keys='" + keys + "'");
@@ -446,6 +448,10 @@ TEST(WholeShow, EveryPassageLeadsToTheFarewell) {
   EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "WHAT A LAN TAKES"));
   EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "ONLY FROM KESTREL & WYNN"))
       << "the offer to its end";
+  EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "Two PortBridges carry parallel data"))
+      << "the catalogue";
+  EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "F O R   M O R E   I N F O R M A T I O N"))
+      << "the catalogue to its contact page";
 }
 
 // The fields of a screen log record, from "wait" on (the time and tick left out).

@@ -14,52 +14,22 @@
 #include "screens/library.h"
 #include "show/show_state.h"
 #include "tests/harness.h"
+#include "tests/picture_checks.h"
 #include "toolkit/console.h"
 #include "toolkit/images.h"
 #include "toolkit/video.h"
 
 namespace {
 
+using harness::Area;
+using harness::areaOf;
+using harness::attrAt;
+using harness::cellText;
+using harness::draw;
+using harness::glyphAt;
+using harness::picture;
 using harness::rowText;
 using harness::Screen;
-
-struct Area {
-  int top, left, bottom, right;
-  bool holds(int row, int col) const {
-    return row >= top && row <= bottom && col >= left && col <= right;
-  }
-  bool onBorder(int row, int col) const {
-    return holds(row, col) && (row == top || row == bottom || col == left || col == right);
-  }
-};
-
-const toolkit::ScreenImage& picture(const std::string& name) {
-  const toolkit::ScreenImage* image = screens::findPicture(name);
-  EXPECT_NE(image, nullptr) << name;
-  return image != nullptr ? *image : screens::blankScreen;
-}
-
-void draw(const std::string& name) {
-  toolkit::drawImage(picture(name), 0, 0);
-}
-
-Area areaOf(const std::string& name) {
-  toolkit::DecodedImage header;
-  EXPECT_TRUE(toolkit::readImageHeader(picture(name), header)) << name;
-  return {header.row, header.col, header.row + header.height - 1, header.col + header.width - 1};
-}
-
-std::uint8_t glyphAt(const Screen& screen, int row, int col) {
-  return screen[static_cast<std::size_t>(((row - 1) * 80 + col - 1) * 2)];
-}
-
-std::uint8_t attrAt(const Screen& screen, int row, int col) {
-  return screen[static_cast<std::size_t>(((row - 1) * 80 + col - 1) * 2 + 1)];
-}
-
-std::string cell(int row, int col) {
-  return rowText(row, col, col);
-}
 
 // The screen after drawing `names` in order over a blank one.
 Screen drawn(const std::vector<std::string>& names) {
@@ -116,7 +86,7 @@ TEST_P(EndingCaptionScroll, LeavesTheFrameEmptyInTheCaptionColour) {
   harness::ShowHarness machine;
   if (c.mono) toolkit::monoMapOn();
   drawn(c.pictures);
-  EXPECT_EQ(cell(c.frame.top, c.frame.left) + cell(c.frame.bottom, c.frame.right), "╔╝");
+  EXPECT_EQ(cellText(c.frame.top, c.frame.left) + cellText(c.frame.bottom, c.frame.right), "╔╝");
   show::captionLines.fill("");
   scenes::scrollCaptionsIn(0, static_cast<std::int16_t>(c.lastLine), c.scroll, c.textAttr);
   const int width = c.frame.right - c.frame.left - 1;
@@ -167,17 +137,17 @@ TEST(EndingPictures, PopupsAreBoxesThatCastTheirShadows) {
     toolkit::shadowOff();
     const Screen screen = harness::visibleScreen();
     const Area box = areaOf(c.popup);
-    EXPECT_EQ(cell(box.top, box.left) + cell(box.top, box.right) + cell(box.bottom, box.left) +
-                  cell(box.bottom, box.right),
+    EXPECT_EQ(cellText(box.top, box.left) + cellText(box.top, box.right) +
+                  cellText(box.bottom, box.left) + cellText(box.bottom, box.right),
               "╔╗╚╝");
     for (int col = box.left + 1; col < box.right; ++col) {
-      EXPECT_EQ(cell(box.bottom, col), "═");
+      EXPECT_EQ(cellText(box.bottom, col), "═");
       EXPECT_EQ(attrAt(screen, box.top, col), c.border);
     }
     for (int row = box.top + 1; row < box.bottom; ++row) {
-      EXPECT_EQ(cell(row, box.left) + cell(row, box.right), "║║");
+      EXPECT_EQ(cellText(row, box.left) + cellText(row, box.right), "║║");
       EXPECT_EQ(attrAt(screen, row, box.right), c.border);
-      EXPECT_EQ(cell(row, box.left + 1) + cell(row, box.right - 1), "  ") << "row " << row;
+      EXPECT_EQ(cellText(row, box.left + 1) + cellText(row, box.right - 1), "  ") << "row " << row;
       EXPECT_EQ(attrAt(screen, row, box.left + 1), c.text) << "row " << row;
     }
     const Area shadow{box.top + 1, box.left + 2, box.bottom + 1, box.right + 2};
@@ -210,7 +180,8 @@ TEST(EndingPictures, TheItemsBuildUpOnTheBlueScreenAndGreyUnderThePrice) {
     const Area area = areaOf(item);
     EXPECT_GT(area.top, lastRow) << "items do not overlap";
     lastRow = area.bottom;
-    EXPECT_EQ(cell(area.top, 3) + cell(area.top, 77) + cell(area.bottom, 3) + cell(area.bottom, 77),
+    EXPECT_EQ(cellText(area.top, 3) + cellText(area.top, 77) + cellText(area.bottom, 3) +
+                  cellText(area.bottom, 77),
               "╔╗╚╝");
     for (int i = 0; i < 2000; ++i) {
       const int row = i / 80 + 1, col = i % 80 + 1;
@@ -295,7 +266,7 @@ TEST(LanPictures, TheMarksRunOnCables) {
   for (int row = ring.top; row <= ring.bottom; ++row) {
     for (int col = ring.left; col <= ring.right; ++col) {
       if (!ring.onBorder(row, col)) continue;
-      EXPECT_TRUE(isCableOrUnit(cell(row, col))) << row << "," << col;
+      EXPECT_TRUE(isCableOrUnit(cellText(row, col))) << row << "," << col;
       EXPECT_EQ(attrAt(lan, row, col), 10) << row << "," << col;
     }
   }
@@ -307,7 +278,8 @@ TEST(LanPictures, TheMarksRunOnCables) {
     for (int row = area.top; row <= area.bottom; ++row) {
       for (int col = area.left; col <= area.right; ++col) {
         if (!ring.onBorder(row, col)) continue;
-        EXPECT_EQ(cell(row, col), rowText(lan, row, col, col)) << name << " " << row << "," << col;
+        EXPECT_EQ(cellText(row, col), rowText(lan, row, col, col))
+            << name << " " << row << "," << col;
         EXPECT_EQ(attrAt(harness::visibleScreen(), row, col), attrAt(lan, row, col)) << name;
       }
     }
@@ -316,7 +288,7 @@ TEST(LanPictures, TheMarksRunOnCables) {
   for (const Area& path : {Area{4, 11, 4, 57}, Area{4, 11, 20, 11}, Area{20, 11, 20, 57}}) {
     for (int row = path.top; row <= path.bottom; ++row) {
       for (int col = path.left; col <= path.right; ++col) {
-        EXPECT_TRUE(isCableOrUnit(cell(row, col))) << row << "," << col;
+        EXPECT_TRUE(isCableOrUnit(cellText(row, col))) << row << "," << col;
         EXPECT_EQ(attrAt(cabled, row, col), row == 20 && col == 13 ? 10 : 12) << row << "," << col;
       }
     }
@@ -336,7 +308,7 @@ TEST(LanPictures, TheRingRunsOnWhileTheCablingIsDrawn) {
   animation::chaseStart(5, 8, 13, 24, 66, 2, 14, 4, 4);
   animation::chaseStart(6, 8, 13, 24, 66, 2, 15, 2, 4);
   effects::TICKDELY(9);
-  EXPECT_EQ(cell(20, 13), "☻") << "a mark stands where the cabling crosses the ring";
+  EXPECT_EQ(cellText(20, 13), "☻") << "a mark stands where the cabling crosses the ring";
   animation::chaseStop(5);
   for (const std::string& name : kServerAdditions)
     draw(name);
@@ -367,9 +339,9 @@ TEST(LanPictures, PrintersStandOnTheUnits) {
     const Area area = areaOf(name);
     int stubs = 0;
     for (int col = area.left; col <= area.right; ++col) {
-      if (cell(area.bottom, col) != "│") continue;
+      if (cellText(area.bottom, col) != "│") continue;
       ++stubs;
-      EXPECT_EQ(cell(area.bottom + 1, col), "█") << name << ": a unit under column " << col;
+      EXPECT_EQ(cellText(area.bottom + 1, col), "█") << name << ": a unit under column " << col;
       EXPECT_EQ(attrAt(before, area.bottom, col), 7) << name << ": the stub is new";
     }
     EXPECT_EQ(stubs, 1) << name;

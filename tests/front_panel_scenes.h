@@ -1,7 +1,7 @@
-// What the tests of the front panel and its scenes share: a machine started in the show's modes
-// as a scene finds them, the office the scenes before leave on the screen, and the panel as drawn
-// (rows 12 to 24, in the colour and the monochrome look), the picture they compare the screen with;
-// and the ticks a scene spends between its waits for the viewer.
+// What the tests of the front panel and its scenes share: the panel as drawn (rows 12 to 24, in
+// the colour and the monochrome look), the picture they compare the screen with; the waits as
+// prompts, every caption held to its box, the panel's sounds as heard, and the ticks a scene
+// spends between its waits for the viewer.
 #pragma once
 
 #include <array>
@@ -16,40 +16,12 @@
 #include <vector>
 
 #include "scenes/conventions.h"
-#include "scenes/scenes.h"
-#include "show/show_state.h"
 #include "tests/harness.h"
+#include "tests/scene_start.h"
 #include "tests/speaker_capture.h"
-#include "toolkit/console.h"
 #include "toolkit/platform/machine.h"
 
 namespace harness {
-
-struct Modes {
-  std::int16_t color = 1;
-  std::int16_t fast = 0;
-  std::int16_t silent = 0;
-  std::int16_t autoDemo = 1;
-};
-
-// Sets the modes as the show has them when its first scene begins, on a clear screen.
-inline void startShow(const Modes& modes) {
-  show::ShowState& state = show::showState;
-  state.colorMode = modes.color;
-  state.fastMode = modes.fast;
-  state.silentMode = modes.silent;
-  state.autoDemo = modes.autoDemo;
-  state.soundLevel = modes.silent == 1 ? 0 : 2;
-  toolkit::clearScreen();
-}
-
-// The four office scenes, which leave the office that the front panel is drawn under.
-inline void runOfficeScenes() {
-  scenes::ADDCPU();
-  scenes::ADDPRT();
-  scenes::ADDQRV();
-  scenes::ADDUSERS();
-}
 
 // clang-format off
 inline constexpr std::array<std::string_view, 13> kColourPanel = {
@@ -171,8 +143,8 @@ inline std::ostream& operator<<(std::ostream& out, const Stretch& stretch) {
 // Checks each stretch of `scene` in Silent Mode (no music to take its own time) with AutoDemo,
 // and in Fast Mode, against `expected`.
 inline void expectStretches(void (*scene)(), const std::vector<Stretch>& expected) {
-  const std::vector<int> withPauses = sceneTicks({.silent = 1}, scene);
-  const std::vector<int> fast = sceneTicks({.fast = 1, .silent = 1, .autoDemo = 0}, scene);
+  const std::vector<int> withPauses = sceneTicks({.silent = 1, .autoDemo = 1}, scene);
+  const std::vector<int> fast = sceneTicks({.fast = 1, .silent = 1}, scene);
   ASSERT_EQ(withPauses.size(), expected.size());
   ASSERT_EQ(fast.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i)

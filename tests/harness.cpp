@@ -123,6 +123,31 @@ std::string rowText(const Screen& screen, int row, int first, int last) {
   return text;
 }
 
+std::uint8_t glyphAt(const Screen& screen, int row, int col) {
+  return screen[static_cast<std::size_t>(((row - 1) * 80 + col - 1) * 2)];
+}
+
+std::uint8_t attrAt(const Screen& screen, int row, int col) {
+  return screen[static_cast<std::size_t>(((row - 1) * 80 + col - 1) * 2 + 1)];
+}
+
+std::uint8_t attrAt(int row, int col) {
+  return attrAt(visibleScreen(), row, col);
+}
+
+std::string cellText(int row, int col) {
+  return rowText(row, col, col);
+}
+
+std::vector<std::pair<int, int>> changedCells(const Screen& a, const Screen& b) {
+  std::vector<std::pair<int, int>> cells;
+  for (int i = 0; i < 2000; ++i) {
+    if (a[2 * i] != b[2 * i] || a[2 * i + 1] != b[2 * i + 1])
+      cells.emplace_back(i / 80 + 1, i % 80 + 1);
+  }
+  return cells;
+}
+
 std::string rowAttrs(int row, int first, int last) {
   return rowAttrs(row).substr(static_cast<std::size_t>(first - 1) * 2,
                               static_cast<std::size_t>(last - first + 1) * 2);

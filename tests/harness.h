@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "toolkit/platform/backend.h"
@@ -61,6 +62,16 @@ std::string rowAttrs(const Screen& screen, int row);
 std::string rowText(int row, int first, int last);
 std::string rowAttrs(int row, int first, int last);
 std::string rowText(const Screen& screen, int row, int first, int last);
+
+// The character code and the attribute of the cell at (row, col), 1-based, of `screen` or of
+// the visible screen; and the cell's glyph as UTF-8.
+std::uint8_t glyphAt(const Screen& screen, int row, int col);
+std::uint8_t attrAt(const Screen& screen, int row, int col);
+std::uint8_t attrAt(int row, int col);
+std::string cellText(int row, int col);
+
+// The cells where two screens differ, as (row, column), row by row.
+std::vector<std::pair<int, int>> changedCells(const Screen& a, const Screen& b);
 
 Screen visibleScreen();
 

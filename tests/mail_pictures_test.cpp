@@ -13,52 +13,20 @@
 #include "screens/library.h"
 #include "show/show_state.h"
 #include "tests/harness.h"
+#include "tests/picture_checks.h"
 #include "toolkit/images.h"
 #include "toolkit/video.h"
 
 namespace {
 
+using harness::Area;
+using harness::attrAt;
+using harness::cellText;
+using harness::changedCells;
+using harness::draw;
+using harness::picture;
 using harness::rowText;
 using harness::Screen;
-
-const toolkit::ScreenImage& picture(const std::string& name) {
-  const toolkit::ScreenImage* image = screens::findPicture(name);
-  EXPECT_NE(image, nullptr) << name;
-  return image != nullptr ? *image : screens::blankScreen;
-}
-
-void draw(const std::string& name, std::int16_t row = 0, std::int16_t col = 0) {
-  toolkit::drawImage(picture(name), row, col);
-}
-
-std::uint8_t attrAt(const Screen& screen, int row, int col) {
-  return screen[static_cast<std::size_t>(((row - 1) * 80 + col - 1) * 2 + 1)];
-}
-
-std::uint8_t attrAt(int row, int col) {
-  return attrAt(harness::visibleScreen(), row, col);
-}
-
-std::string cell(int row, int col) {
-  return rowText(row, col, col);
-}
-
-// The cells where two screens differ, as (row, column).
-std::vector<std::pair<int, int>> changes(const Screen& a, const Screen& b) {
-  std::vector<std::pair<int, int>> cells;
-  for (int i = 0; i < 2000; ++i) {
-    if (a[2 * i] != b[2 * i] || a[2 * i + 1] != b[2 * i + 1])
-      cells.emplace_back(i / 80 + 1, i % 80 + 1);
-  }
-  return cells;
-}
-
-struct Area {
-  int top, left, bottom, right;
-  bool holds(int row, int col) const {
-    return row >= top && row <= bottom && col >= left && col <= right;
-  }
-};
 
 // --- captions scrolling through frames -----------------------------------------------------------
 
@@ -122,8 +90,8 @@ TEST(MailPictures, TheNetworkHasItsCablesAndComputersWhereThePassagesUseThem) {
     SCOPED_TRACE(name);
     draw(name);
     const Screen network = harness::visibleScreen();
-    EXPECT_EQ(cell(12, 1), "◄");
-    EXPECT_EQ(cell(12, 79), "►");
+    EXPECT_EQ(cellText(12, 1), "◄");
+    EXPECT_EQ(cellText(12, 79), "►");
     for (int col = 1; col <= 79; ++col) {
       const bool unit = (col - 7) % 20 >= 0 && (col - 7) % 20 < 7;
       EXPECT_EQ(attrAt(network, 12, col), unit ? 3 : 11) << "row 12, column " << col;
@@ -132,21 +100,21 @@ TEST(MailPictures, TheNetworkHasItsCablesAndComputersWhereThePassagesUseThem) {
     EXPECT_EQ(rowText(12, 14, 26), "─────────────");
     EXPECT_EQ(rowText(12, 34, 46), "─────────────");
     // The mail lamp is printed into unit 2's second cell, a full block of the unit's colour.
-    EXPECT_EQ(cell(12, 28), "█");
+    EXPECT_EQ(cellText(12, 28), "█");
     for (const int col : {10, 30, 50, 70}) {
       for (int row = 13; row <= 15; ++row)
-        EXPECT_EQ(cell(row, col), "│") << row << "," << col;
+        EXPECT_EQ(cellText(row, col), "│") << row << "," << col;
     }
     // Each computer is the one the passages draw back when a sending is over.
     for (const std::int16_t col : {1, 21, 41, 61}) {
       draw("mailIdleComputer", 16, col);
-      EXPECT_TRUE(changes(network, harness::visibleScreen()).empty()) << "computer at " << col;
+      EXPECT_TRUE(changedCells(network, harness::visibleScreen()).empty()) << "computer at " << col;
     }
   }
   draw("mailNetwork");
   const Screen network = harness::visibleScreen();
   draw("mailFrontPanel");
-  for (const auto& [row, col] : changes(network, harness::visibleScreen()))
+  for (const auto& [row, col] : changedCells(network, harness::visibleScreen()))
     EXPECT_LE(row, 13) << "the panel changes the network at " << row << "," << col;
 }
 
@@ -225,9 +193,9 @@ TEST(MailPictures, TheCommandKeysNotePointsAtTheFourKeys) {
   draw("mailCommandKeysNote");
   const Area note{14, 8, 19, 70};
   std::set<int> arrows;
-  for (const auto& [row, col] : changes(before, harness::visibleScreen())) {
+  for (const auto& [row, col] : changedCells(before, harness::visibleScreen())) {
     if (note.holds(row, col)) continue;
-    const std::string c = cell(row, col);
+    const std::string c = cellText(row, col);
     if (row == 23) {
       EXPECT_EQ(c, "▼") << "column " << col;
       arrows.insert(col);
@@ -254,7 +222,7 @@ TEST(MailPictures, TheCopyReadsTheFiveSizesBackFromTheScreen) {
     const std::string field = fileLine.substr(15, 7);
     EXPECT_EQ(field.substr(5), "  ") << "the size ends at the 20th character: " << fileLine;
     EXPECT_EQ(std::stoi(field), sizes[static_cast<std::size_t>(row - 19)]) << fileLine;
-    EXPECT_EQ(cell(row, 42), " ") << "the selection mark's column";
+    EXPECT_EQ(cellText(row, 42), " ") << "the selection mark's column";
     for (int col = 42; col <= 79; ++col)
       EXPECT_EQ(attrAt(row, col), 15) << "the remote pane as the copy restores it, column " << col;
   }
@@ -328,6 +296,7 @@ TEST(MailPictures, TheProgramsTextsStandWhereTheyAreShown) {
       {"mailRecentDirectory", 22,  3, "3 Files   Esc : Exit    R : Read Selected Mail     D : Delete Selected Mail"},
       {"mailRecentDirectory", 23, 13, "H   : Help    P : Print Selected Mail    N : Rename Selected Mail"},
       {"mailAllMailDirectory", 22, 3, "18 Files"},
+      {"mailRecipientsNote",  14, 25, "as 31 people at once."},
       {"mailFrontPanel",      12,  3, "Q U O R V A N E"},
       {"mailFrontPanel",      12, 47, "Kestrel & Wynn Peripherals, Inc."},
       {"transferDirectories", 24, 43, " Remote: MARCUS "},
@@ -386,15 +355,17 @@ TEST_P(Notes, AreDoubleLineBoxesWithAMargin) {
   draw(c.name);
   const int top = box.row, left = box.col;
   const int bottom = top + box.height - 1, right = left + box.width - 1;
-  EXPECT_EQ(cell(top, left) + cell(top, right) + cell(bottom, left) + cell(bottom, right), "╔╗╚╝");
+  EXPECT_EQ(
+      cellText(top, left) + cellText(top, right) + cellText(bottom, left) + cellText(bottom, right),
+      "╔╗╚╝");
   for (int col = left + 1; col < right; ++col) {
-    EXPECT_EQ(cell(bottom, col), "═");
+    EXPECT_EQ(cellText(bottom, col), "═");
     EXPECT_EQ(attrAt(top, col), c.border);
   }
   for (int row = top + 1; row < bottom; ++row) {
-    EXPECT_EQ(cell(row, left) + cell(row, right), "║║");
+    EXPECT_EQ(cellText(row, left) + cellText(row, right), "║║");
     EXPECT_EQ(attrAt(row, left), c.border);
-    EXPECT_EQ(cell(row, left + 1) + cell(row, right - 1), "  ") << "margin on row " << row;
+    EXPECT_EQ(cellText(row, left + 1) + cellText(row, right - 1), "  ") << "margin on row " << row;
     EXPECT_EQ(attrAt(row, left + 1), c.text) << "row " << row;
     EXPECT_EQ(attrAt(row, right - 1), c.text) << "row " << row;
   }

@@ -9,9 +9,8 @@
 
 #include "scenes/conventions.h"
 #include "scenes/scenes.h"
-#include "show/show_state.h"
 #include "tests/harness.h"
-#include "toolkit/console.h"
+#include "tests/scene_start.h"
 #include "toolkit/platform/machine.h"
 #include "toolkit/platform/speaker.h"
 
@@ -19,32 +18,9 @@ namespace {
 
 using harness::rowAttrs;
 using harness::rowText;
+using harness::runOfficeScenes;
+using harness::startShow;
 using platform::WaitKind;
-using show::showState;
-
-struct Modes {
-  std::int16_t color = 1;
-  std::int16_t fast = 0;
-  std::int16_t silent = 0;
-  std::int16_t autoDemo = 1;
-};
-
-// Starts a machine as the show has it when the first office scene begins.
-void startShow(const Modes& modes) {
-  showState.colorMode = modes.color;
-  showState.fastMode = modes.fast;
-  showState.silentMode = modes.silent;
-  showState.autoDemo = modes.autoDemo;
-  showState.soundLevel = modes.silent == 1 ? 0 : 2;
-  toolkit::clearScreen();
-}
-
-void runOfficeScenes() {
-  scenes::ADDCPU();
-  scenes::ADDPRT();
-  scenes::ADDQRV();
-  scenes::ADDUSERS();
-}
 
 std::vector<int> countdowns(const harness::ShowHarness& machine) {
   std::vector<int> result;
@@ -71,7 +47,7 @@ std::vector<int> allCountdowns() {
 
 TEST(OfficeScenes, PromptInOrderWithTheirCountdownsInAutoDemo) {
   harness::ShowHarness machine;
-  startShow({});
+  startShow({.autoDemo = 1});
   runOfficeScenes();
   EXPECT_EQ(countdowns(machine), allCountdowns());
   for (const harness::Wait& wait : machine.waits())
@@ -83,7 +59,7 @@ TEST(OfficeScenes, AnswerEveryPromptWithAKeyWhenNotInAutoDemo) {
   for (std::size_t i = 0; i < allCountdowns().size(); ++i)
     keys += "x ";
   harness::ShowHarness keyed(keys);
-  startShow({1, 0, 0, 0});
+  startShow({});
   runOfficeScenes();
   EXPECT_EQ(countdowns(keyed).size(), allCountdowns().size());
 }
@@ -124,7 +100,7 @@ std::string repeat(const char* hex, int cells) {
 
 TEST(OfficeScenes, TheFirstSceneLeavesThePlanWithLabelsAndComputers) {
   harness::ShowHarness machine;
-  startShow({});
+  startShow({.autoDemo = 1});
   scenes::ADDCPU();
   for (int row = 2; row <= 24; ++row)
     EXPECT_EQ(rowText(row), kOfficeAfterAddCpu[row - 2]) << row;
@@ -137,7 +113,7 @@ TEST(OfficeScenes, TheFirstSceneLeavesThePlanWithLabelsAndComputers) {
 
 TEST(OfficeScenes, ThePrintersJoinThePlan) {
   harness::ShowHarness machine;
-  startShow({});
+  startShow({.autoDemo = 1});
   scenes::ADDCPU();
   scenes::ADDPRT();
   EXPECT_EQ(rowText(3, 28, 41), "▄▄▄▄   ▄▄▄▄▄▄▄");
@@ -155,7 +131,7 @@ TEST(OfficeScenes, ThePrintersJoinThePlan) {
 
 TEST(OfficeScenes, CablesAreShownWhileExplainedAndGoneAfter) {
   harness::ShowHarness machine;
-  startShow({});
+  startShow({.autoDemo = 1});
   scenes::ADDCPU();
   scenes::ADDPRT();
   const harness::Screen printers = harness::visibleScreen();
@@ -214,7 +190,7 @@ const char* const kOfficeAfterAddUsers[] = {
 TEST(OfficeScenes, TheOfficeChangeLeavesEightWorkplacesAndNoCables) {
   for (const std::int16_t color : {1, 0}) {
     harness::ShowHarness machine;
-    startShow({color, 0, 0, 1});
+    startShow({.color = color, .autoDemo = 1});
     runOfficeScenes();
     for (int row = 2; row <= 24; ++row) {
       EXPECT_EQ(rowText(row), kOfficeAfterAddUsers[row - 2])
@@ -227,7 +203,7 @@ TEST(OfficeScenes, TheOfficeChangeLeavesEightWorkplacesAndNoCables) {
 // stay behind in the box (its columns 11 to 69), beside the next text or under the next boxes.
 TEST(OfficeScenes, TheSummaryBoxIsEmptyAfterItsTextSlidesOut) {
   harness::ShowHarness machine;
-  startShow({});
+  startShow({.autoDemo = 1});
   runOfficeScenes();
   const std::size_t addUsers =
       kAddCpuCountdowns.size() + kAddPrtCountdowns.size() + kAddQrvCountdowns.size();
@@ -245,7 +221,7 @@ TEST(OfficeScenes, TheSummaryBoxIsEmptyAfterItsTextSlidesOut) {
 
 TEST(OfficeScenes, FastModeSkipsThePausesButNotTheBoxesOrScrollIns) {
   harness::ShowHarness machine;
-  startShow({1, 1, 1, 0});  // F at a prompt: Fast and Silent Mode
+  startShow({.fast = 1, .silent = 1});  // F at a prompt: Fast and Silent Mode
   const std::uint32_t start = platform::readTicks();
   scenes::ADDCPU();
   // Eight exploding boxes of 4, 3, 3, 4, 3, 3, 3 and 3 steps and a scroll-in of 4 lines, a tick
@@ -266,7 +242,7 @@ TEST(OfficeScenes, SilentModeSoundsNothing) {
   harness::ShowHarness machine;
   SpeakerRecorder speaker;
   platform::addSpeakerListener(&speaker);
-  startShow({1, 0, 1, 1});
+  startShow({.silent = 1, .autoDemo = 1});
   runOfficeScenes();
   platform::removeSpeakerListener(&speaker);
   EXPECT_EQ(speaker.soundingChanges, 0);
@@ -277,7 +253,7 @@ TEST(OfficeScenes, SoundWhenNotSilent) {
   harness::ShowHarness machine;
   SpeakerRecorder speaker;
   platform::addSpeakerListener(&speaker);
-  startShow({});
+  startShow({.autoDemo = 1});
   scenes::ADDCPU();
   platform::removeSpeakerListener(&speaker);
   EXPECT_GT(speaker.soundingChanges, 10);
@@ -285,7 +261,7 @@ TEST(OfficeScenes, SoundWhenNotSilent) {
 
 TEST(OfficeScenes, MonochromeUsesOnlyTheMonochromeAttributes) {
   harness::ShowHarness machine;
-  startShow({0, 0, 0, 1});
+  startShow({.color = 0, .autoDemo = 1});
   runOfficeScenes();
   const std::set<std::uint8_t> mono = {0x07, 0x0F, 0xF8};
   std::set<std::uint8_t> seen;
@@ -305,7 +281,7 @@ TEST(OfficeScenes, EveryCaptionFitsItsBox) {
     EXPECT_LE(static_cast<int>(line.size()), columns) << "\"" << line << "\"";
   });
   harness::ShowHarness machine;
-  startShow({});
+  startShow({.autoDemo = 1});
   runOfficeScenes();
   scenes::setCaptionWidthCheck(nullptr);
   EXPECT_GT(lines, 200);

@@ -134,7 +134,7 @@ std::string repeat(const char* hex, int cells) {
 TEST(FrontPanel, IsDrawnInTheColourAndTheMonochromeLook) {
   for (const std::int16_t color : {1, 0}) {
     harness::ShowHarness machine;
-    harness::startShow({.color = color});
+    harness::startShow({.color = color, .autoDemo = 1});
     toolkit::paintAttr(0, 25, 1, 0x1E, 80);
     scenes::drawFrontPanel();
     for (int row = 12; row <= 24; ++row) {
@@ -169,7 +169,7 @@ void placeSlotsOneAndTwo() {
 
 TEST(WrongKeyResponse, IsABoxAndThirtyRisingTonesWithSilentGaps) {
   harness::ShowHarness machine;
-  harness::startShow({});
+  harness::startShow({.autoDemo = 1});
   scenes::drawFrontPanel();
   placeSlotsOneAndTwo();
   const harness::Screen before = harness::visibleScreen();
@@ -205,7 +205,7 @@ TEST(WrongKeyResponse, IsABoxAndThirtyRisingTonesWithSilentGaps) {
 
 TEST(WrongKeyResponse, WaitsASecondInSilentModeAlsoInFastMode) {
   harness::ShowHarness machine;
-  harness::startShow({.fast = 1, .silent = 1});
+  harness::startShow({.fast = 1, .silent = 1, .autoDemo = 1});
   placeSlotsOneAndTwo();
   harness::SpeakerCapture speaker;
   const std::uint32_t start = platform::readTicks();

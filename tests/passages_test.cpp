@@ -19,22 +19,13 @@
 
 namespace {
 
+using harness::changedCells;
 using harness::rowAttrs;
 using harness::rowText;
 using harness::Screen;
 using platform::WaitKind;
 using scenes::KeyCase;
 using show::showState;
-
-// The cells where two screens differ, as (row, column).
-std::vector<std::pair<int, int>> changes(const Screen& a, const Screen& b) {
-  std::vector<std::pair<int, int>> cells;
-  for (int i = 0; i < 2000; ++i) {
-    if (a[2 * i] != b[2 * i] || a[2 * i + 1] != b[2 * i + 1])
-      cells.emplace_back(i / 80 + 1, i % 80 + 1);
-  }
-  return cells;
-}
 
 std::uint32_t ticksOf(int seconds) {
   return static_cast<std::uint32_t>(seconds * 18 + seconds / 5);
@@ -59,7 +50,7 @@ TEST(PassageScrollIn, ShowsTheLastLinesFromTheRowAboveTheWindow) {
       attrs += "3f";
     EXPECT_EQ(rowAttrs(row, 23, 58), attrs) << row;
   }
-  for (const auto& [row, col] : changes(before, harness::visibleScreen())) {
+  for (const auto& [row, col] : changedCells(before, harness::visibleScreen())) {
     EXPECT_TRUE(row >= 6 && row <= 13 && col >= 23 && col <= 58) << row << "," << col;
   }
 }
@@ -77,7 +68,7 @@ TEST(Passage, EndsOnTheScreenItOpenedOn) {
   EXPECT_EQ(rowText(25), std::string(80, ' '));
   toolkit::drawImage(screens::plotterWrongAnswer, 0, 0);
   scenes::endPassage(toolkit::revealColumnsOut, 500);
-  EXPECT_TRUE(changes(before, harness::visibleScreen()).empty());
+  EXPECT_TRUE(changedCells(before, harness::visibleScreen()).empty());
   EXPECT_EQ(toolkit::rendererSettings().shadowOn, 0);
 }
 
@@ -93,7 +84,7 @@ TEST(Passage, AWindowComesInOverTheScreenAsItIs) {
   scenes::revealPictureBuffer(toolkit::revealFromMiddle, 0);
   toolkit::DecodedImage box;
   ASSERT_TRUE(toolkit::readImageHeader(screens::plotterWrongAnswer, box));
-  for (const auto& [row, col] : changes(before, harness::visibleScreen())) {
+  for (const auto& [row, col] : changedCells(before, harness::visibleScreen())) {
     EXPECT_TRUE(row >= box.row && row < box.row + box.height && col >= box.col &&
                 col < box.col + box.width)
         << row << "," << col;
@@ -119,7 +110,7 @@ TEST(BubbleSave, TheMarginDecidesWhetherTheShadowGoesWithTheBox) {
     EXPECT_NE(rowText(17, 51, 67).find("What kind of"), std::string::npos) << "the box";
     EXPECT_EQ(rowAttrs(18, 68, 69), "0808") << "the shadow";
     scenes::restoreRect(1, saved);
-    const std::vector<std::pair<int, int>> left = changes(before, harness::visibleScreen());
+    const std::vector<std::pair<int, int>> left = changedCells(before, harness::visibleScreen());
     if (margin == scenes::SaveMargin::Shadow) {
       EXPECT_EQ(saved.bottom, 21);
       EXPECT_EQ(saved.right, 69);
@@ -151,7 +142,7 @@ TEST(BoxedNote, ShowsTheNoteUntilTheViewerGoesOnAndGivesTheScreenBack) {
     const Screen& note = machine.waits()[0].screen;
     EXPECT_EQ(rowText(note, 5, 54, 72), "the K&W SoloBuffer.");
     EXPECT_EQ(rowAttrs(note, 7).substr(54 * 2, 2), "08") << "its shadow";
-    for (const auto& [row, col] : changes(before, harness::visibleScreen()))
+    for (const auto& [row, col] : changedCells(before, harness::visibleScreen()))
       EXPECT_EQ(row, 25) << "only the prompt's row differs, at column " << col;
     EXPECT_EQ(toolkit::rendererSettings().shadowOn, shadow == scenes::NoteShadow::Kept ? 1 : 0);
   }

@@ -38,7 +38,7 @@ constexpr std::size_t kQuestion = 14;  // the index of the question among the wa
 
 TEST(QrvPart1, PromptsAndTheQuestionInOrderWithTheirCountdownsInAutoDemo) {
   harness::ShowHarness machine;
-  harness::startShow({});
+  harness::startShow({.autoDemo = 1});
   harness::runOfficeScenes();
   const std::size_t first = machine.waits().size();
   scenes::QRVPART1();
@@ -78,7 +78,7 @@ TEST(QrvPart1, EachStretchTakesItsTicksWithThePausesAndInFastMode) {
 
 TEST(QrvPart1, FastModeAnswersTheQuestionAtOnce) {
   harness::ShowHarness machine;
-  harness::startShow({.fast = 1, .silent = 1, .autoDemo = 0});
+  harness::startShow({.fast = 1, .silent = 1});
   scenes::QRVPART1();
   EXPECT_EQ(promptsFrom(machine, 0), kPrompts);
   // After the question: the music's pause (always), the box's three steps, the side panel's 8.
@@ -94,7 +94,7 @@ TEST(QrvPart1, AWrongDigitPressesItsKeyBeforeTheAnswerALetterOnlyGetsTheAnswer) 
     keys += "x ";
   keys += "1 a 3 x x";
   harness::ShowHarness machine(keys);
-  harness::startShow({.autoDemo = 0});
+  harness::startShow({});
   harness::SpeakerCapture speaker;
   scenes::QRVPART1();
 
@@ -119,7 +119,7 @@ void paintCells(harness::Screen& screen, int row, int col, int count, std::uint8
 
 harness::Screen freshPanel(std::int16_t color) {
   harness::ShowHarness machine;
-  harness::startShow({.color = color});
+  harness::startShow({.color = color, .autoDemo = 1});
   scenes::drawFrontPanel();
   return harness::visibleScreen();
 }
@@ -154,7 +154,7 @@ TEST(QrvPart1, LeavesThePanelUnderTheOfficeWithTheLightOfButton3) {
     expected[(21 - 1) * 160 + (44 - 1) * 2] = 0x02;  // the light's face
 
     harness::ShowHarness machine;
-    harness::startShow({.color = color});
+    harness::startShow({.color = color, .autoDemo = 1});
     harness::runOfficeScenes();
     const harness::Screen office = harness::visibleScreen();
     scenes::QRVPART1();
@@ -183,7 +183,7 @@ TEST(QrvPart1, LeavesThePanelUnderTheOfficeWithTheLightOfButton3) {
 TEST(QrvPart1, EveryCaptionFitsItsBoxAndTheSidePanelKeepsItsMargins) {
   harness::CaptionWidths widths;
   harness::ShowHarness machine;
-  harness::startShow({});
+  harness::startShow({.autoDemo = 1});
   scenes::QRVPART1();
   EXPECT_GT(widths.lines, 100);
   // From its box's first prompt on, the side panel's text keeps a blank column at each side.

@@ -71,7 +71,7 @@ AfterTheFrontPanel runAfterTheFrontPanel(const harness::Modes& modes) {
 
 TEST(QrvPart2, PromptsAndQuestionsInOrderWithTheirCountdownsInAutoDemo) {
   harness::ShowHarness machine;
-  harness::startShow({});
+  harness::startShow({.autoDemo = 1});
   scenes::QRVPART2();
   EXPECT_EQ(promptsFrom(machine, 0), kPrompts);
 }
@@ -111,7 +111,7 @@ TEST(QrvPart2, EachStretchTakesItsTicksWithThePausesAndInFastMode) {
 
 TEST(QrvPart2, FastModeAnswersTheThreeQuestionsAtOnce) {
   harness::ShowHarness machine;
-  harness::startShow({.fast = 1, .silent = 1, .autoDemo = 0});
+  harness::startShow({.fast = 1, .silent = 1});
   scenes::QRVPART2();
   std::vector<Prompt> prompts = kPrompts;
   for (Prompt& prompt : prompts) {
@@ -130,7 +130,7 @@ TEST(QrvPart2, AWrongKeyAndYesAtTheYesOrNoQuestionGetTheWrongKeyAnswer) {
   for (std::size_t i = kYesOrNo + 1; i < kPrompts.size(); ++i)
     keys += " x";
   harness::ShowHarness machine(keys);
-  harness::startShow({.autoDemo = 0});
+  harness::startShow({});
   harness::SpeakerCapture speaker;
   scenes::QRVPART2();
   const std::vector<harness::Wait>& waits = machine.waits();
@@ -190,7 +190,7 @@ const Cells kBeatCells[] = {
 
 TEST(QrvPart2, TheBeatsInColourAndMonochrome) {
   for (const std::int16_t color : {1, 0}) {
-    const AfterTheFrontPanel run = runAfterTheFrontPanel({.color = color});
+    const AfterTheFrontPanel run = runAfterTheFrontPanel({.color = color, .autoDemo = 1});
     ASSERT_EQ(run.waits.size(), kPrompts.size());
     for (const Cells& cells : kBeatCells) {
       const harness::Screen& screen = run.waits[cells.wait].screen;
@@ -211,7 +211,7 @@ TEST(QrvPart2, TheBeatsInColourAndMonochrome) {
 // its name row, beside the side panel; the whole panel again below.
 TEST(QrvPart2, ShowsTwoUnits) {
   for (const std::int16_t color : {1, 0}) {
-    const AfterTheFrontPanel run = runAfterTheFrontPanel({.color = color});
+    const AfterTheFrontPanel run = runAfterTheFrontPanel({.color = color, .autoDemo = 1});
     const harness::Screen& screen = run.waits[kFirstQuestion].screen;
     for (int row = 1; row <= 11; ++row) {
       const int last = row == 11 ? 80 : 47;
@@ -270,7 +270,7 @@ TEST(QrvPart2, TheDataFlowsWithItsTonesAndInSilentModeWithoutThem) {
   std::vector<platform::Nanos> flowLength;
   for (const std::int16_t silent : {0, 1}) {
     harness::ShowHarness machine;
-    harness::startShow({.silent = silent});
+    harness::startShow({.silent = silent, .autoDemo = 1});
     harness::SpeakerCapture speaker;
     scenes::QRVPART2();
     const harness::Wait& computer = machine.waits()[kComputer];
@@ -309,7 +309,7 @@ TEST(QrvPart2, TheSirenRisesAndFallsThreeTimes) {
     }
   }
   harness::ShowHarness machine;
-  harness::startShow({});
+  harness::startShow({.autoDemo = 1});
   harness::SpeakerCapture speaker;
   scenes::QRVPART2();
   // Between the prompt before the siren and the one after it, below the box's whistle.
@@ -332,7 +332,7 @@ TEST(QrvPart2, TheSirenRisesAndFallsThreeTimes) {
 // Back to the office and one panel, as the scene found them, but with no light on.
 TEST(QrvPart2, EndsOnTheScreenItBeganWithItsLightsOut) {
   for (const std::int16_t color : {1, 0}) {
-    const AfterTheFrontPanel run = runAfterTheFrontPanel({.color = color});
+    const AfterTheFrontPanel run = runAfterTheFrontPanel({.color = color, .autoDemo = 1});
     harness::Screen expected = run.start;
     expected[(21 - 1) * 160 + (44 - 1) * 2] = ' ';
     expected[(21 - 1) * 160 + (44 - 1) * 2 + 1] = color == 1 ? 0x7C : 0x70;
@@ -346,7 +346,7 @@ TEST(QrvPart2, EndsOnTheScreenItBeganWithItsLightsOut) {
 TEST(QrvPart2, EveryCaptionFitsItsBoxAndTheSidePanelKeepsItsMargins) {
   harness::CaptionWidths widths;
   harness::ShowHarness machine;
-  harness::startShow({});
+  harness::startShow({.autoDemo = 1});
   scenes::QRVPART2();
   EXPECT_GT(widths.lines, 150);
   // The side panel's box stays up to the manual log-off; its text keeps a blank column at each

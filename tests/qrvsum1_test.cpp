@@ -26,6 +26,9 @@
 
 namespace {
 
+using harness::attrAt;
+using harness::cellText;
+using harness::changedCells;
 using harness::rowAttrs;
 using harness::rowText;
 using harness::Screen;
@@ -33,9 +36,9 @@ using harness::Wait;
 using platform::WaitKind;
 using show::showState;
 
+using harness::Modes;
 using harness::NoteScreens;
 using harness::startScene;
-using Modes = harness::SceneModes;
 
 std::string repeated(const std::string& key, int times) {
   std::string keys;
@@ -68,9 +71,9 @@ const char* const kClosingBoxWithPlotterTeaser[] = {
     "╔═══════════════════════════════════════════════════╗",
     "║                                                   ║",
     "║    Plotters make special demands on any           ║",
-    "║    sharing system. QUORVANE PLUS meets them,      ║",
-    "║    with features such as built-in HP-GL           ║",
-    "║    emulation.                                     ║",
+    "║    sharing system, and QUORVANE PLUS meets        ║",
+    "║    them all, for example with its built-in        ║",
+    "║    HP-GL emulation.                               ║",
     "║                                                   ║",
     "║    (Press M for more information about this...)   ║",
     "║                                                   ║",
@@ -120,9 +123,9 @@ TEST_P(NoPassage, TheMorePromptsNeverOfferAPassage) {
 INSTANTIATE_TEST_SUITE_P(
     Qrvsum1, NoPassage,
     ::testing::Values(
-        NoPassageCase{"AutoDemo",              {1, 0, 0, 1}, "M M M"},
-        NoPassageCase{"FastModeAtTheClosing",  {1, 0, 0, 0}, "F M M"},
-        NoPassageCase{"FastModeAtTheStart",    {1, 1, 1, 0}, "F M M"}),
+        NoPassageCase{"AutoDemo",              {.autoDemo = 1},          "M M M"},
+        NoPassageCase{"FastModeAtTheClosing",  {},                       "F M M"},
+        NoPassageCase{"FastModeAtTheStart",    {.fast = 1, .silent = 1}, "F M M"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -131,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Qrvsum1, TheChimeEndsFastMode) {
   harness::ShowHarness machine(kNoPassage);
   harness::SpeakerCapture speaker;
-  startScene({1, 1, 1, 0});
+  startScene({.fast = 1, .silent = 1});
   const std::uint32_t start = platform::readTicks();
   scenes::QRVSUM1();
   const Wait& closing = machine.waits().at(0);
@@ -493,7 +496,7 @@ TEST(Qrvsum1, SilentModeSoundsNothing) {
                                repeated("x", kPlotterPromptsBeforeQuestion) + "Y N " +
                                repeated("x", kPlotterPromptsAfterQuestion));
   harness::SpeakerCapture speaker;
-  startScene({1, 0, 1, 0});
+  startScene({.silent = 1});
   scenes::QRVSUM1();
   EXPECT_TRUE(speaker.changes.empty());
   std::vector<const Wait*> questions;
@@ -507,7 +510,7 @@ TEST(Qrvsum1, SilentModeSoundsNothing) {
 // In monochrome only the monochrome attributes show, and the plot lies black on grey.
 TEST(Qrvsum1, MonochromeShowsOnlyMonochromeAttributes) {
   const SceneRun mono = runScene(
-      "x M " + repeated("x", kModemPrompts) + "M " + plotterOnly("N").substr(6), {0, 0, 0, 0});
+      "x M " + repeated("x", kModemPrompts) + "M " + plotterOnly("N").substr(6), {.color = 0});
   const std::set<std::uint8_t> allowed = {0x07, 0x08, 0x0F, 0x70, 0x87, 0x8F};
   std::set<std::uint8_t> seen;
   for (const Wait& wait : mono.waits) {
@@ -535,24 +538,6 @@ TEST(Qrvsum1, EveryCaptionFitsItsWindow) {
 }
 
 // --- the pictures --------------------------------------------------------------------------------
-
-std::uint8_t attrAt(int row, int col) {
-  return harness::visibleScreen()[static_cast<std::size_t>(((row - 1) * 80 + col - 1) * 2 + 1)];
-}
-
-std::string cell(int row, int col) {
-  return rowText(row, col, col);
-}
-
-// The cells where two screens differ, as (row, column).
-std::vector<std::pair<int, int>> changes(const Screen& a, const Screen& b) {
-  std::vector<std::pair<int, int>> cells;
-  for (int i = 0; i < 2000; ++i) {
-    if (a[2 * i] != b[2 * i] || a[2 * i + 1] != b[2 * i + 1])
-      cells.emplace_back(i / 80 + 1, i % 80 + 1);
-  }
-  return cells;
-}
 
 scenes::Rect rectOf(const toolkit::ScreenImage& image) {
   toolkit::DecodedImage decoded;
@@ -602,7 +587,7 @@ TEST(Qrvsum1Pictures, TheHandshakeStripHasItsLinksAndRoomForTheWords) {
     EXPECT_EQ(attrAt(10, col), 15) << col;
   }
   for (int row = 10; row <= 13; ++row) {
-    EXPECT_EQ(cell(row, 23) + cell(row, 57), "  ") << row;
+    EXPECT_EQ(cellText(row, 23) + cellText(row, 57), "  ") << row;
     EXPECT_EQ(attrAt(row, 58), 63) << "the frame's inside beside the strip, row " << row;
   }
 }
@@ -616,7 +601,7 @@ TEST(Qrvsum1Pictures, ThePlotterOfficeHasItsCablesUnitsAndComputersWhereThePassa
   const Screen office = harness::visibleScreen();
   for (int row = 10; row <= 19; ++row) {
     if (row != 16) {
-      EXPECT_EQ(cell(row, 70), "│") << "the plotter cable, row " << row;
+      EXPECT_EQ(cellText(row, 70), "│") << "the plotter cable, row " << row;
     }
   }
   for (int k = 1; k <= 6; ++k) {
@@ -624,7 +609,7 @@ TEST(Qrvsum1Pictures, ThePlotterOfficeHasItsCablesUnitsAndComputersWhereThePassa
     EXPECT_EQ(rowText(16, unit, unit + 2), "▀▀▀") << k;
     EXPECT_EQ(attrAt(16, unit), 11) << k;
     for (int row = 17; row <= 19; ++row)
-      EXPECT_EQ(cell(row, unit + 1), "│") << k << " row " << row;
+      EXPECT_EQ(cellText(row, unit + 1), "│") << k << " row " << row;
     EXPECT_EQ(rowText(20, body, body + 7), "  █████ ") << k;
     EXPECT_EQ(rowText(21, body, body + 7), "  █████ ") << k;
     EXPECT_EQ(rowText(22, body, body + 9), "█████████ ") << k;
@@ -637,7 +622,7 @@ TEST(Qrvsum1Pictures, ThePlotterOfficeHasItsCablesUnitsAndComputersWhereThePassa
     EXPECT_EQ(attrAt(7, col), 7);
   // The unit at the plotter is put back as " │ " in light red.
   toolkit::printAt(" \xB3 ", 0, 12, 69, 12);
-  EXPECT_TRUE(changes(office, harness::visibleScreen()).empty());
+  EXPECT_TRUE(changedCells(office, harness::visibleScreen()).empty());
   // The plot covers the plotter's sheet, and nothing but the sheet.
   EXPECT_EQ(rectOf(screens::plotterPlot).top, 6);
   for (int row = 6; row <= 9; ++row) {
@@ -696,18 +681,18 @@ TEST_P(Boxes, AreFramedInTheirColoursWithAMargin) {
   harness::ShowHarness machine;
   toolkit::drawImage(*c.picture, 0, 0);
   const scenes::Rect r = rectOf(*c.picture);
-  EXPECT_EQ(
-      cell(r.top, r.left) + cell(r.top, r.right) + cell(r.bottom, r.left) + cell(r.bottom, r.right),
-      c.corners);
+  EXPECT_EQ(cellText(r.top, r.left) + cellText(r.top, r.right) + cellText(r.bottom, r.left) +
+                cellText(r.bottom, r.right),
+            c.corners);
   for (int col = r.left + 1; col < r.right; ++col) {
-    EXPECT_EQ(cell(r.top, col), c.across);
-    EXPECT_EQ(cell(r.bottom, col), c.across);
+    EXPECT_EQ(cellText(r.top, col), c.across);
+    EXPECT_EQ(cellText(r.bottom, col), c.across);
     EXPECT_EQ(attrAt(r.bottom, col), c.border);
   }
   for (int row = r.top + 1; row < r.bottom; ++row) {
-    EXPECT_EQ(cell(row, r.left) + cell(row, r.right), std::string(c.side) + c.side);
+    EXPECT_EQ(cellText(row, r.left) + cellText(row, r.right), std::string(c.side) + c.side);
     EXPECT_EQ(attrAt(row, r.right), c.border);
-    EXPECT_EQ(cell(row, r.left + 1), " ") << "margin on row " << row;
+    EXPECT_EQ(cellText(row, r.left + 1), " ") << "margin on row " << row;
     EXPECT_EQ(attrAt(row, r.left + 1), c.text) << "row " << row;
   }
 }

@@ -21,10 +21,10 @@
 
 namespace {
 
+using harness::Modes;
 using harness::Prompt;
 using harness::rowAttrs;
 using harness::rowText;
-using harness::SceneModes;
 using harness::Screen;
 using harness::startScene;
 using harness::Wait;
@@ -40,7 +40,7 @@ struct SceneRun {
   Screen last{};
 };
 
-SceneRun runScene(const std::string& keys, const SceneModes& modes = {}) {
+SceneRun runScene(const std::string& keys, const Modes& modes = {}) {
   harness::ShowHarness machine(keys);
   startScene(modes);
   scenes::QRVSUM2();
@@ -199,7 +199,7 @@ void expectTransferTeaser(const Screen& screen) {
 
 struct TeaserCase {
   const char* name;
-  SceneModes modes;
+  Modes modes;
 };
 
 void PrintTo(const TeaserCase& c, std::ostream* out) {
@@ -555,8 +555,8 @@ struct Message {
 
 // clang-format off
 const Message kMessages[] = {
-    { 5, "Hi Marcus. Your backup came through fine, all five files.",     0x70},
-    { 6, "Yes, got it. Thanks!",                                          0x7f},
+    { 5, "Hi Marcus. Your backup came through fine. Got a minute?",       0x70},
+    { 6, "Yes, sure. Go ahead.",                                          0x7f},
     { 7, "While we're connected: do you want today's sales figures?",     0x70},
     { 8, "Please. Put them in my spreadsheet directory, C:\\SALES\\CALC.", 0x7f},
     { 9, "Beats the old \"floppy express\" down the hall, doesn't it?",   0x7f},
@@ -632,6 +632,46 @@ TEST(Qrvsum2, EveryCaptionFitsItsWindow) {
   startScene({});
   scenes::QRVSUM2();
   EXPECT_GT(widths.lines, 0);
+}
+
+// Where a caption stands in its window once it has scrolled in: its first and last rows of text
+// (a blank row may lie between them), and the window's rows outside them blank.
+struct CaptionRows {
+  std::size_t wait;
+  int top, bottom, left, right;  // the rows the window shows and its columns
+  int firstText, lastText;
+};
+
+// clang-format off
+const CaptionRows kCaptionRows[] = {
+    // the network picture: lines 1 to 7 on rows 2 to 8
+    {kFromComputer3,       2,  8, 26, 53,  2,  8},  // the recipient's unit takes the mail in
+    {kFromComputer1,       2,  8, 26, 53,  3,  7},  // nobody needs to be there
+    {kLamp,                2,  8, 26, 53,  2,  7},  // the lamp
+    {kDataFlow + 1,        2,  8, 26, 55,  2,  8},  // a program for it comes free
+    // the box of the recent-mail directory: lines 1 to 9 on rows 9 to 17
+    {kRequestR,            9, 17, 21, 57, 11, 14},  // the messages go to the word processor
+    // the notes over the directories: lines 1 to 11 on rows 4 to 14
+    {kRequestH,            4, 14, 27, 54,  6, 10},  // help is one key away
+    {kTransferStart + 5,   4, 14, 27, 54,  5, 13},  // what the example copies
+    {kTransferStart + 13,  4, 14, 27, 54,  5, 11},  // conversation mode
+};
+// clang-format on
+
+TEST(Qrvsum2, EachCaptionStandsOnItsRows) {
+  const SceneRun run = runScene(kBothKeys);
+  for (const CaptionRows& caption : kCaptionRows) {
+    const Screen& screen = run.waits[caption.wait].screen;
+    for (int row = caption.top; row <= caption.bottom; ++row) {
+      const bool text = rowText(screen, row, caption.left, caption.right).find_first_not_of(' ') !=
+                        std::string::npos;
+      if (row == caption.firstText || row == caption.lastText) {
+        EXPECT_TRUE(text) << "wait " << caption.wait << " row " << row;
+      } else if (row < caption.firstText || row > caption.lastText) {
+        EXPECT_FALSE(text) << "wait " << caption.wait << " row " << row;
+      }
+    }
+  }
 }
 
 }  // namespace

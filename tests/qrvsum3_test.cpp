@@ -414,6 +414,55 @@ TEST_F(Qrvsum3, FastModeSkipsOnlyTheBlinksThePauseBeforeTheEyesAndTheCongestionW
   }
 }
 
+// A caption that gives text to only some of its window's lines shows the others blank, not the
+// words an earlier caption left on them.
+TEST_F(Qrvsum3, ACaptionLeavesNoEarlierWordsOnTheLinesItGivesNoText) {
+  harness::ShowHarness machine(keys(kToTheStory, kStoryPrompts));
+  harness::startScene({});
+  scenes::QRVSUM3();
+  struct Case {
+    StoryPrompt prompt;
+    std::vector<int> blankLines;  // line n shows on row 16 + n, columns 20 to 63
+  };
+  const Case cases[] = {
+      {kBackInBusiness, {2, 6}},  // line 6 of the caption before ends "mail-order catalogue."
+      {kFirmGrows, {1, 4, 6}},    // line 4 before: "goes, and a two-to-two switch is ordered."
+      {kPlotter, {2, 6}},         // line 2 before: "a parallel cable reaches only 10 feet,"
+  };
+  for (const Case& c : cases) {
+    const Screen& screen = storyWait(machine, c.prompt).screen;
+    for (const int line : c.blankLines) {
+      EXPECT_EQ(rowText(screen, 16 + line, 20, 63), std::string(44, ' '))
+          << "prompt " << c.prompt << ", line " << line;
+    }
+  }
+}
+
+// The story's pictures come in at the whole delay count of the speed factor (1000 loops on this
+// machine), not at half of it. In Fast Mode nothing else passes the time between those prompts.
+TEST_F(Qrvsum3, TheStoryPicturesComeInAtTheWholeDelayCount) {
+  harness::ShowHarness fast(std::string(kToTheStory) + "F");
+  harness::startScene({});
+  scenes::QRVSUM3();
+  constexpr platform::Nanos kUnit = 1000 * platform::kBusyLoopIterationNs;
+  struct Case {
+    const char* transition;
+    StoryPrompt from;
+    platform::Nanos expected;
+  };
+  const Case cases[] = {
+      {"the clock sweep: a unit after each of 4 × 520 cells", kSettled, 4 * 520 * kUnit},
+      {"the scroll down: 8 units after each of 25 rows", kBreakdown, 25 * 8 * kUnit},
+  };
+  for (const Case& c : cases) {
+    const platform::Nanos between =
+        storyWait(fast, static_cast<StoryPrompt>(c.from + 1)).t - storyWait(fast, c.from).t;
+    EXPECT_NEAR(static_cast<double>(between), static_cast<double>(c.expected),
+                static_cast<double>(platform::kNanosPerSecond) / 1000.0)
+        << c.transition;
+  }
+}
+
 TEST_F(Qrvsum3, TheBlinksAndCaptionsFollowTheColourSet) {
   struct Case {
     std::int16_t color;

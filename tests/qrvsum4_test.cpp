@@ -19,11 +19,15 @@
 #include "tests/speaker_capture.h"
 #include "tests/summary_scenes.h"
 #include "toolkit/images.h"
+#include "toolkit/platform/bios.h"
 #include "toolkit/platform/machine.h"
 #include "toolkit/platform/speaker.h"
 
 namespace {
 
+using harness::attrAt;
+using harness::glyphAt;
+using harness::Modes;
 using harness::NoteScreens;
 using harness::rowAttrs;
 using harness::rowText;
@@ -31,7 +35,6 @@ using harness::Screen;
 using harness::startScene;
 using harness::Wait;
 using platform::Nanos;
-using Modes = harness::SceneModes;
 
 constexpr Nanos kTickNs = platform::kNanosPerSecond * 65536 / 1193180;
 constexpr std::uint8_t kMark = 2;  // the LAN passage's marks on the cables
@@ -63,6 +66,7 @@ struct SceneRun {
   std::vector<harness::SpeakerChange> speaker;
   std::vector<Screen> noteScreens;  // at each note's start
   std::vector<Nanos> noteTimes;
+  bool blinking = false;  // attribute bit 7 blinks, rather than brightening, when the scene returns
 };
 
 SceneRun runScene(const std::string& keys, const Modes& modes = {}) {
@@ -73,7 +77,10 @@ SceneRun runScene(const std::string& keys, const Modes& modes = {}) {
   startScene(modes);
   scenes::QRVSUM4();
   EXPECT_FALSE(animation::anyRunning());
-  return {machine.waits(), harness::visibleScreen(), speaker.changes, notes.screens, notes.times};
+  SceneRun run{machine.waits(), harness::visibleScreen(), speaker.changes, notes.screens,
+               notes.times};
+  run.blinking = platform::blinkEnabled();
+  return run;
 }
 
 // The waits as "kind:countdown" words, e.g. "more:15 dark:5 key:3 key".
@@ -106,12 +113,6 @@ Screen drawnScreen(std::initializer_list<const toolkit::ScreenImage*> pictures, 
   return harness::visibleScreen();
 }
 
-std::uint8_t glyphAt(const Screen& screen, int row, int col) {
-  return screen[static_cast<std::size_t>(((row - 1) * 80 + col - 1) * 2)];
-}
-std::uint8_t attrAt(const Screen& screen, int row, int col) {
-  return screen[static_cast<std::size_t>(((row - 1) * 80 + col - 1) * 2 + 1)];
-}
 bool sameCell(const Screen& a, const Screen& b, int row, int col) {
   return glyphAt(a, row, col) == glyphAt(b, row, col) && attrAt(a, row, col) == attrAt(b, row, col);
 }
@@ -189,6 +190,12 @@ TEST_P(AutoDemo, AnswersEveryKeyWaitAndEndsOnTheFarewell) {
   EXPECT_EQ(attrAt(notices, 8, 8), c.producerBorder);
   EXPECT_EQ(attrAt(notices, 18, 10), 112) << "the box's shadow of full blocks";
   EXPECT_EQ(attrAt(notices, 1, 1), 112) << "the grey screen";
+  // The last note before the notices is the box's own, once its credit stands in it.
+  std::size_t boxNote = 0;
+  while (boxNote + 1 < run.noteTimes.size() && run.noteTimes[boxNote + 1] < run.waits[2].t)
+    ++boxNote;
+  ASSERT_LT(boxNote, run.noteScreens.size());
+  EXPECT_EQ(rowText(run.noteScreens[boxNote], 12, 10, 35), "  Written and produced by ");
 
   const Screen& maker = run.waits[3].screen;
   EXPECT_EQ(rowText(maker, 10, 11, 21), "Corvex is a");
@@ -325,6 +332,7 @@ TEST_P(Offer, TakesItsWayAndClosesAsTheAnswerChose) {
   const SceneRun first = runScene(keys);
   ASSERT_EQ(describe(first.waits), "more:15 dark:15 key key " + c.waits);
   expectSameRows(first.last, drawnScreen({&screens::endingFarewell}), 1, 25, "the farewell");
+  EXPECT_TRUE(first.blinking) << "the farewell's stars blink again after the question";
 
   // Again, watching the closing between the last wait before it and the catalogue question.
   const Screen initials = drawnScreen({&screens::endingMakerInitials});
@@ -593,6 +601,103 @@ TEST(Qrvsum4, TheLanPassageShowsAllFourPicturesUnlessN) {
 
   // The screen comes back: the summary scrolls in over what it would have without the passage.
   expectSameRows(w[14].screen, reference.waits[1].screen, 1, 25, "after the passage");
+}
+
+// The columns of `row` from `first` to `last` that show a mark in `attr`; none in another.
+std::vector<int> markColumns(const Screen& screen, int row, int first, int last, std::uint8_t attr,
+                             const std::string& what) {
+  std::vector<int> cols;
+  for (int col = first; col <= last; ++col) {
+    if (glyphAt(screen, row, col) != kMark) continue;
+    EXPECT_EQ(attrAt(screen, row, col), attr) << what << " at " << row << "," << col;
+    cols.push_back(col);
+  }
+  return cols;
+}
+
+// The marks' pace, watched tick by tick while the viewer holds the LAN's first two captions for a
+// second each: while the LAN carries everything its ring steps every fourth tick; once the units
+// take the print traffic the ring steps every tick with a mark on every second cell in the ring's
+// colour, and the units' cables carry data marks three cells apart, leftwards along the server row
+// and rightwards along the workstations' row, a cell a tick.
+TEST(Qrvsum4, TheLanMarksKeepTheirPace) {
+  const SceneRun first = runScene(lanKeys("Y"));
+  constexpr Nanos kHold = platform::kNanosPerSecond;
+  constexpr int kSamples = 17;  // a second holds 18 ticks
+  const Nanos ringOnlyAt = first.waits[5].t;
+  const Nanos relievedAt = first.waits[6].t + kHold;
+  const auto at = [](Nanos t) {
+    return "@" + std::to_string(static_cast<double>(t) / platform::kNanosPerSecond) + ":x";
+  };
+  const std::string keys = "M Y x x x " + at(ringOnlyAt + kHold) + " " + at(relievedAt + kHold) +
+                           " " + repeated("x", 7) + " " + kAfterLan;
+  std::vector<Screen> ringOnly;  // at the print jobs on the LAN's cable
+  std::vector<Screen> relieved;  // at the units' own cabling
+  {
+    harness::ShowHarness machine(keys);
+    startScene({});
+    for (int k = 0; k < kSamples; ++k) {
+      const Nanos after = kTickNs * (2 * k + 1) / 2;
+      platform::scheduleAt(ringOnlyAt + after,
+                           [&ringOnly] { ringOnly.push_back(harness::visibleScreen()); });
+      platform::scheduleAt(relievedAt + after,
+                           [&relieved] { relieved.push_back(harness::visibleScreen()); });
+    }
+    scenes::QRVSUM4();
+    ASSERT_EQ(describe(machine.waits()), describe(first.waits));
+  }
+  ASSERT_EQ(ringOnly.size(), static_cast<std::size_t>(kSamples));
+  ASSERT_EQ(relieved.size(), static_cast<std::size_t>(kSamples));
+
+  const auto ringChanged = [](const Screen& a, const Screen& b) {
+    for (int row = kRing.top; row <= kRing.bottom; ++row) {
+      for (int col = kRing.left; col <= kRing.right; ++col) {
+        const bool border =
+            row == kRing.top || row == kRing.bottom || col == kRing.left || col == kRing.right;
+        if (border && !sameCell(a, b, row, col)) return true;
+      }
+    }
+    return false;
+  };
+  std::vector<int> ringSteps;
+  for (int k = 1; k < kSamples; ++k) {
+    if (ringChanged(ringOnly[static_cast<std::size_t>(k - 1)],
+                    ringOnly[static_cast<std::size_t>(k)]))
+      ringSteps.push_back(k);
+  }
+  ASSERT_EQ(ringSteps.size(), 4u) << "a step every 4 ticks";
+  for (std::size_t i = 1; i < ringSteps.size(); ++i)
+    EXPECT_EQ(ringSteps[i] - ringSteps[i - 1], 4);
+
+  // Columns 14 to 56 keep clear of the crossings with the side cable and the ring.
+  std::vector<int> serverBefore;
+  std::vector<int> workstationsBefore;
+  for (std::size_t k = 0; k < relieved.size(); ++k) {
+    const Screen& screen = relieved[k];
+    if (k > 0) {
+      EXPECT_TRUE(ringChanged(relieved[k - 1], screen)) << "a step every tick, " << k;
+    }
+    const std::vector<int> ringTop =
+        markColumns(screen, kRing.top, kRing.left, kRing.right, 14, "the ring");
+    ASSERT_GE(ringTop.size(), 26u) << k;
+    for (std::size_t i = 1; i < ringTop.size(); ++i)
+      EXPECT_EQ(ringTop[i] - ringTop[i - 1], 2) << "the ring, " << k;
+    const std::vector<int> server = markColumns(screen, 4, 14, 56, 15, "the server row");
+    const std::vector<int> workstations = markColumns(screen, 20, 14, 56, 15, "the workstations");
+    for (const std::vector<int>* cols : {&server, &workstations}) {
+      ASSERT_GE(cols->size(), 14u) << k;
+      for (std::size_t i = 1; i < cols->size(); ++i)
+        EXPECT_EQ((*cols)[i] - (*cols)[i - 1], 3) << k;
+    }
+    if (k > 0) {
+      EXPECT_EQ(server.front(), serverBefore.front() == 14 ? 16 : serverBefore.front() - 1) << k;
+      EXPECT_EQ(workstations.front(),
+                workstationsBefore.front() == 16 ? 14 : workstationsBefore.front() + 1)
+          << k;
+    }
+    serverBefore = server;
+    workstationsBefore = workstations;
+  }
 }
 
 // N at LAN picture 1 skips what a LAN takes and the office with units.

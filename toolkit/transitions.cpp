@@ -19,23 +19,13 @@ constexpr long kColumns = 80;
 // --- the cell orders ---------------------------------------------------------------------------
 
 // Where the quadrant's sweep begins: the cells along column 41, then fanning out to the right.
+// clang-format off
 constexpr std::array<CellPosition, 15> kQuadrantStart = {{
-    {1, 41},
-    {2, 41},
-    {1, 42},
-    {2, 42},
-    {3, 41},
-    {4, 41},
-    {1, 43},
-    {2, 43},
-    {3, 42},
-    {4, 42},
-    {5, 41},
-    {5, 42},
-    {6, 41},
-    {7, 41},
-    {1, 44},
+    {1, 41}, {2, 41}, {1, 42}, {2, 42}, {3, 41},
+    {4, 41}, {1, 43}, {2, 43}, {3, 42}, {4, 42},
+    {5, 41}, {5, 42}, {6, 41}, {7, 41}, {1, 44},
 }};
+// clang-format on
 
 // The hand turns about the point between columns 40 and 41 on row 13, so row 13 is the horizontal
 // it ends on. Offsets are doubled to stay whole, and scaled by the 9 × 16 cell so that the sweep

@@ -654,8 +654,10 @@ def child_of(parent):
 class Suspend(unittest.TestCase):
     """Ctrl-Z gives the shell its terminal back; fg brings the show back, redrawn."""
 
+    servers = 0  # the tmux servers started so far, one for each test
+
     def tmux(self, *args):
-        return subprocess.run(["tmux", "-S", self.socket] + list(args), check=True,
+        return subprocess.run(["tmux", "-L", self.socket] + list(args), check=True,
                               stdout=subprocess.PIPE, text=True).stdout
 
     def capture(self):
@@ -679,17 +681,18 @@ class Suspend(unittest.TestCase):
     def setUp(self):
         if shutil.which("tmux") is None:
             self.skipTest("tmux is not installed")
+        # A server of its own for every test: the one killed after the test before may still be
+        # going away on its socket.
+        Suspend.servers += 1
+        self.socket = "quorvane-test-%d-%d" % (os.getpid(), Suspend.servers)
         self.tmp = tempfile.TemporaryDirectory()
-        # A server of each test's own: one that another test has just told to end may still
-        # be there under the same name, and a new session would go to it.
-        self.socket = os.path.join(self.tmp.name, "tmux")
         self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", "100", "-y", "30",
                   "env", "-i", "PATH=/usr/bin:/bin", "TERM=tmux-256color", "LC_ALL=C.UTF-8",
                   "PS1=$ ", "ASAN_OPTIONS=detect_leaks=0", "bash", "--norc", "--noprofile")
         self.tmux("set-option", "-g", "default-terminal", "tmux-256color")
 
     def tearDown(self):
-        subprocess.run(["tmux", "-S", self.socket, "kill-server"], stderr=subprocess.DEVNULL)
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], stderr=subprocess.DEVNULL)
         self.tmp.cleanup()
 
     def test_ctrl_z_and_fg(self):
