@@ -56,38 +56,27 @@ std::string hex(unsigned value) {
 }
 
 // Passes everything on to the window, and says when the show starts to wait for the viewer.
-class Announcer final : public platform::Backend {
+class Announcer final : public platform::WrappingBackend {
  public:
-  explicit Announcer(std::unique_ptr<platform::Backend> inner) : inner_(std::move(inner)) {}
-  void started() override { inner_->started(); }
-  void refresh(const platform::Frame& frame, platform::RefreshReason reason) override {
-    inner_->refresh(frame, reason);
-  }
-  void pumpInput() override { inner_->pumpInput(); }
-  void waitForInput(platform::Nanos timeout) override { inner_->waitForInput(timeout); }
+  explicit Announcer(std::unique_ptr<platform::Backend> inner)
+      : WrappingBackend(std::move(inner)) {}
   void keyboardLook() override {
-    inner_->keyboardLook();
+    inner().keyboardLook();
     if (!lookedSinceWait_) say("looking");
     lookedSinceWait_ = true;
   }
   void viewerWait(const platform::WaitRecord& record, const platform::Frame& frame) override {
-    inner_->viewerWait(record, frame);
+    inner().viewerWait(record, frame);
     say("wait " + std::string(platform::waitKindName(record.kind)));
     lookedSinceWait_ = false;
   }
-  void consoleText(std::string_view text) override { inner_->consoleText(text); }
   bool holdLastScreen(const platform::Frame& frame, int& status) override {
     if (!holding_) say("holding");
     holding_ = true;
-    return inner_->holdLastScreen(frame, status);
-  }
-  void shutdown(const platform::Frame& frame, const platform::WaitRecord& record,
-                int status) override {
-    inner_->shutdown(frame, record, status);
+    return inner().holdLastScreen(frame, status);
   }
 
  private:
-  std::unique_ptr<platform::Backend> inner_;
   bool holding_ = false;         // whether the last screen is being held
   bool lookedSinceWait_ = true;  // whether the show looked for a key since it last waited
 };

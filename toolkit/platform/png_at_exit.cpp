@@ -9,26 +9,10 @@
 namespace platform {
 namespace {
 
-class PngAtExit final : public Backend {
+class PngAtExit final : public WrappingBackend {
  public:
   PngAtExit(std::unique_ptr<Backend> inner, std::unique_ptr<OutputFile> file)
-      : inner_(std::move(inner)), file_(std::move(file)) {}
-
-  void started() override { inner_->started(); }
-  void refresh(const Frame& frame, RefreshReason reason) override {
-    inner_->refresh(frame, reason);
-  }
-  void pumpInput() override { inner_->pumpInput(); }
-  void waitForInput(Nanos timeout) override { inner_->waitForInput(timeout); }
-  void keyboardLook() override { inner_->keyboardLook(); }
-  bool keysUsedUp() const override { return inner_->keysUsedUp(); }
-  void viewerWait(const WaitRecord& record, const Frame& frame) override {
-    inner_->viewerWait(record, frame);
-  }
-  void consoleText(std::string_view text) override { inner_->consoleText(text); }
-  bool holdLastScreen(const Frame& frame, int& status) override {
-    return inner_->holdLastScreen(frame, status);
-  }
+      : WrappingBackend(std::move(inner)), file_(std::move(file)) {}
 
   void shutdown(const Frame& frame, const WaitRecord& record, int status) override {
     if (file_) {
@@ -36,11 +20,10 @@ class PngAtExit final : public Backend {
       file_->close();
       file_.reset();
     }
-    inner_->shutdown(frame, record, status);
+    inner().shutdown(frame, record, status);
   }
 
  private:
-  std::unique_ptr<Backend> inner_;
   std::unique_ptr<OutputFile> file_;
 };
 
