@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "scenes/conventions.h"
+#include "scenes/passages.h"
 #include "screens/library.h"
 #include "show/show_state.h"
 #include "tests/harness.h"
@@ -32,9 +33,7 @@ using harness::Screen;
 
 // Draws a popup as the catalogue does, with the drop shadow of its boxes.
 void drawWithShadow(const std::string& name) {
-  toolkit::setShadow(0, 8);
-  draw(name);
-  toolkit::shadowOff();
+  scenes::drawWithShadow(picture(name));
 }
 
 // --- where the pictures lie ----------------------------------------------------------------------
@@ -351,23 +350,14 @@ TEST_P(CatalogFramedTexts, AreDoubleLineBoxesWithAMargin) {
   const BoxCase& c = GetParam();
   harness::ShowHarness machine;
   draw(c.name);
-  const auto [top, left, bottom, right] = areaOf(c.name);
-  EXPECT_EQ(
-      cellText(top, left) + cellText(top, right) + cellText(bottom, left) + cellText(bottom, right),
-      "╔╗╚╝");
-  for (int col = left + 1; col < right; ++col) {
-    EXPECT_EQ(cellText(top, col) + cellText(bottom, col), "══") << col;
-    EXPECT_EQ(attrAt(top, col), c.border);
-  }
+  const Area box = areaOf(c.name);
+  const auto [top, left, bottom, right] = box;
+  harness::expectDoubleLineBoxWithMargin(box, c.border, c.text);
+  for (int col = left + 1; col < right; ++col)
+    EXPECT_EQ(cellText(top, col), "═") << col;
   int textRows = 0;
-  for (int row = top + 1; row < bottom; ++row) {
-    EXPECT_EQ(cellText(row, left) + cellText(row, right), "║║");
-    EXPECT_EQ(attrAt(row, left), c.border);
-    EXPECT_EQ(cellText(row, left + 1) + cellText(row, right - 1), "  ") << "margin on row " << row;
-    EXPECT_EQ(attrAt(row, left + 1), c.text) << "row " << row;
-    EXPECT_EQ(attrAt(row, right - 1), c.text) << "row " << row;
+  for (int row = top + 1; row < bottom; ++row)
     textRows += rowText(row, left + 1, right - 1).find_first_not_of(' ') != std::string::npos;
-  }
   EXPECT_GE(textRows, 2);
   EXPECT_LT(bottom, 25) << "room for the shadow's row";
   EXPECT_LE(right + 2, 80) << "room for the shadow's columns";

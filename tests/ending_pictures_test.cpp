@@ -11,6 +11,7 @@
 #include "animation/tick_animation.h"
 #include "effects/tickdely.h"
 #include "scenes/conventions.h"
+#include "scenes/passages.h"
 #include "screens/library.h"
 #include "show/show_state.h"
 #include "tests/harness.h"
@@ -132,9 +133,7 @@ TEST(EndingPictures, PopupsAreBoxesThatCastTheirShadows) {
     SCOPED_TRACE(c.popup);
     harness::ShowHarness machine;
     const Screen base = drawn({c.base});
-    toolkit::setShadow(0, 8);
-    draw(c.popup);
-    toolkit::shadowOff();
+    scenes::drawWithShadow(picture(c.popup));
     const Screen screen = harness::visibleScreen();
     const Area box = areaOf(c.popup);
     EXPECT_EQ(cellText(box.top, box.left) + cellText(box.top, box.right) +

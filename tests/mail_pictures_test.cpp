@@ -350,25 +350,8 @@ class Notes : public ::testing::TestWithParam<NoteCase> {};
 TEST_P(Notes, AreDoubleLineBoxesWithAMargin) {
   const NoteCase& c = GetParam();
   harness::ShowHarness machine;
-  toolkit::DecodedImage box;
-  ASSERT_TRUE(toolkit::readImageHeader(picture(c.name), box));
   draw(c.name);
-  const int top = box.row, left = box.col;
-  const int bottom = top + box.height - 1, right = left + box.width - 1;
-  EXPECT_EQ(
-      cellText(top, left) + cellText(top, right) + cellText(bottom, left) + cellText(bottom, right),
-      "╔╗╚╝");
-  for (int col = left + 1; col < right; ++col) {
-    EXPECT_EQ(cellText(bottom, col), "═");
-    EXPECT_EQ(attrAt(top, col), c.border);
-  }
-  for (int row = top + 1; row < bottom; ++row) {
-    EXPECT_EQ(cellText(row, left) + cellText(row, right), "║║");
-    EXPECT_EQ(attrAt(row, left), c.border);
-    EXPECT_EQ(cellText(row, left + 1) + cellText(row, right - 1), "  ") << "margin on row " << row;
-    EXPECT_EQ(attrAt(row, left + 1), c.text) << "row " << row;
-    EXPECT_EQ(attrAt(row, right - 1), c.text) << "row " << row;
-  }
+  harness::expectDoubleLineBoxWithMargin(harness::areaOf(c.name), c.border, c.text);
 }
 
 void PrintTo(const NoteCase& c, std::ostream* out) {

@@ -1,6 +1,6 @@
 // What the tests of the pictures that the passages draw over share: a picture of the library found
 // by its name (a failure, and a blank screen, for a name the library lacks), its header, the
-// picture drawn, and the area of the screen it covers.
+// picture drawn, the area of the screen it covers, and the check of a double-line box.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "screens/library.h"
+#include "tests/harness.h"
 #include "toolkit/images.h"
 
 namespace harness {
@@ -45,6 +46,27 @@ struct Area {
 inline Area areaOf(const std::string& name) {
   const toolkit::DecodedImage h = header(name);
   return {h.row, h.col, h.row + h.height - 1, h.col + h.width - 1};
+}
+
+// The box on the screen at `box` has a double-line frame in `border` (its top row may carry a
+// title, so only its attributes are checked there) and its text clear of the frame by a blank
+// column in `text` on every row inside it.
+inline void expectDoubleLineBoxWithMargin(const Area& box, std::uint8_t border, std::uint8_t text) {
+  const auto [top, left, bottom, right] = box;
+  EXPECT_EQ(
+      cellText(top, left) + cellText(top, right) + cellText(bottom, left) + cellText(bottom, right),
+      "╔╗╚╝");
+  for (int col = left + 1; col < right; ++col) {
+    EXPECT_EQ(cellText(bottom, col), "═") << col;
+    EXPECT_EQ(attrAt(top, col), border) << col;
+  }
+  for (int row = top + 1; row < bottom; ++row) {
+    EXPECT_EQ(cellText(row, left) + cellText(row, right), "║║") << "row " << row;
+    EXPECT_EQ(attrAt(row, left), border) << "row " << row;
+    EXPECT_EQ(cellText(row, left + 1) + cellText(row, right - 1), "  ") << "margin on row " << row;
+    EXPECT_EQ(attrAt(row, left + 1), text) << "row " << row;
+    EXPECT_EQ(attrAt(row, right - 1), text) << "row " << row;
+  }
 }
 
 }  // namespace harness
