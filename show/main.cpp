@@ -15,6 +15,7 @@
 #include "toolkit/platform/recording.h"
 #include "toolkit/platform/sound.h"
 #include "toolkit/platform/terminal.h"
+#include "toolkit/platform/video_output.h"
 #include "toolkit/platform/window.h"
 
 namespace {
@@ -124,6 +125,19 @@ int main(int argc, char** argv) {
   }
   if (!options.recordPath.empty()) {
     backend = platform::withRecording(std::move(backend), options.recordPath, error);
+    if (!backend) return usageError(error);
+  }
+  // Outermost, so that it sees the run end after every other output and display has started.
+  if (!options.videoPath.empty()) {
+    platform::VideoOptions video;
+    video.path = options.videoPath;
+    video.scale = options.scale.value_or(platform::kDefaultVideoScale);
+    video.aspect = options.aspect.value_or(platform::WindowAspect::Square);
+    video.framesPerSecond =
+        options.framesPerSecond.value_or(platform::kDefaultVideoFramesPerSecond);
+    // The terminal display shows the show on the terminal that stderr would write to.
+    video.progress = options.display != "terminal";
+    backend = platform::withVideo(std::move(backend), video, error);
     if (!backend) return usageError(error);
   }
   platform::SoundOptions files = sound;

@@ -2,6 +2,7 @@
 #include "show/options.h"
 
 #include "toolkit/platform/ascii.h"
+#include "toolkit/platform/video_output.h"
 
 namespace show {
 namespace {
@@ -112,6 +113,18 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
       error = needsValue();
       if (error.empty() && value.empty()) error = "--record needs a file name";
       options.recordPath = value;
+    } else if (name == "--video") {
+      error = needsValue();
+      if (error.empty()) platform::videoPathValid(value, error);
+      options.videoPath = value;
+    } else if (name == "--fps") {
+      const auto fps = parsePositive(value);
+      if (fps && *fps <= platform::kMaxVideoFramesPerSecond) {
+        options.framesPerSecond = static_cast<int>(*fps);
+      } else {
+        error = "--fps must be a whole number from 1 to " +
+                std::to_string(platform::kMaxVideoFramesPerSecond);
+      }
     } else if (name == "--unattended") {
       error = noValue();
       options.unattended = true;
@@ -155,12 +168,18 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
     }
   }
 
+  if (options.videoPath.empty() && options.framesPerSecond) return "--fps is for --video only";
   if (options.display != "window") {
-    const char* windowOnly = options.scale        ? "--scale"
-                             : options.aspect     ? "--aspect"
-                             : options.fullscreen ? "--fullscreen"
-                                                  : nullptr;
-    if (windowOnly != nullptr) return std::string(windowOnly) + " is for --display=window only";
+    // The picture's size and shape are the window's and the video's.
+    const bool video = !options.videoPath.empty();
+    const char* windowOnly = options.scale && !video    ? "--scale"
+                             : options.aspect && !video ? "--aspect"
+                             : options.fullscreen       ? "--fullscreen"
+                                                        : nullptr;
+    if (windowOnly != nullptr) {
+      return std::string(windowOnly) + " is for --display=window" +
+             (std::string_view(windowOnly) == "--fullscreen" ? " only" : " and --video only");
+    }
   } else if (options.clock == platform::ClockMode::Virtual) {
     return "--clock=virtual is not for the window, which shows the show in real time";
   }
@@ -199,6 +218,14 @@ Options:
                       v2, 80x25, the show's own times), in any display and with
                       either clock; asciinema play FILE.cast plays it
   --png=FILE          write the last screen to FILE as a PNG image at the end
+  --video=FILE        also write the show as a video with its sound, in any
+                      display and with either clock (the virtual clock renders
+                      it many times faster than the show runs): FILE.mp4 (H.264
+                      and AAC), FILE.webm (VP9 and Opus), FILE.mkv (lossless
+                      FFV1 and FLAC) or FILE.gif (16 colours, no sound);
+                      --scale (default 2: 1440x800) and --aspect shape it
+  --fps=N             the video's frame rate, 1 to 70 (default 30; a GIF at
+                      most 50); a still screen is one long frame
   --unattended        for a shop window: AutoDemo, the display check goes on by
                       itself after 10 s, and 10 s after the end the show starts
                       again from the title, until Esc
@@ -217,12 +244,14 @@ Options:
   -h, -?, --help      show this help and exit
   --version           show the version and exit
 
-Window only (the window needs SDL2):
-  --scale=N           the window at N times 720x400 (default: the largest that
-                      fits the screen); it can be resized, and the picture
-                      keeps the largest whole scale that fits
+Window and video (the window needs SDL2):
+  --scale=N           the window or the video at N times 720x400 (the window's
+                      default: the largest that fits the screen); the window can
+                      be resized, and the picture keeps the largest whole scale
+                      that fits
   --aspect=4:3|square stretch the picture to the 4:3 of a CRT, or keep square
                       pixels (default)
+Window only:
   --fullscreen        start in fullscreen
   In the window, Alt+Enter switches fullscreen on and off, and F12 saves the
   screen as a PNG image in the current folder.
@@ -247,8 +276,9 @@ Exit status:
   3    --max-seconds stopped the run, or a headless run's key script was used
        up where only the viewer can go on (a prompt without AutoDemo, the
        display check, a question, a key request, a key wait)
-  4    an output file (--screen-log, --speaker-log, --wav, --png, --record)
-       could not be written in full (each is named on stderr at the end)
+  4    an output file (--screen-log, --speaker-log, --wav, --png, --record,
+       --video) could not be written in full (each is named on stderr at the
+       end)
   128+N  a signal N ended the show (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP)
 )";
 }

@@ -26,9 +26,11 @@ struct Options {
   std::optional<long long> maxSeconds;       // --max-seconds=N (headless)
   std::string pngPath;                       // --png=FILE
   std::string recordPath;                    // --record=FILE.cast
+  std::string videoPath;                     // --video=FILE.mp4|webm|mkv|gif
+  std::optional<int> framesPerSecond;        // --fps=N (video)
   bool unattended = false;                   // --unattended
-  std::optional<int> scale;                  // --scale=N (window)
-  std::optional<WindowAspect> aspect;        // --aspect=4:3|square (window)
+  std::optional<int> scale;                  // --scale=N (window, video)
+  std::optional<WindowAspect> aspect;        // --aspect=4:3|square (window, video)
   bool fullscreen = false;                   // --fullscreen (window)
   bool help = false;
   bool version = false;

@@ -68,6 +68,12 @@ struct Machine {
   bool delivering = false;
   bool ending = false;
 
+  // The screen's sampler (sampleScreen): samples a second, the next sample's index and moment.
+  std::function<void(std::int64_t, const Frame&)> sampler;
+  int samplesPerSecond = 0;
+  std::int64_t nextSampleIndex = 0;
+  Nanos nextSampleAt = 0;
+
   std::function<ShowModes()> modesSource;
   std::optional<WaitKind> lastWait;
   bool viewerOnlyWait = false;  // the show waits for a key that only the viewer can give
@@ -138,6 +144,31 @@ Nanos nextEventTime() {
   return next;
 }
 
+// The screen as it stands, shown at machine time `t`.
+Frame frameAt(Nanos t) {
+  Frame frame{visiblePage()};
+  frame.now = t;
+  frame.blinkEnabled = blinkEnabled();
+  frame.blinkVisible = (frame.now / kBlinkHalfPeriodNs) % 2 == 0;
+  frame.cursorVisible = cursorShown() && activePage() == 0;
+  getCursorPosition(0, frame.cursorRow, frame.cursorColumn);
+  return frame;
+}
+
+Frame currentFrame() {
+  return frameAt(now());
+}
+
+// The clock goes on to `t`: every sample before it is taken, with the screen as it stands.
+void sampleBefore(Nanos t) {
+  Machine& m = machine();
+  while (m.sampler && m.nextSampleAt < t) {
+    m.sampler(m.nextSampleIndex, frameAt(m.nextSampleAt));
+    ++m.nextSampleIndex;
+    m.nextSampleAt = sampleTime(m.nextSampleIndex, m.samplesPerSecond);
+  }
+}
+
 // Delivers every tick and timer due at or before `limit`, in time order (a tick first on a tie).
 void deliverDue(Nanos limit) {
   Machine& m = machine();
@@ -147,6 +178,7 @@ void deliverDue(Nanos limit) {
     const bool timerFirst = !m.timers.empty() && m.timers.begin()->first.first < m.nextTickAt;
     const Nanos due = timerFirst ? m.timers.begin()->first.first : m.nextTickAt;
     if (due > limit) break;
+    sampleBefore(due);
     m.stampTime = due;
     if (timerFirst) {
       auto first = m.timers.begin();
@@ -164,22 +196,13 @@ void deliverDue(Nanos limit) {
     ++m.generation;
   }
   m.stampTime = -1;
+  sampleBefore(limit);
   m.delivering = false;
 }
 
 ShowModes currentModes() {
   const Machine& m = machine();
   return m.modesSource ? m.modesSource() : ShowModes{};
-}
-
-Frame currentFrame() {
-  Frame frame{visiblePage()};
-  frame.now = now();
-  frame.blinkEnabled = blinkEnabled();
-  frame.blinkVisible = (frame.now / kBlinkHalfPeriodNs) % 2 == 0;
-  frame.cursorVisible = cursorShown() && activePage() == 0;
-  getCursorPosition(0, frame.cursorRow, frame.cursorColumn);
-  return frame;
 }
 
 WaitRecord recordFor(WaitKind kind, std::optional<int> countdown) {
@@ -384,6 +407,7 @@ void startMachine(const MachineConfig& config, std::unique_ptr<Backend> backend)
   m.lastWait.reset();
   m.viewerOnlyWait = false;
   m.firstIdleActions.clear();
+  m.sampler = nullptr;
   detail::resetMemory();
   detail::resetBios(config.profile);
   detail::resetKeyboard();
@@ -516,6 +540,15 @@ std::string_view waitKindName(WaitKind kind) {
       return "exit";
   }
   return "exit";
+}
+
+void sampleScreen(int perSecond, std::function<void(std::int64_t, const Frame&)> sample) {
+  Machine& m = machine();
+  m.sampler = perSecond > 0 ? std::move(sample) : nullptr;
+  m.samplesPerSecond = perSecond;
+  // From the machine's start: moments already passed are sampled when the clock next moves.
+  m.nextSampleIndex = 0;
+  m.nextSampleAt = 0;
 }
 
 void setModesSource(std::function<ShowModes()> source) {

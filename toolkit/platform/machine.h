@@ -20,6 +20,7 @@
 namespace platform {
 
 class Backend;
+struct Frame;
 
 using Nanos = std::int64_t;  // machine time in nanoseconds since the program started
 
@@ -108,6 +109,18 @@ using TimerId = std::uint64_t;
 // when).
 TimerId scheduleAt(Nanos when, std::function<void()> action);
 void cancelTimer(TimerId id);
+
+// Calls `sample` with the screen at every moment index / perSecond of machine time (index 0, 1,
+// 2 ... from the machine's start), each once the clock has gone past it, with the screen as the
+// events up to that moment left it and the blink in its phase then. A clock that jumps (the
+// virtual one, or a late wake-up) passes over many such moments at once: each is sampled on the
+// way. One sampler at a time; a rate of 0 stops sampling.
+void sampleScreen(int perSecond, std::function<void(std::int64_t index, const Frame& frame)> sample);
+
+// The machine time of sample `index` at `perSecond` samples a second.
+constexpr Nanos sampleTime(std::int64_t index, int perSecond) {
+  return index / perSecond * kNanosPerSecond + index % perSecond * kNanosPerSecond / perSecond;
+}
 
 // --- the viewer ---------------------------------------------------------------------------------
 
