@@ -156,7 +156,11 @@ void ADDCPU() {
   saveRect(1, kWelcomeSaved);
   setCaptions(4, {"", "", "", "", " Welcome to a branch office of", " Tallowfield Design Group,",
                   " a nationwide consulting firm", " for office design and layout.", ""});
-  openCaptionBox(kWelcomeBox, colors.boxBorder, colors.boxText, 12, showState.soundLevel);
+  openCaptionBox({.box = kWelcomeBox,
+                  .borderAttr = colors.boxBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 12,
+                  .soundSwitch = showState.soundLevel});
   show::continuePromptLight(4);
   restoreRect(1, kWelcomeSaved);
   saveRect(1, kPeopleBox);
@@ -166,7 +170,11 @@ void ADDCPU() {
   // (Indented two blanks: the lines that scroll in later cover columns 49 to 77 of this box.)
   setCaptions(2, {"", "  The six people who work here", "  all use computers or",
                   "  terminals every day."});
-  openCaptionBox(kPeopleBox, colors.boxBorder, colors.boxText, 12, kSilentBox);
+  openCaptionBox({.box = kPeopleBox,
+                  .borderAttr = colors.boxBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 12,
+                  .soundSwitch = kSilentBox});
   waitSecondsUnlessFast(1);
 
   // Their names, one at a time.
@@ -205,8 +213,11 @@ void ADDCPU() {
     }
     saveRect(2, beat.saved);
     setCaptions(static_cast<std::int16_t>(beat.box.top + 1), beat.caption);
-    openCaptionBox(beat.box, colors.boxBorder, colors.boxText,
-                   static_cast<std::int16_t>(beat.box.bottom - 1), kSilentBox);
+    openCaptionBox({.box = beat.box,
+                    .borderAttr = colors.boxBorder,
+                    .textAttr = colors.boxText,
+                    .lastCaptionRow = static_cast<std::int16_t>(beat.box.bottom - 1),
+                    .soundSwitch = kSilentBox});
     show::continuePromptLight(4);
     paintAttr(0, label.row, label.col, colors.labelNormal, label.cells);
     restoreRect(2, beat.saved);

@@ -92,8 +92,11 @@ void ADDPRT() {
   // There are four printers here.
   setCaptions(11, {"", " There are four", " printers here."});
   if (showState.silentMode != 1) showState.soundLevel = 1;
-  openCaptionBox(kFourPrintersBox, colors.boxBorder, colors.boxText, 13, showState.soundLevel, "",
-                 15);
+  openCaptionBox({.box = kFourPrintersBox,
+                  .borderAttr = colors.boxBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 13,
+                  .soundSwitch = showState.soundLevel});
   waitSecondsUnlessFast(2);
 
   // Each printer, and who uses it.
@@ -108,8 +111,11 @@ void ADDPRT() {
     }
     pauseTicks(6);
     setCaptions(static_cast<std::int16_t>(beat.box.top + 1), beat.caption);
-    openCaptionBox(beat.box, colors.boxBorder, colors.boxText,
-                   static_cast<std::int16_t>(beat.box.bottom - 1), kSilentBox, "", 15);
+    openCaptionBox({.box = beat.box,
+                    .borderAttr = colors.boxBorder,
+                    .textAttr = colors.boxText,
+                    .lastCaptionRow = static_cast<std::int16_t>(beat.box.bottom - 1),
+                    .soundSwitch = kSilentBox});
     std::int16_t countdown = beat.countdown;
     show::continuePromptLight(countdown);
     restoreRect(2, beat.saved);
@@ -121,15 +127,22 @@ void ADDPRT() {
   // (No wider than columns 25 to 57, which the closing lines scroll over.)
   setCaptions(9,
               {"", "", "The head office decided to", "equip all its offices with QRVs.", "", ""});
-  openCaptionBox(kDecisionBox, colors.boxBorder, colors.boxText, 14, showState.soundLevel);
+  openCaptionBox({.box = kDecisionBox,
+                  .borderAttr = colors.boxBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 14,
+                  .soundSwitch = showState.soundLevel});
 
   // Why they did.
   waitSecondsUnlessFast(2);
   for (const ReasonBox& reason : kReasons) {
     pauseTicks(8);
     setCaptions(static_cast<std::int16_t>(reason.box.top + 1), reason.caption);
-    openCaptionBox(reason.box, colors.reasonBorder, colors.boxText,
-                   static_cast<std::int16_t>(reason.box.bottom - 1), showState.soundLevel);
+    openCaptionBox({.box = reason.box,
+                    .borderAttr = colors.reasonBorder,
+                    .textAttr = colors.boxText,
+                    .lastCaptionRow = static_cast<std::int16_t>(reason.box.bottom - 1),
+                    .soundSwitch = showState.soundLevel});
   }
   show::continuePromptLight(15);
 

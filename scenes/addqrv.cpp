@@ -60,8 +60,13 @@ void explain(const ColorSet& colors, const ScrollIn& scroll,
 }
 
 void specialBenefit(const ColorSet& colors, const Rect& box, std::int16_t lastCaptionRow) {
-  openCaptionBox(box, colors.boxBorder, colors.boxText, lastCaptionRow, showState.soundLevel,
-                 "Special Benefit", colors.benefitTitle);
+  openCaptionBox({.box = box,
+                  .borderAttr = colors.boxBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = lastCaptionRow,
+                  .soundSwitch = showState.soundLevel,
+                  .title = "Special Benefit",
+                  .titleAttr = colors.benefitTitle});
 }
 
 // The printer cables, drawn for their explanation and again with the ID numbers.
@@ -85,8 +90,11 @@ void reportPrinterCable(const Pen& cables, std::string_view music) {
 void openIdBox(const ColorSet& colors, const Rect& box,
                std::initializer_list<std::string_view> caption) {
   setCaptions(static_cast<std::int16_t>(box.top + 1), caption);
-  openCaptionBox(box, colors.boxBorder, colors.boxText, static_cast<std::int16_t>(box.bottom - 1),
-                 kSilentBox);
+  openCaptionBox({.box = box,
+                  .borderAttr = colors.boxBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = static_cast<std::int16_t>(box.bottom - 1),
+                  .soundSwitch = kSilentBox});
 }
 
 }  // namespace
@@ -105,7 +113,11 @@ void ADDQRV() {
   playUnlessSilent("o5 L64 C");
   setCaptions(
       2, {"", "   Installation begins by", "   placing a QRV at each", "   person's computer."});
-  openCaptionBox(kInstallBox, colors.installBorder, colors.boxText, 5, showState.soundLevel);
+  openCaptionBox({.box = kInstallBox,
+                  .borderAttr = colors.installBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 5,
+                  .soundSwitch = showState.soundLevel});
   waitSecondsUnlessFast(1);
 
   // The units, one at every desk.
@@ -165,8 +177,13 @@ void ADDQRV() {
   setCaptions(10, {"", " Felix's terminal works with the", " mainframe at head office, so the",
                    " printer port of his cluster", " controller goes to a protocol",
                    " converter, which is connected to", " his QRV."});
-  openCaptionBox({9, 41, 18, 80}, colors.converter, colors.boxText, 16, showState.soundLevel,
-                 "Note", colors.boxText);
+  openCaptionBox({.box = {9, 41, 18, 80},
+                  .borderAttr = colors.converter,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 16,
+                  .soundSwitch = showState.soundLevel,
+                  .title = "Note",
+                  .titleAttr = colors.boxText});
   continuePromptLight(15);
   restoreDiagram();
 
@@ -227,10 +244,18 @@ void ADDQRV() {
   continuePromptLight(3);
   explain(colors, kNetworkExplained, {"", "The QRVs without printers", "get their IDs last.", ""});
   setCaptions(8, {" This QRV gets", " ID 5.", ""});
-  openCaptionBox({7, 59, 11, 80}, colors.boxBorder, colors.boxText, 10, kSilentBox);
+  openCaptionBox({.box = {7, 59, 11, 80},
+                  .borderAttr = colors.boxBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 10,
+                  .soundSwitch = kSilentBox});
   playUnlessSilent(">C p20");
   setCaptions(18, {" This QRV gets", " ID 6.", ""});
-  openCaptionBox({17, 1, 21, 24}, colors.boxBorder, colors.boxText, 20, kSilentBox);
+  openCaptionBox({.box = {17, 1, 21, 24},
+                  .borderAttr = colors.boxBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 20,
+                  .soundSwitch = kSilentBox});
   playUnlessSilent("<F");
 
   continuePromptLight(6);

@@ -78,7 +78,11 @@ void tell(const ColorSet& colors, std::string_view first, std::string_view secon
 void openIdBox(const ColorSet& colors, std::int16_t left, std::int16_t right,
                std::string_view line) {
   setCaptions(6, {"", " This QRV gets", line});
-  openCaptionBox({5, left, 10, right}, colors.idBorder, colors.boxText, 8, kSilentBox, "", 4);
+  openCaptionBox({.box = {5, left, 10, right},
+                  .borderAttr = colors.idBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 8,
+                  .soundSwitch = kSilentBox});
 }
 
 }  // namespace
@@ -98,8 +102,13 @@ void ADDUSERS() {
           "   3. Link the QRVs together and give each one",
           "      its own ID number, the lowest numbers",
           "      going to the QRVs that have printers."});
-  openCaptionBox(kSummaryBox, colors.boxBorder, colors.boxText, 17, showState.soundLevel,
-                 "In Summary...", colors.boxText);
+  openCaptionBox({.box = kSummaryBox,
+                  .borderAttr = colors.boxBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 17,
+                  .soundSwitch = showState.soundLevel,
+                  .title = "In Summary...",
+                  .titleAttr = colors.boxText});
   continuePromptLight(18);
 
   // What else the viewer has seen.
@@ -133,7 +142,11 @@ void ADDUSERS() {
   continuePromptLight(10);
   saveRect(2, kChangeBox);
   setCaptions(5, {"", " Change is one thing you", " can count on!", ""});
-  openCaptionBox(kChangeBox, colors.changeBorder, colors.boxText, 8, showState.soundLevel);
+  openCaptionBox({.box = kChangeBox,
+                  .borderAttr = colors.changeBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 8,
+                  .soundSwitch = showState.soundLevel});
   continuePromptLight(3);
   restoreRect(2, kChangeBox);
   setCaptions(10, {"", "This overview would not be complete",
@@ -146,7 +159,11 @@ void ADDUSERS() {
   saveRect(1, kStepsBox);
   pauseTicks(10);
   setCaptions(18, {"", " A few months later, two new", " people join the office staff.", ""});
-  openCaptionBox(kStepsBox, colors.boxBorder, colors.boxText, 21, showState.soundLevel);
+  openCaptionBox({.box = kStepsBox,
+                  .borderAttr = colors.boxBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 21,
+                  .soundSwitch = showState.soundLevel});
   waitSecondsUnlessFast(2);
 
   // The room is cleared: its two workplaces slide down three rows.
@@ -252,7 +269,11 @@ void ADDUSERS() {
   // Now, how the unit works.
   saveRect(1, kHowItWorksBox);
   setCaptions(10, {"Now let's look at how the QRV", "works, and how you work with it.", ""});
-  openCaptionBox(kHowItWorksBox, colors.boxBorder, colors.boxText, 12, showState.soundLevel);
+  openCaptionBox({.box = kHowItWorksBox,
+                  .borderAttr = colors.boxBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 12,
+                  .soundSwitch = showState.soundLevel});
   continuePromptLight(5);
   restoreRect(1, kHowItWorksBox);
 }

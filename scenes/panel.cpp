@@ -187,7 +187,11 @@ void tellSidePanel(const ScrollIn& panel, std::int16_t textAttr, const SidePanel
 void wrongKeyResponse(std::string_view sorryLine, std::int16_t borderAttr, std::int16_t textAttr) {
   saveRect(kWrongKeySlot, kWrongKeyBox);
   setCaptions(14, {" ", sorryLine, "   T R Y  A G A I N !"});
-  openCaptionBox(kWrongKeyBox, borderAttr, textAttr, 16, kSilentBox);
+  openCaptionBox({.box = kWrongKeyBox,
+                  .borderAttr = borderAttr,
+                  .textAttr = textAttr,
+                  .lastCaptionRow = 16,
+                  .soundSwitch = kSilentBox});
   wrongAnswerBuzz();
   restoreRect(kWrongKeySlot, kWrongKeyBox);
 }

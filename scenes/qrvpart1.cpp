@@ -158,7 +158,11 @@ void QRVPART1() {
       {"This is the front panel of the QRV+. Most of", "its 12 push buttons run the unit's special",
        "productivity tools.", "", "This overview looks only at the four",
        "numbered printer-selection buttons, which", "decide where your printer data goes."});
-  openCaptionBox(kPanelIntroBox, colors.firstBorder, colors.boxText, 9, showState.soundLevel);
+  openCaptionBox({.box = kPanelIntroBox,
+                  .borderAttr = colors.firstBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 9,
+                  .soundSwitch = showState.soundLevel});
   waitSecondsUnlessFast(2);
 
   // 5. The other labels fade; the four digits blink.
@@ -176,7 +180,11 @@ void QRVPART1() {
   saveRect(1, kSidePanelBox);
   setCaptions(2, {"", " The numbered buttons are a", " simple way to choose a printer", " by hand.",
                   "", " Each button stands for one of", " the printers in the office.", ""});
-  openCaptionBox(kSidePanelBox, colors.firstBorder, colors.boxText, 9, showState.soundLevel);
+  openCaptionBox({.box = kSidePanelBox,
+                  .borderAttr = colors.firstBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 9,
+                  .soundSwitch = showState.soundLevel});
 
   // 8. The digits stop blinking.
   continuePromptDark(14);
@@ -201,8 +209,13 @@ void QRVPART1() {
   saveRect(3, kHintBox);
   setCaptions(14, {"To help everyone in the office,", "Nora put descriptive labels on",
                    "the printer-selection buttons."});
-  openCaptionBox(kHintBox, colors.special, colors.boxText, 16, showState.soundLevel, "Special Hint",
-                 colors.special);
+  openCaptionBox({.box = kHintBox,
+                  .borderAttr = colors.special,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 16,
+                  .soundSwitch = showState.soundLevel,
+                  .title = "Special Hint",
+                  .titleAttr = colors.special});
   continuePromptDark(5);
   restoreRect(2, kLabelledKeys);
   restoreRect(3, kHintBox);
@@ -227,7 +240,11 @@ void QRVPART1() {
   saveRect(3, kThoughtBox);
   setCaptions(10, {"", " \"I want to use the printer", "  attached to the QRV+ whose",
                    "  ID number is the number on", "  this button.\""});
-  openCaptionBox(kThoughtBox, colors.bubbleBorder, kBubbleText, 14, showState.soundLevel);
+  openCaptionBox({.box = kThoughtBox,
+                  .borderAttr = colors.bubbleBorder,
+                  .textAttr = kBubbleText,
+                  .lastCaptionRow = 14,
+                  .soundSwitch = showState.soundLevel});
   paintDigit(kDigits[0], colors.blinkingDigit);
   continuePromptDark(6);
   restoreRect(3, kThoughtBox);
@@ -303,15 +320,24 @@ void QRVPART1() {
       12, {"", "A button can also be programmed to select a",
            "printer and, at the same time, send it the", "control codes you need: to change the",
            "typeface, say, or to choose a bin of the", "sheet feeder."});
-  openCaptionBox(kFeatureBox, colors.special, colors.boxText, 17, showState.soundLevel,
-                 "Special Feature", colors.special);
+  openCaptionBox({.box = kFeatureBox,
+                  .borderAttr = colors.special,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 17,
+                  .soundSwitch = showState.soundLevel,
+                  .title = "Special Feature",
+                  .titleAttr = colors.special});
   continuePromptDark(12);
   panelKeyPress(kKey1);
   lightStatus(kKey1, colors.statusLight);
   saveRect(4, kThoughtBox);
   setCaptions(10, {"", " \"I want the laser printer on", "  the QRV+ with ID 1, and I",
                    "  want it to print in the", "  Courier typeface.\""});
-  openCaptionBox(kThoughtBox, colors.bubbleBorder, kBubbleText, 14, showState.soundLevel);
+  openCaptionBox({.box = kThoughtBox,
+                  .borderAttr = colors.bubbleBorder,
+                  .textAttr = kBubbleText,
+                  .lastCaptionRow = 14,
+                  .soundSwitch = showState.soundLevel});
   paintDigit(kDigits[0], colors.blinkingDigit);
   continuePromptDark(6);
   paintDigit(kDigits[0], colors.keyFace);
@@ -335,7 +361,11 @@ void QRVPART1() {
   lightStatus(kKey3, colors.statusLight);
   setCaptions(13, {" C O N G R A T U L A T I O N S !", " ", " You chose the right button for",
                    " the line printer."});
-  openCaptionBox(kCongratulationsBox, colors.bubbleBorder, kBubbleText, 16, kSilentBox);
+  openCaptionBox({.box = kCongratulationsBox,
+                  .borderAttr = colors.bubbleBorder,
+                  .textAttr = kBubbleText,
+                  .lastCaptionRow = 16,
+                  .soundSwitch = kSilentBox});
   paintLinePrinter(colors.printerHighlight);
   waitSecondsUnlessFast(2);
   paintLinePrinter(colors.lineAsked);

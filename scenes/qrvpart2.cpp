@@ -251,7 +251,11 @@ void QRVPART2() {
               {" The upper QRV+ is the one", " you just used. It is still",
                " logged on to printer 3, the", " line printer.", " Pretend you are someone else",
                " who wants printer 3, using", " the lower QRV+.", " (Press 3 on your keyboard.)"});
-  openCaptionBox(kSidePanelBox, colors.mainBorder, colors.boxText, 9, showState.soundLevel);
+  openCaptionBox({.box = kSidePanelBox,
+                  .borderAttr = colors.mainBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 9,
+                  .soundSwitch = showState.soundLevel});
 
   // 5. The first question.
   expectedKeyQuestion("3", KeyCase::AsTyped, questionTicks,
@@ -262,7 +266,11 @@ void QRVPART2() {
   saveRect(3, kBubbleSave);
   lightStatus(kKey3, colors.busyLight);
   setCaptions(14, {"     S O R R Y", "  ", " 'Printer 3 is busy!'"});
-  openCaptionBox(kBusyBox, colors.bubbleBorder, kBubbleText, 16, showState.soundLevel);
+  openCaptionBox({.box = kBusyBox,
+                  .borderAttr = colors.bubbleBorder,
+                  .textAttr = kBubbleText,
+                  .lastCaptionRow = 16,
+                  .soundSwitch = showState.soundLevel});
   waitSecondsUnlessFast(2);
 
   // 7. Nothing to be sorry about: the buffer.
@@ -274,7 +282,11 @@ void QRVPART2() {
 
   // 8. The unit says so.
   setCaptions(15, {"'I'll store your data", " and send it on when", " printer 3 is free.'"});
-  openCaptionBox(kStoreItBox, colors.bubbleBorder, kBubbleText, 17, showState.soundLevel);
+  openCaptionBox({.box = kStoreItBox,
+                  .borderAttr = colors.bubbleBorder,
+                  .textAttr = kBubbleText,
+                  .lastCaptionRow = 17,
+                  .soundSwitch = showState.soundLevel});
   continuePromptDark(3);
   restoreRect(3, kBubbleSave);
 
@@ -309,7 +321,11 @@ void QRVPART2() {
   pauseTicksAlways(8);
   setCaptions(14, {" C O N G R A T U L A T I O N S !", "         You're right! ",
                    " Printer 2 is available, and", " it's yours to use."});
-  openCaptionBox(kRightBox, colors.bubbleBorder, kBubbleText, 17, kSilentBox);
+  openCaptionBox({.box = kRightBox,
+                  .borderAttr = colors.bubbleBorder,
+                  .textAttr = kBubbleText,
+                  .lastCaptionRow = 17,
+                  .soundSwitch = kSilentBox});
   waitSecondsUnlessFast(2);
 
   // 14. The data rushes into the buffer.
@@ -320,7 +336,11 @@ void QRVPART2() {
   restoreRect(3, kRightBox);
 
   // 15. The computer.
-  openCaptionBox(kComputerBox, colors.boxText, kPictureFrames, 0, showState.soundLevel);
+  openCaptionBox({.box = kComputerBox,
+                  .borderAttr = colors.boxText,
+                  .textAttr = kPictureFrames,
+                  .lastCaptionRow = 0,
+                  .soundSwitch = showState.soundLevel});
   drawComputer(colors);
   saveRect(4, kComputerBox);
   continuePromptDark(4);
@@ -387,8 +407,12 @@ void QRVPART2() {
 
   // 23. The computer is finished already.
   setCaptions(4, {"   G O O D", "   N E W S !", "I'm Finished."});
-  openCaptionBox(kGoodNewsBox, colors.goodNewsBorder, colors.goodNewsText, 6, showState.soundLevel,
-                 "", 7, kBlankBorder);
+  openCaptionBox({.box = kGoodNewsBox,
+                  .borderAttr = colors.goodNewsBorder,
+                  .textAttr = colors.goodNewsText,
+                  .lastCaptionRow = 6,
+                  .soundSwitch = showState.soundLevel,
+                  .borderStyle = kBlankBorder});
   continuePromptDark(12);
 
   // 24. The diagram sinks out of the box.
@@ -415,7 +439,11 @@ void QRVPART2() {
   // 28. The unit lets go.
   saveRect(3, kReleaseSave);
   setCaptions(14, {"'I'm finished. Now", " I'm releasing the", " printer.'"});
-  openCaptionBox(kReleaseBox, colors.bubbleBorder, kBubbleText, 16, showState.soundLevel);
+  openCaptionBox({.box = kReleaseBox,
+                  .borderAttr = colors.bubbleBorder,
+                  .textAttr = kBubbleText,
+                  .lastCaptionRow = 16,
+                  .soundSwitch = showState.soundLevel});
 
   // 29. Its light goes out as button 2 is released.
   putOutStatus(kKey2, colors.statusLight);
@@ -446,7 +474,11 @@ void QRVPART2() {
 
   // 33. Oops.
   setCaptions(13, {"    O O P S !", "  Sorry, I didn't", "  know..."});
-  openCaptionBox(kOopsBox, colors.bubbleBorder, kBubbleText, 15, showState.soundLevel);
+  openCaptionBox({.box = kOopsBox,
+                  .borderAttr = colors.bubbleBorder,
+                  .textAttr = kBubbleText,
+                  .lastCaptionRow = 15,
+                  .soundSwitch = showState.soundLevel});
 
   // 34. The printer was released too soon.
   side(colors, {"What happened? The computer", "paused in mid-job because it",
@@ -488,7 +520,11 @@ void QRVPART2() {
                   " printer, and of logging off again.", "",
                   " So far you have seen only the manual push-button",
                   " log-on, and the manual and automatic log-off."});
-  openCaptionBox(kOptionsBox, colors.mainBorder, colors.boxText, 14, showState.soundLevel);
+  openCaptionBox({.box = kOptionsBox,
+                  .borderAttr = colors.mainBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 14,
+                  .soundSwitch = showState.soundLevel});
   continuePromptDark(15);
   restoreRect(3, kOptionsBox);
 
@@ -497,8 +533,13 @@ void QRVPART2() {
               {"", "A QRV+ can log on by itself to", "your favorite printer as soon as",
                "data arrives from your computer:", "there is no button to press.", "",
                "And the buttons can still choose", "another printer whenever you like.", "", ""});
-  openCaptionBox(kAutoLogOnBox, colors.autoLogOn, colors.boxText, 11, showState.soundLevel,
-                 "Auto Log On", colors.autoLogOn);
+  openCaptionBox({.box = kAutoLogOnBox,
+                  .borderAttr = colors.autoLogOn,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 11,
+                  .soundSwitch = showState.soundLevel,
+                  .title = "Auto Log On",
+                  .titleAttr = colors.autoLogOn});
   continuePromptDark(14);
 
   // Auto Scan.
@@ -506,24 +547,37 @@ void QRVPART2() {
               {"", "When several printers are of the same", "type and hold the same paper, a QRV+",
                "can scan them for the first one that", "is free, and log on to it.", "",
                "Your job goes to whichever printer", "can start it first."});
-  openCaptionBox(kAutoScanBox, colors.bubbleBorder, colors.boxText, 9, showState.soundLevel,
-                 "Auto Scan", colors.bubbleBorder);
+  openCaptionBox({.box = kAutoScanBox,
+                  .borderAttr = colors.bubbleBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 9,
+                  .soundSwitch = showState.soundLevel,
+                  .title = "Auto Scan",
+                  .titleAttr = colors.bubbleBorder});
   continuePromptDark(12);
 
   // Software Command, and a letter that selects its own printer.
   setCaptions(15, {"From a word processor, or from", "Halyard DOS batch files, commands",
                    "sent to the QRV+ select printers.", "", "The commands can even go right",
                    "inside the text of the document,", "like this letter."});
-  openCaptionBox(kSoftwareCommandBox, colors.softwareCommand, colors.boxText, 21,
-                 showState.soundLevel, "Software Command", colors.softwareCommand);
+  openCaptionBox({.box = kSoftwareCommandBox,
+                  .borderAttr = colors.softwareCommand,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 21,
+                  .soundSwitch = showState.soundLevel,
+                  .title = "Software Command",
+                  .titleAttr = colors.softwareCommand});
   drawLetter(colors);
   continuePromptDark(15);
 
   // A user interface of its own for each unit.
   setCaptions(11, {"", "And each QRV+", "can be installed", "with its own", "user interface,",
                    "suited to the", "person who uses", "it and to the", "work they do.", ""});
-  openCaptionBox(kOwnInterfaceBox, colors.mainBorder, colors.boxText, 20, showState.soundLevel, "",
-                 4);
+  openCaptionBox({.box = kOwnInterfaceBox,
+                  .borderAttr = colors.mainBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 20,
+                  .soundSwitch = showState.soundLevel});
 
   // 42. The viewer reads the four boxes.
   continuePromptDark(10);

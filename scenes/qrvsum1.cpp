@@ -224,8 +224,11 @@ void QRVSUM1() {
                   "    But it is far from the whole story: QRV+",
                   "    units do a great deal more than share",
                   "    printers. Here are a few highlights.", "", ""});
-  openCaptionBox(kClosingBox, colors.closingBorder, colors.closingText, kClosingLastCaptionRow,
-                 kSilentBox);
+  openCaptionBox({.box = kClosingBox,
+                  .borderAttr = colors.closingBorder,
+                  .textAttr = colors.closingText,
+                  .lastCaptionRow = kClosingLastCaptionRow,
+                  .soundSwitch = kSilentBox});
   continuePromptDark(10);
 
   // 4. Modems and fax machines.

@@ -244,9 +244,14 @@ void QRVSUM4() {
 
   // 5. The producer box, in full blocks with a shadow of them.
   setCaptions(9, {"", "", "", "  Written and produced by Dana Whitcombe for Kestrel & Wynn"});
-  openCaptionBox(kProducerBox, colors.producerBorder, colors.text, kProducerLastCaptionRow,
-                 kSilentBox, "", colors.producerTitle, kFullBlock, kFullBlock,
-                 colors.producerShadow);
+  openCaptionBox({.box = kProducerBox,
+                  .borderAttr = colors.producerBorder,
+                  .textAttr = colors.text,
+                  .lastCaptionRow = kProducerLastCaptionRow,
+                  .soundSwitch = kSilentBox,
+                  .borderStyle = kFullBlock,
+                  .shadowChar = kFullBlock,
+                  .shadowAttr = colors.producerShadow});
   pauseTicksAlways(3);
   playUnlessSilent("E1");
   waitSecondsUnlessFast(3);
