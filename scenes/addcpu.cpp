@@ -30,6 +30,11 @@ constexpr ColorSet kColour{
 constexpr ColorSet kMono{
     .boxBorder = 15, .boxText = 15, .plan = 7, .labels = 7, .icons = 7, .labelNormal = 7};
 
+// The window-store slots: what the scene's box covers (the welcome box, then the people box that
+// stays open while the labels and computers appear), and what a computer's caption box covers.
+constexpr std::int16_t kSceneBoxSlot = 1;
+constexpr std::int16_t kComputerBoxSlot = 2;
+
 // The floor plan, rows 2 to 24.
 constexpr auto kPlanTop =
     "┌──────────────────────┬───────────────────────────────────────────────────────┐"_cp;
@@ -153,7 +158,7 @@ void ADDCPU() {
 
   // Welcome to the branch office.
   initWindowStore();
-  saveRect(1, kWelcomeSaved);
+  saveRect(kSceneBoxSlot, kWelcomeSaved);
   setCaptions(4, {"", "", "", "", " Welcome to a branch office of", " Tallowfield Design Group,",
                   " a nationwide consulting firm", " for office design and layout.", ""});
   openCaptionBox({.box = kWelcomeBox,
@@ -162,8 +167,8 @@ void ADDCPU() {
                   .lastCaptionRow = 12,
                   .soundSwitch = showState.soundLevel});
   show::continuePromptLight(4);
-  restoreRect(1, kWelcomeSaved);
-  saveRect(1, kPeopleBox);
+  restoreRect(kSceneBoxSlot, kWelcomeSaved);
+  saveRect(kSceneBoxSlot, kPeopleBox);
 
   // Six people work here, each at a computer or a terminal.
   playUnlessSilent("MF MN o5 L64 C");
@@ -211,7 +216,7 @@ void ADDCPU() {
                         place.iconCol);
       }
     }
-    saveRect(2, beat.saved);
+    saveRect(kComputerBoxSlot, beat.saved);
     setCaptions(static_cast<std::int16_t>(beat.box.top + 1), beat.caption);
     openCaptionBox({.box = beat.box,
                     .borderAttr = colors.boxBorder,
@@ -220,9 +225,9 @@ void ADDCPU() {
                     .soundSwitch = kSilentBox});
     show::continuePromptLight(4);
     paintAttr(0, label.row, label.col, colors.labelNormal, label.cells);
-    restoreRect(2, beat.saved);
+    restoreRect(kComputerBoxSlot, beat.saved);
   }
-  restoreRect(1, kPeopleBox);
+  restoreRect(kSceneBoxSlot, kPeopleBox);
 }
 
 }  // namespace scenes

@@ -24,6 +24,11 @@ struct ColorSet {
 constexpr ColorSet kColour{.boxBorder = 9, .reasonBorder = 4, .boxText = 14, .printer = 114};
 constexpr ColorSet kMono{.boxBorder = 15, .reasonBorder = 15, .boxText = 15, .printer = 7};
 
+// The window-store slots: what the scene's box covers (the four printers' box, then the decision
+// and its reasons), and what a printer's caption box covers.
+constexpr std::int16_t kSceneBoxSlot = 1;
+constexpr std::int16_t kPrinterBoxSlot = 2;
+
 struct PrinterBeat {
   Printer printer = Printer::Laser;
   Rect saved;
@@ -86,7 +91,7 @@ void ADDPRT() {
   const bool colour = showState.colorMode == 1;
   const ColorSet& colors = colour ? kColour : kMono;
   initWindowStore();
-  saveRect(1, kFourPrintersSaved);
+  saveRect(kSceneBoxSlot, kFourPrintersSaved);
   if (colour) paintAttr(0, 1, 1, 120, 80);
 
   // There are four printers here.
@@ -103,7 +108,7 @@ void ADDPRT() {
   const Pen printers{.attr = colors.printer};
   for (const PrinterBeat& beat : kPrinterBeats) {
     const PrinterLayout& place = printerLayout(beat.printer);
-    saveRect(2, beat.saved);
+    saveRect(kPrinterBoxSlot, beat.saved);
     playUnlessSilent(beat.note);
     for (std::size_t line = 0; line < place.icon.size(); ++line) {
       if (!place.icon[line].empty())
@@ -118,12 +123,12 @@ void ADDPRT() {
                     .soundSwitch = kSilentBox});
     std::int16_t countdown = beat.countdown;
     show::continuePromptLight(countdown);
-    restoreRect(2, beat.saved);
+    restoreRect(kPrinterBoxSlot, beat.saved);
   }
 
   // The head office's decision.
-  restoreRect(1, kFourPrintersSaved);
-  saveRect(1, kDecisionSaved);
+  restoreRect(kSceneBoxSlot, kFourPrintersSaved);
+  saveRect(kSceneBoxSlot, kDecisionSaved);
   // (No wider than columns 25 to 57, which the closing lines scroll over.)
   setCaptions(9,
               {"", "", "The head office decided to", "equip all its offices with QRVs.", "", ""});
@@ -151,7 +156,7 @@ void ADDPRT() {
                   "users can also exchange", "electronic mail and data files."});
   scrollCaptionsIn(2, 5, kThisModel, colors.boxText);
   show::continuePromptLight(5);
-  restoreRect(1, kDecisionSaved);
+  restoreRect(kSceneBoxSlot, kDecisionSaved);
 }
 
 }  // namespace scenes

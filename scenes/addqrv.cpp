@@ -36,16 +36,22 @@ constexpr ColorSet kMono{  .installBorder = 15, .boxBorder = 15, .boxText = 15, 
                            .units = 15,  .cables = 15,  .converter = 15, .converterBlink = 248};
 // clang-format on
 
+// The window-store slots: what the installation box covers, and the diagram with the units alone
+// in two parts, which every explanation's box is drawn over and which comes back after it.
+constexpr std::int16_t kInstallBoxSlot = 1;
+constexpr std::int16_t kUpperLeftSlot = 2;
+constexpr std::int16_t kLowerSlot = 3;
+
 constexpr Rect kInstallBox{1, 44, 7, 79};  // open until the end of the scene
 constexpr Rect kInstallSaved{1, 44, 7, 80};
 // The diagram with the units alone, saved once they are placed.
 constexpr Rect kUpperLeft{1, 1, 7, 43};
 constexpr Rect kLower{8, 1, 24, 80};
 
-// The diagram with the units alone comes back from slots 2 and 3.
+// The diagram with the units alone comes back.
 void restoreDiagram() {
-  restoreRect(2, kUpperLeft);
-  restoreRect(3, kLower);
+  restoreRect(kUpperLeftSlot, kUpperLeft);
+  restoreRect(kLowerSlot, kLower);
 }
 
 // The explanations scroll in inside the box that stays open at the top right: those of the cables
@@ -105,7 +111,7 @@ void ADDQRV() {
   const Pen units{.attr = colors.units};
   const Pen cables{.attr = colors.cables};
   initWindowStore();
-  saveRect(1, kInstallSaved);
+  saveRect(kInstallBoxSlot, kInstallSaved);
   if (colour) paintAttr(0, 1, 1, 120, 80);
 
   // Installation begins: this box stays open at the top right until the end of the scene.
@@ -130,8 +136,8 @@ void ADDQRV() {
   pauseTicks(8);
 
   // Every user gets a processor of their own.
-  saveRect(2, kUpperLeft);
-  saveRect(3, kLower);
+  saveRect(kUpperLeftSlot, kUpperLeft);
+  saveRect(kLowerSlot, kLower);
   setCaptions(10, {"", " This distributed, parallel-processing",
                    " approach gives every user a personal", " control panel, print buffer and",
                    " processor: for convenience, for", " performance and for reliability.", ""});
@@ -259,7 +265,7 @@ void ADDQRV() {
   playUnlessSilent("<F");
 
   continuePromptLight(6);
-  restoreRect(1, kInstallSaved);
+  restoreRect(kInstallBoxSlot, kInstallSaved);
   restoreDiagram();
   if (!colour) {
     for (const WorkplaceLayout& place : kWorkplaces)

@@ -44,6 +44,14 @@ constexpr ColorSet kMono{  .boxBorder = 15, .changeBorder = 15, .boxText = 15, .
 
 constexpr double kChimePauseTicks = 6;
 
+// The window-store slots: what the box of the moment covers (the summary, the steps of the office
+// change, the look ahead); what lies behind a box over it, the room while its desks rise and the
+// office while the cables are drawn; and the two new desks.
+constexpr std::int16_t kSceneBoxSlot = 1;
+constexpr std::int16_t kBackdropSlot = 2;
+constexpr std::int16_t kLeftDeskSlot = 3;
+constexpr std::int16_t kRightDeskSlot = 4;
+
 constexpr Rect kSummaryBox{7, 10, 19, 70};
 // The summary box's text block: lines come in at its bottom row going up, or at its top row
 // going down, without waits.
@@ -93,7 +101,7 @@ void ADDUSERS() {
   const Pen drawing{.attr = colors.drawing, .chimePauseTicks = kChimePauseTicks};
   const Pen units{.attr = colors.units, .chimePauseTicks = kChimePauseTicks};
   initWindowStore();
-  saveRect(1, kSummaryBox);
+  saveRect(kSceneBoxSlot, kSummaryBox);
 
   // In summary: three easy steps.
   setCaptions(
@@ -140,7 +148,7 @@ void ADDUSERS() {
     printAt(show::captionLines[static_cast<std::size_t>(row)], 0, row, 18, colors.boxText);
   }
   continuePromptLight(10);
-  saveRect(2, kChangeBox);
+  saveRect(kBackdropSlot, kChangeBox);
   setCaptions(5, {"", " Change is one thing you", " can count on!", ""});
   openCaptionBox({.box = kChangeBox,
                   .borderAttr = colors.changeBorder,
@@ -148,15 +156,15 @@ void ADDUSERS() {
                   .lastCaptionRow = 8,
                   .soundSwitch = showState.soundLevel});
   continuePromptLight(3);
-  restoreRect(2, kChangeBox);
+  restoreRect(kBackdropSlot, kChangeBox);
   setCaptions(10, {"", "This overview would not be complete",
                    "without a look at how easy it is to add", "new users at Tallowfield.", ""});
   scrollCaptionsIn(10, 14, kAddingUsers, colors.boxText);
   continuePromptLight(10);
-  restoreRect(1, kSummaryBox);
+  restoreRect(kSceneBoxSlot, kSummaryBox);
 
   // A few months later.
-  saveRect(1, kStepsBox);
+  saveRect(kSceneBoxSlot, kStepsBox);
   pauseTicks(10);
   setCaptions(18, {"", " A few months later, two new", " people join the office staff.", ""});
   openCaptionBox({.box = kStepsBox,
@@ -178,21 +186,21 @@ void ADDUSERS() {
   effects::speakerOff();
 
   // Two new desks rise out of them.
-  saveRect(2, kRoom);
+  saveRect(kBackdropSlot, kRoom);
   printAt("  ", 0, 15, 47, colors.unitErase);
   printAt("  ", 0, 15, 73, colors.unitErase);
-  saveRect(3, kLeftDesk);
-  saveRect(4, kRightDesk);
-  restoreRect(2, kRoom);
+  saveRect(kLeftDeskSlot, kLeftDesk);
+  saveRect(kRightDeskSlot, kRightDesk);
+  restoreRect(kBackdropSlot, kRoom);
   speakerOnUnlessSilent();
   for (std::int16_t row = 10; row >= 4; --row) {
     setToneUnlessSilent(toneHz);
     toneHz += 440.0f;
     const auto bottom = static_cast<std::int16_t>(row + 5);
-    restoreRect(3, {row, kLeftDesk.left, bottom, kLeftDesk.right});
-    restoreRect(4, {row, kRightDesk.left, bottom, kRightDesk.right});
+    restoreRect(kLeftDeskSlot, {row, kLeftDesk.left, bottom, kLeftDesk.right});
+    restoreRect(kRightDeskSlot, {row, kRightDesk.left, bottom, kRightDesk.right});
     pauseTicks(2);
-    restoreRect(2, kRoom);
+    restoreRect(kBackdropSlot, kRoom);
   }
   effects::speakerOff();
 
@@ -216,7 +224,7 @@ void ADDUSERS() {
 
   // Their cables.
   tell(colors, " Next, each QRV is connected to", " its computer.");
-  saveRect(2, kOffice);
+  saveRect(kBackdropSlot, kOffice);
   waitSecondsUnlessFast(1);
   drawing.print("─┐"_cp, 6, 52);
   drawing.print("│"_cp, 7, 53);
@@ -227,7 +235,7 @@ void ADDUSERS() {
   continuePromptLight(3);
 
   // The network, along row 15 now.
-  restoreRect(2, kOfficeAboveRow24);
+  restoreRect(kBackdropSlot, kOfficeAboveRow24);
   tell(colors, " Then the new QRVs are linked", " into the network.");
   drawing.print("─────────────┐"_cp, 7, 19);
   drawing.printDown("│"_cp, 8, 14, 32);
@@ -248,7 +256,7 @@ void ADDUSERS() {
   continuePromptLight(3);
 
   // Their ID numbers.
-  restoreRect(2, kOffice);
+  restoreRect(kBackdropSlot, kOffice);
   tell(colors, " Last, the new QRVs are given", " IDs 7 and 8.");
   waitSecondsUnlessFast(1);
   openIdBox(colors, 26, 45, " ID 7.");
@@ -259,15 +267,15 @@ void ADDUSERS() {
   waitSecondsUnlessFast(2);
   tell(colors, " That's all: the expansion is", " finished, quickly and easily.");
   continuePromptLight(3);
-  restoreRect(2, kOffice);
-  restoreRect(1, kStepsBox);
+  restoreRect(kBackdropSlot, kOffice);
+  restoreRect(kSceneBoxSlot, kStepsBox);
   if (!colour) {
     paintAttr(0, 8, 47, 7, 2);
     paintAttr(0, 8, 73, 7, 2);
   }
 
   // Now, how the unit works.
-  saveRect(1, kHowItWorksBox);
+  saveRect(kSceneBoxSlot, kHowItWorksBox);
   setCaptions(10, {"Now let's look at how the QRV", "works, and how you work with it.", ""});
   openCaptionBox({.box = kHowItWorksBox,
                   .borderAttr = colors.boxBorder,
@@ -275,7 +283,7 @@ void ADDUSERS() {
                   .lastCaptionRow = 12,
                   .soundSwitch = showState.soundLevel});
   continuePromptLight(5);
-  restoreRect(1, kHowItWorksBox);
+  restoreRect(kSceneBoxSlot, kHowItWorksBox);
 }
 
 }  // namespace scenes

@@ -121,7 +121,6 @@ void drawKeysRow(const PanelLook& look, std::int16_t row, int keyRow, bool upper
 // --- the wrong-key answer ---------------------------------------------------------------------
 
 constexpr Rect kWrongKeyBox{13, 25, 18, 52};
-constexpr std::int16_t kWrongKeySlot = 3;
 
 }  // namespace
 

@@ -120,10 +120,12 @@ enum class NoteShadow {
   Kept,             // the caller's drop-shadow setting stays as it is
   OffAfterDrawing,  // shadowOff once the note is drawn
 };
+// The window-store slot that boxedNote saves what the note covers in. A passage may keep its own
+// boxes there, as long as none is open while it shows a boxed note.
 inline constexpr std::int16_t kNoteSlot = 1;
 
 // A note over the screen until the viewer goes on: the picture drawn with its shadow's margin
-// saved into slot 1, the continue prompt with `countdown`, and the screen under it back.
+// saved into kNoteSlot, the continue prompt with `countdown`, and the screen under it back.
 void boxedNote(const toolkit::ScreenImage& picture, std::int16_t countdown, NoteShadow shadow);
 
 // --- marks running along the cables -----------------------------------------------------------

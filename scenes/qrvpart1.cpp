@@ -52,6 +52,14 @@ constexpr ColorSet kMono{  .firstBorder = 15, .bubbleBorder = 15, .wrongBorder =
                            .lineAfterwards = 7};
 // clang-format on
 
+// The window-store slots: what the first box and then the side panel cover; what the keys' labels
+// and the laser's highlights go over; the boxes over the panel, in the slot the wrong-key box
+// also takes, so each is gone before a question; and a bubble over such a box.
+constexpr std::int16_t kSideBoxSlot = 1;
+constexpr std::int16_t kHighlightSlot = 2;
+constexpr std::int16_t kBoxSlot = kWrongKeySlot;
+constexpr std::int16_t kBubbleSlot = 4;
+
 constexpr std::int16_t kBubbleText = 15;     // the speech bubbles and the congratulations
 constexpr std::int16_t kBackdropAttr = 23;   // the office above the panel, in colour
 constexpr std::int16_t kDimLabelAttr = 120;  // the labels not taught here, in colour
@@ -152,7 +160,7 @@ void QRVPART1() {
   waitSecondsUnlessFast(1);
 
   // 4. Twelve buttons; four of them are looked at here.
-  saveRect(1, kPanelIntroSave);
+  saveRect(kSideBoxSlot, kPanelIntroSave);
   setCaptions(
       3,
       {"This is the front panel of the QRV+. Most of", "its 12 push buttons run the unit's special",
@@ -174,10 +182,10 @@ void QRVPART1() {
 
   // 6. The viewer reads on.
   continuePromptDark(15);
-  restoreRect(1, kPanelIntroSave);
+  restoreRect(kSideBoxSlot, kPanelIntroSave);
 
   // 7. The numbered buttons; this box stays as the side panel's frame.
-  saveRect(1, kSidePanelBox);
+  saveRect(kSideBoxSlot, kSidePanelBox);
   setCaptions(2, {"", " The numbered buttons are a", " simple way to choose a printer", " by hand.",
                   "", " Each button stands for one of", " the printers in the office.", ""});
   openCaptionBox({.box = kSidePanelBox,
@@ -191,7 +199,7 @@ void QRVPART1() {
   paintDigits(colors.keyFace);
 
   // 9. Each button gets a label of its printer.
-  saveRect(2, kLabelledKeys);
+  saveRect(kHighlightSlot, kLabelledKeys);
   panelKeyPress(kKey1);
   labels.print(" LASER ", 19, 15);
   labels.print("PRINTER", 21, 15);
@@ -206,7 +214,7 @@ void QRVPART1() {
   pauseTicksAlways(6);
 
   // 10. A hint: Nora labelled them.
-  saveRect(3, kHintBox);
+  saveRect(kBoxSlot, kHintBox);
   setCaptions(14, {"To help everyone in the office,", "Nora put descriptive labels on",
                    "the printer-selection buttons."});
   openCaptionBox({.box = kHintBox,
@@ -217,8 +225,8 @@ void QRVPART1() {
                   .title = "Special Hint",
                   .titleAttr = colors.special});
   continuePromptDark(5);
-  restoreRect(2, kLabelledKeys);
-  restoreRect(3, kHintBox);
+  restoreRect(kHighlightSlot, kLabelledKeys);
+  restoreRect(kBoxSlot, kHintBox);
 
   // 11. How the buttons work.
   side(colors, {"", " Here is a short look at how the", " printer-selection buttons work.", "",
@@ -236,8 +244,8 @@ void QRVPART1() {
   lightStatus(kKey1, colors.statusLight);
 
   // 14. What the user means by it.
-  saveRect(2, kLaserCorner);
-  saveRect(3, kThoughtBox);
+  saveRect(kHighlightSlot, kLaserCorner);
+  saveRect(kBoxSlot, kThoughtBox);
   setCaptions(10, {"", " \"I want to use the printer", "  attached to the QRV+ whose",
                    "  ID number is the number on", "  this button.\""});
   openCaptionBox({.box = kThoughtBox,
@@ -247,7 +255,7 @@ void QRVPART1() {
                   .soundSwitch = showState.soundLevel});
   paintDigit(kDigits[0], colors.blinkingDigit);
   continuePromptDark(6);
-  restoreRect(3, kThoughtBox);
+  restoreRect(kBoxSlot, kThoughtBox);
 
   // 15. Helen's unit has the laser printer and ID 1.
   side(colors, {" Helen's QRV+ is connected to", " the laser printer, so it was",
@@ -270,7 +278,7 @@ void QRVPART1() {
   // 17. The highlights go.
   putOutStatus(kKey1, colors.keyFace);
   paintDigit(kDigits[0], colors.keyFace);
-  restoreRect(2, kLaserCorner);
+  restoreRect(kHighlightSlot, kLaserCorner);
 
   // 18. Preprogrammed for IDs 1 to 8.
   side(colors, {"", " Every QRV+ comes preprogrammed", " for printers at the QRVs with",
@@ -315,7 +323,7 @@ void QRVPART1() {
   continuePromptDark(10);
 
   // 23. A button can send control codes as well.
-  saveRect(3, kFeatureBox);
+  saveRect(kBoxSlot, kFeatureBox);
   setCaptions(
       12, {"", "A button can also be programmed to select a",
            "printer and, at the same time, send it the", "control codes you need: to change the",
@@ -330,7 +338,7 @@ void QRVPART1() {
   continuePromptDark(12);
   panelKeyPress(kKey1);
   lightStatus(kKey1, colors.statusLight);
-  saveRect(4, kThoughtBox);
+  saveRect(kBubbleSlot, kThoughtBox);
   setCaptions(10, {"", " \"I want the laser printer on", "  the QRV+ with ID 1, and I",
                    "  want it to print in the", "  Courier typeface.\""});
   openCaptionBox({.box = kThoughtBox,
@@ -342,8 +350,8 @@ void QRVPART1() {
   continuePromptDark(6);
   paintDigit(kDigits[0], colors.keyFace);
   putOutStatus(kKey1, colors.keyFace);
-  restoreRect(4, kThoughtBox);
-  restoreRect(3, kFeatureBox);
+  restoreRect(kBubbleSlot, kThoughtBox);
+  restoreRect(kBoxSlot, kFeatureBox);
 
   // 24. The question: which button is the line printer's?
   side(colors, {" The line printer next to the", " laser is connected to the QRV+", " with ID 3.",
@@ -355,7 +363,7 @@ void QRVPART1() {
 
   // 25. The right answer.
   panelKeyPress(kKey3);
-  saveRect(3, kCongratulationsBox);
+  saveRect(kBoxSlot, kCongratulationsBox);
   playUnlessSilent("L8 T250 o2 D#G#>CD#..P8 CD#1");
   pauseTicksAlways(8);
   lightStatus(kKey3, colors.statusLight);
@@ -375,7 +383,7 @@ void QRVPART1() {
                 " printer status light.", "", " It tells you whether the printer",
                 " you asked for is free to start", " your job.", ""});
   continuePromptDark(12);
-  restoreRect(3, kCongratulationsBox);
+  restoreRect(kBoxSlot, kCongratulationsBox);
 
   // 27. Steady or fluttering; on to another unit.
   side(colors, {" A light that is fully on and", " steady means the printer is",
@@ -383,7 +391,7 @@ void QRVPART1() {
                 " off-line or out of paper.", "", " Now let's look at another QRV+."});
   continuePromptDark(8);
   paintLinePrinter(colors.lineAfterwards);
-  restoreRect(1, kSidePanelBox);
+  restoreRect(kSideBoxSlot, kSidePanelBox);
 }
 
 }  // namespace scenes

@@ -73,6 +73,14 @@ constexpr ColorSet kMono{  .panelFill = 15, .mainBorder = 15, .bubbleBorder = 15
                            .blinkingScreenText = 248, .printerCodes = 15, .letterPaper = 7};
 // clang-format on
 
+// The window-store slots: the office and the panel as the scene finds them; the bubbles and boxes
+// over the panel, in the slot the wrong-key box also takes, so each is gone before a question;
+// and the computer picture, which comes back after the diagram.
+constexpr std::int16_t kOfficeSlot = 1;
+constexpr std::int16_t kPanelSlot = 2;
+constexpr std::int16_t kBoxSlot = kWrongKeySlot;
+constexpr std::int16_t kComputerSlot = 4;
+
 constexpr std::int16_t kBubbleText = 15;     // the speech bubbles and the congratulations
 constexpr std::int16_t kPictureFrames = 15;  // the drawn frames of the computer, in both modes
 
@@ -234,13 +242,13 @@ void QRVPART2() {
   // AutoDemo gives the three questions 180 ticks in all.
   std::int16_t questionTicks = kExpectedKeyTicks;
   initWindowStore();
-  saveRect(1, kOfficeRows);
+  saveRect(kOfficeSlot, kOfficeRows);
 
   // 2. Two units: the panel is copied up over the office, and comes back below.
   if (colour) toolkit::printAt(std::string(80, static_cast<char>(0xDB)), 0, 12, 1, 120);
-  saveRect(2, kPanelRows);
+  saveRect(kPanelSlot, kPanelRows);
   slideRect(kPanelCopy, toolkit::kSlideUp, kPanelCopyRows, colors.panelFill);
-  restoreRect(2, kPanelRows);
+  restoreRect(kPanelSlot, kPanelRows);
 
   // 3. The lower unit has no printer yet.
   putOutStatus(kKey3, colors.statusLight);
@@ -263,7 +271,7 @@ void QRVPART2() {
 
   // 6. Printer 3 is busy: its light blinks.
   panelKeyPress(kKey3);
-  saveRect(3, kBubbleSave);
+  saveRect(kBoxSlot, kBubbleSave);
   lightStatus(kKey3, colors.busyLight);
   setCaptions(14, {"     S O R R Y", "  ", " 'Printer 3 is busy!'"});
   openCaptionBox({.box = kBusyBox,
@@ -288,7 +296,7 @@ void QRVPART2() {
                   .lastCaptionRow = 17,
                   .soundSwitch = showState.soundLevel});
   continuePromptDark(3);
-  restoreRect(3, kBubbleSave);
+  restoreRect(kBoxSlot, kBubbleSave);
 
   // 9. Two choices.
   side(colors,
@@ -316,7 +324,7 @@ void QRVPART2() {
                       [&](const std::string&) { wrongKey(colors); });
 
   // 13. Right.
-  saveRect(3, kRightBox);
+  saveRect(kBoxSlot, kRightBox);
   playUnlessSilent("o3 T240 MS L8 CCFCFAF..");
   pauseTicksAlways(8);
   setCaptions(14, {" C O N G R A T U L A T I O N S !", "         You're right! ",
@@ -333,7 +341,7 @@ void QRVPART2() {
                 "When the computer starts", "sending, the data rushes",
                 "into the QRV+ buffer as fast", "as the computer can send it."});
   continuePromptDark(12);
-  restoreRect(3, kRightBox);
+  restoreRect(kBoxSlot, kRightBox);
 
   // 15. The computer.
   openCaptionBox({.box = kComputerBox,
@@ -342,7 +350,7 @@ void QRVPART2() {
                   .lastCaptionRow = 0,
                   .soundSwitch = showState.soundLevel});
   drawComputer(colors);
-  saveRect(4, kComputerBox);
+  saveRect(kComputerSlot, kComputerBox);
   continuePromptDark(4);
 
   // 16. It sinks out of sight.
@@ -420,7 +428,7 @@ void QRVPART2() {
     slideRect(kDiagramSinks, toolkit::kSlideDown, 1, kPictureFrames);
 
   // 25. The computer is back, finished.
-  restoreRect(4, kComputerBox);
+  restoreRect(kComputerSlot, kComputerBox);
   showScreenText(colors.screenText, {"                  ", "     FINISHED     ",
                                      "     PRINTING...  ", "                  "});
 
@@ -437,7 +445,7 @@ void QRVPART2() {
   continuePromptDark(10);
 
   // 28. The unit lets go.
-  saveRect(3, kReleaseSave);
+  saveRect(kBoxSlot, kReleaseSave);
   setCaptions(14, {"'I'm finished. Now", " I'm releasing the", " printer.'"});
   openCaptionBox({.box = kReleaseBox,
                   .borderAttr = colors.bubbleBorder,
@@ -487,7 +495,7 @@ void QRVPART2() {
   for (std::int16_t row = 5; row <= 8; ++row)
     paintAttr(0, row, 19, colors.screenText, 9);
   continuePromptDark(10);
-  restoreRect(3, kReleaseSave);
+  restoreRect(kBoxSlot, kReleaseSave);
 
   // 35. Printing goes on.
   lightStatus(kKey2, colors.statusLight);
@@ -508,14 +516,14 @@ void QRVPART2() {
   putOutStatus(kKey2, colors.statusLight);
 
   // 38. Back to the office and one panel.
-  restoreRect(1, kOfficeRows);
-  restoreRect(2, kPanelRows);
+  restoreRect(kOfficeSlot, kOfficeRows);
+  restoreRect(kPanelSlot, kPanelRows);
   if (colour) toolkit::printAt(std::string(80, static_cast<char>(0xDC)), 0, 12, 1, 24);
   putOutStatus(kKey3, colors.statusLight);
   putOutStatus(kKey2, colors.statusLight);
 
   // 39. The ways of logging on and off.
-  saveRect(3, kOptionsBox);
+  saveRect(kBoxSlot, kOptionsBox);
   setCaptions(9, {"", " The QRV+ offers several ways of logging on to a",
                   " printer, and of logging off again.", "",
                   " So far you have seen only the manual push-button",
@@ -526,7 +534,7 @@ void QRVPART2() {
                   .lastCaptionRow = 14,
                   .soundSwitch = showState.soundLevel});
   continuePromptDark(15);
-  restoreRect(3, kOptionsBox);
+  restoreRect(kBoxSlot, kOptionsBox);
 
   // 40. Auto Log On.
   setCaptions(2,
@@ -583,9 +591,9 @@ void QRVPART2() {
   continuePromptDark(10);
 
   // 43. The office and the panel as the scene found them, its lights out.
-  restoreRect(2, kPanelRows);
+  restoreRect(kPanelSlot, kPanelRows);
   putOutStatus(kKey3, colors.statusLight);
-  restoreRect(1, kOfficeRows);
+  restoreRect(kOfficeSlot, kOfficeRows);
   if (colour) toolkit::printAt(std::string(80, static_cast<char>(0xDC)), 0, 12, 1, 24);
 }
 

@@ -25,8 +25,11 @@ using toolkit::paintAttr;
 // The plotter office's caption window: lines 1 to 9 show on rows 4 to 12 inside its frame.
 constexpr CaptionWindow kPlotterWindow = captionWindow(5, 20, 38, 8, 12, 9);
 
-constexpr std::int16_t kMarginSlot = 1;  // boxes saved with their shadow's margin
-constexpr std::int16_t kAnswerSlot = 2;  // the plotter's answers, saved bare
+// The window-store slots: the boxes saved with their shadow's margin (the questions, the answers
+// to the viewer) share boxedNote's slot, and each is gone before the boxed note near the end; the
+// plotter's answers are saved bare.
+constexpr std::int16_t kMarginSlot = kNoteSlot;
+constexpr std::int16_t kAnswerSlot = 2;
 
 // --- the office: six computers, their units and drop cables, and the plotter cable ---------------
 

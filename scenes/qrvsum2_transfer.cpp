@@ -32,6 +32,10 @@ constexpr CaptionWindow kNetworkWindow = captionWindow(3, 26, 30, 6, 8, 7);
 // The window inside the notes at row 3, column 24: lines 1 to 11 show on rows 4 to 14.
 constexpr CaptionWindow kNoteWindow = captionWindow(5, 27, 28, 10, 14, 11);
 
+// The window-store slot of the note kept over the directories while the files are chosen:
+// boxedNote's, which the passage does not use while the note is kept.
+constexpr std::int16_t kKeptNoteSlot = kNoteSlot;
+
 // --- the data flow -------------------------------------------------------------------------------
 
 constexpr std::int16_t kUpArrow = 30;
@@ -251,7 +255,8 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
 
   // 10. The note again, with what it covers kept.
   shadowOn();
-  const Rect noteRect = bubbleSave(screens::transferHowItWorksNote, kNoteSlot, SaveMargin::Shadow);
+  const Rect noteRect =
+      bubbleSave(screens::transferHowItWorksNote, kKeptNoteSlot, SaveMargin::Shadow);
   toolkit::shadowOff();
 
   // 11. What the example copies.
@@ -274,7 +279,7 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
   printAt(std::string(46, ' '), 0, 25, 20, colors.selectionMark);
 
   // 14. The note goes; the copy dialog comes.
-  restoreRect(kNoteSlot, noteRect);
+  restoreRect(kKeptNoteSlot, noteRect);
   drawImage(screens::transferCopyDialog, 0, 0);
 
   // 15. Each file in turn.
@@ -290,7 +295,7 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
     paintAttr(0, row, kLocalEntryColumn, kLocalPaneAttr, kEntryCells);
 
   // 18. The dialog goes: it lies inside what was kept under the note.
-  restoreRect(kNoteSlot, noteRect);
+  restoreRect(kKeptNoteSlot, noteRect);
 
   // 19. Security.
   drawWithShadow(screens::transferSecurityNote);

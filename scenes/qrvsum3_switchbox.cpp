@@ -34,7 +34,7 @@ using toolkit::kSlideUp;
 
 constexpr std::int16_t kEquipmentAttr = 7;   // grey: what a blink paints back
 constexpr std::int16_t kSlideFillAttr = 15;  // what a slide leaves behind
-constexpr std::int16_t kBubbleSlot = 1;
+constexpr std::int16_t kBubbleSlot = 1;      // the window-store slot of the adviser's bubbles
 
 // A block of the screen given as top, left, width and height.
 constexpr Rect block(std::int16_t top, std::int16_t left, std::int16_t width, std::int16_t height) {
