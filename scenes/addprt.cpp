@@ -19,10 +19,15 @@ struct ColorSet {
   std::int16_t reasonBorder = 0;  // the boxes of the head office's reasons
   std::int16_t boxText = 0;
   std::int16_t printer = 0;  // the printer icons
+  std::int16_t topRow = 0;   // row 1 above the plan; 0 leaves it as it is
 };
 
-constexpr ColorSet kColour{.boxBorder = 9, .reasonBorder = 4, .boxText = 14, .printer = 114};
-constexpr ColorSet kMono{.boxBorder = 15, .reasonBorder = 15, .boxText = 15, .printer = 7};
+// clang-format off
+constexpr ColorSet kColour{.boxBorder = 9,  .reasonBorder = 4,  .boxText = 14, .printer = 114,
+                           .topRow = 120};
+constexpr ColorSet kMono{  .boxBorder = 15, .reasonBorder = 15, .boxText = 15, .printer = 7,
+                           .topRow = 0};
+// clang-format on
 
 // The window-store slots: what the scene's box covers (the four printers' box, then the decision
 // and its reasons), and what a printer's caption box covers.
@@ -88,11 +93,10 @@ constexpr ScrollIn kThisModel{.block = {10, 25, 13, 57}, .printRow = 13, .printC
 }  // namespace
 
 void ADDPRT() {
-  const bool colour = showState.colorMode == 1;
-  const ColorSet& colors = colour ? kColour : kMono;
+  const ColorSet& colors = showState.colorMode == 1 ? kColour : kMono;
   initWindowStore();
   saveRect(kSceneBoxSlot, kFourPrintersSaved);
-  if (colour) paintAttr(0, 1, 1, 120, 80);
+  if (colors.topRow != 0) paintAttr(0, 1, 1, colors.topRow, 80);
 
   // There are four printers here.
   setCaptions(11, {"", " There are four", " printers here."});

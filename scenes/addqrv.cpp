@@ -27,13 +27,17 @@ struct ColorSet {
   std::int16_t cables = 0;
   std::int16_t converter = 0;  // the protocol converter, and the border of its "Note"
   std::int16_t converterBlink = 0;
+  std::int16_t topRow = 0;       // row 1 above the plan; 0 leaves it as it is
+  std::int16_t unitsAtRest = 0;  // the units once the scene is over; 0 leaves them as placed
 };
 
 // clang-format off
 constexpr ColorSet kColour{.installBorder = 9,  .boxBorder = 4,  .boxText = 14, .benefitTitle = 4,
-                           .units = 124, .cables = 126, .converter = 5,  .converterBlink = 245};
+                           .units = 124, .cables = 126, .converter = 5,  .converterBlink = 245,
+                           .topRow = 120, .unitsAtRest = 0};
 constexpr ColorSet kMono{  .installBorder = 15, .boxBorder = 15, .boxText = 15, .benefitTitle = 15,
-                           .units = 15,  .cables = 15,  .converter = 15, .converterBlink = 248};
+                           .units = 15,  .cables = 15,  .converter = 15, .converterBlink = 248,
+                           .topRow = 0,   .unitsAtRest = 7};
 // clang-format on
 
 // The window-store slots: what the installation box covers, and the diagram with the units alone
@@ -106,13 +110,12 @@ void openIdBox(const ColorSet& colors, const Rect& box,
 }  // namespace
 
 void ADDQRV() {
-  const bool colour = showState.colorMode == 1;
-  const ColorSet& colors = colour ? kColour : kMono;
+  const ColorSet& colors = showState.colorMode == 1 ? kColour : kMono;
   const Pen units{.attr = colors.units};
   const Pen cables{.attr = colors.cables};
   initWindowStore();
   saveRect(kInstallBoxSlot, kInstallSaved);
-  if (colour) paintAttr(0, 1, 1, 120, 80);
+  if (colors.topRow != 0) paintAttr(0, 1, 1, colors.topRow, 80);
 
   // Installation begins: this box stays open at the top right until the end of the scene.
   // (Its lines start at column 49, where the explanations scroll in later.)
@@ -267,9 +270,9 @@ void ADDQRV() {
   continuePromptLight(6);
   restoreRect(kInstallBoxSlot, kInstallSaved);
   restoreDiagram();
-  if (!colour) {
+  if (colors.unitsAtRest != 0) {
     for (const WorkplaceLayout& place : kWorkplaces)
-      paintAttr(0, place.unitRow, place.unitCol, 7, 2);
+      paintAttr(0, place.unitRow, place.unitCol, colors.unitsAtRest, 2);
   }
 }
 

@@ -31,15 +31,16 @@ struct ColorSet {
   std::int16_t slideFill = 0;
   std::int16_t unitErase = 0;
   std::int16_t labelNormal = 0;
+  std::int16_t unitsAtRest = 0;  // the new units once they have their IDs; 0 leaves them as placed
 };
 
 // clang-format off
 constexpr ColorSet kColour{.boxBorder = 9,  .changeBorder = 12, .boxText = 14, .idBorder = 4,
                            .drawing = 126, .units = 124, .slideFill = 120, .unitErase = 124,
-                           .labelNormal = 112};
+                           .labelNormal = 112, .unitsAtRest = 0};
 constexpr ColorSet kMono{  .boxBorder = 15, .changeBorder = 15, .boxText = 15, .idBorder = 15,
                            .drawing = 15,  .units = 15,  .slideFill = 7,   .unitErase = 15,
-                           .labelNormal = 7};
+                           .labelNormal = 7,   .unitsAtRest = 7};
 // clang-format on
 
 constexpr double kChimePauseTicks = 6;
@@ -96,8 +97,7 @@ void openIdBox(const ColorSet& colors, std::int16_t left, std::int16_t right,
 }  // namespace
 
 void ADDUSERS() {
-  const bool colour = showState.colorMode == 1;
-  const ColorSet& colors = colour ? kColour : kMono;
+  const ColorSet& colors = showState.colorMode == 1 ? kColour : kMono;
   const Pen drawing{.attr = colors.drawing, .chimePauseTicks = kChimePauseTicks};
   const Pen units{.attr = colors.units, .chimePauseTicks = kChimePauseTicks};
   initWindowStore();
@@ -269,9 +269,9 @@ void ADDUSERS() {
   continuePromptLight(3);
   restoreRect(kBackdropSlot, kOffice);
   restoreRect(kSceneBoxSlot, kStepsBox);
-  if (!colour) {
-    paintAttr(0, 8, 47, 7, 2);
-    paintAttr(0, 8, 73, 7, 2);
+  if (colors.unitsAtRest != 0) {
+    paintAttr(0, 8, 47, colors.unitsAtRest, 2);
+    paintAttr(0, 8, 73, colors.unitsAtRest, 2);
   }
 
   // Now, how the unit works.

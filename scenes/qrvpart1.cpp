@@ -37,6 +37,8 @@ struct ColorSet {
   std::int16_t keyFace = 0;
   std::int16_t lineAsked = 0;  // the line printer while the question is about it
   std::int16_t lineAfterwards = 0;
+  std::int16_t backdrop = 0;   // the office above the panel; 0 leaves it as it is
+  std::int16_t dimLabels = 0;  // the labels not taught here; 0 leaves them as they are
 };
 
 // clang-format off
@@ -44,12 +46,12 @@ constexpr ColorSet kColour{.firstBorder = 12, .bubbleBorder = 11, .wrongBorder =
                            .boxText = 14, .special = 13, .blinkingDigit = 240,
                            .printerHighlight = 154, .cableHighlight = 158, .unitHighlight = 156,
                            .statusLight = 124, .keyFace = 112, .lineAsked = 26,
-                           .lineAfterwards = 23};
+                           .lineAfterwards = 23, .backdrop = 23, .dimLabels = 120};
 constexpr ColorSet kMono{  .firstBorder = 15, .bubbleBorder = 15, .wrongBorder = 15, .wrongText = 15,
                            .boxText = 15, .special = 15, .blinkingDigit = 240,
                            .printerHighlight = 143, .cableHighlight = 143, .unitHighlight = 143,
                            .statusLight = 112, .keyFace = 112, .lineAsked = 15,
-                           .lineAfterwards = 7};
+                           .lineAfterwards = 7,  .backdrop = 0,  .dimLabels = 0};
 // clang-format on
 
 // The window-store slots: what the first box and then the side panel cover; what the keys' labels
@@ -60,9 +62,7 @@ constexpr std::int16_t kHighlightSlot = 2;
 constexpr std::int16_t kBoxSlot = kWrongKeySlot;
 constexpr std::int16_t kBubbleSlot = 4;
 
-constexpr std::int16_t kBubbleText = 15;     // the speech bubbles and the congratulations
-constexpr std::int16_t kBackdropAttr = 23;   // the office above the panel, in colour
-constexpr std::int16_t kDimLabelAttr = 120;  // the labels not taught here, in colour
+constexpr std::int16_t kBubbleText = 15;  // the speech bubbles and the congratulations
 
 // The side panel: a box at the upper right whose text block scrolls up a line at a time.
 constexpr Rect kSidePanelBox{1, 44, 10, 80};
@@ -142,16 +142,15 @@ void wrongButton(const ColorSet& colors, const std::string& answer) {
 }  // namespace
 
 void QRVPART1() {
-  const bool colour = showState.colorMode == 1;
-  const ColorSet& colors = colour ? kColour : kMono;
+  const ColorSet& colors = showState.colorMode == 1 ? kColour : kMono;
   const Pen labels{.attr = colors.boxText};
   initWindowStore();
   waitSecondsUnlessFast(1);
 
   // 2. The front panel under the office.
-  if (colour) {
+  if (colors.backdrop != 0) {
     for (std::int16_t row = 1; row <= 11; ++row)
-      paintAttr(0, row, 1, kBackdropAttr, 80);
+      paintAttr(0, row, 1, colors.backdrop, 80);
   }
   drawFrontPanel();
 
@@ -174,9 +173,9 @@ void QRVPART1() {
   waitSecondsUnlessFast(2);
 
   // 5. The other labels fade; the four digits blink.
-  if (colour) {
+  if (colors.dimLabels != 0) {
     for (const LabelCells& label : kUntaughtLabels)
-      paintAttr(0, label.row, label.col, kDimLabelAttr, 8);
+      paintAttr(0, label.row, label.col, colors.dimLabels, 8);
   }
   paintDigits(colors.blinkingDigit);
 

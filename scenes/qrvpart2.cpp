@@ -52,6 +52,11 @@ struct ColorSet {
   std::int16_t blinkingScreenText = 0;
   std::int16_t printerCodes = 0;
   std::int16_t letterPaper = 0;
+  // Only in colour; 0 leaves the cells as they are:
+  std::int16_t copyCover = 0;       // row 12, in full blocks, before the panel is copied up
+  std::int16_t belowPanel = 0;      // row 25, under the lower panel
+  std::int16_t cableToPrinter = 0;  // the cable from the unit to the printer as the data runs on
+  std::int16_t panelTopEdge = 0;    // row 12 once the panel is back in its place
 };
 
 // clang-format off
@@ -62,7 +67,9 @@ constexpr ColorSet kColour{.panelFill = 119, .mainBorder = 12, .bubbleBorder = 1
                            .unitBox = 4, .cables = 14, .computerBox = 9, .printerBox = 2,
                            .dataInComputer = 89, .computerEmptied = 9, .dataInBuffer = 92,
                            .dataOnCable = 5, .dataAtPrinter = 82, .unitTop = 4,
-                           .blinkingScreenText = 158, .printerCodes = 28, .letterPaper = 31};
+                           .blinkingScreenText = 158, .printerCodes = 28, .letterPaper = 31,
+                           .copyCover = 120, .belowPanel = 8, .cableToPrinter = 5,
+                           .panelTopEdge = 24};
 constexpr ColorSet kMono{  .panelFill = 15, .mainBorder = 15, .bubbleBorder = 15,
                            .wrongBorder = 15, .wrongText = 15, .goodNewsBorder = 15,
                            .goodNewsText = 15, .autoLogOn = 15, .boxText = 15, .screenText = 120,
@@ -70,7 +77,9 @@ constexpr ColorSet kMono{  .panelFill = 15, .mainBorder = 15, .bubbleBorder = 15
                            .unitBox = 15, .cables = 15, .computerBox = 15, .printerBox = 15,
                            .dataInComputer = 120, .computerEmptied = 15, .dataInBuffer = 120,
                            .dataOnCable = 15, .dataAtPrinter = 120, .unitTop = 15,
-                           .blinkingScreenText = 248, .printerCodes = 15, .letterPaper = 7};
+                           .blinkingScreenText = 248, .printerCodes = 15, .letterPaper = 7,
+                           .copyCover = 0,   .belowPanel = 0, .cableToPrinter = 0,
+                           .panelTopEdge = 0};
 // clang-format on
 
 // The window-store slots: the office and the panel as the scene finds them; the bubbles and boxes
@@ -237,22 +246,22 @@ void drawLetter(const ColorSet& colors) {
 }  // namespace
 
 void QRVPART2() {
-  const bool colour = showState.colorMode == 1;
-  const ColorSet& colors = colour ? kColour : kMono;
+  const ColorSet& colors = showState.colorMode == 1 ? kColour : kMono;
   // AutoDemo gives the three questions 180 ticks in all.
   std::int16_t questionTicks = kExpectedKeyTicks;
   initWindowStore();
   saveRect(kOfficeSlot, kOfficeRows);
 
   // 2. Two units: the panel is copied up over the office, and comes back below.
-  if (colour) toolkit::printAt(std::string(80, static_cast<char>(0xDB)), 0, 12, 1, 120);
+  if (colors.copyCover != 0)
+    toolkit::printAt(std::string(80, static_cast<char>(0xDB)), 0, 12, 1, colors.copyCover);
   saveRect(kPanelSlot, kPanelRows);
   slideRect(kPanelCopy, toolkit::kSlideUp, kPanelCopyRows, colors.panelFill);
   restoreRect(kPanelSlot, kPanelRows);
 
   // 3. The lower unit has no printer yet.
   putOutStatus(kKey3, colors.statusLight);
-  if (colour) paintAttr(0, 25, 1, 8, 80);
+  if (colors.belowPanel != 0) paintAttr(0, 25, 1, colors.belowPanel, 80);
 
   // 4. Another user wants printer 3; this box stays as the side panel's frame.
   setCaptions(2,
@@ -395,10 +404,10 @@ void QRVPART2() {
   sweepUnlessSilent(1000.0f, 5000.0f, 50.0f);
   paintAttr(0, 13, 16, colors.dataAtPrinter, 15);
   paintAttr(0, 3, 25, colors.unitTop, 16);
-  if (colour) {
+  if (colors.cableToPrinter != 0) {
     for (std::int16_t row = 6; row <= 11; ++row)
-      paintAttr(0, row, 42, 5, 3);
-    paintAttr(0, 12, 32, 5, 13);
+      paintAttr(0, row, 42, colors.cableToPrinter, 3);
+    paintAttr(0, 12, 32, colors.cableToPrinter, 13);
   }
   waitSecondsUnlessFast(1);
 
@@ -518,7 +527,8 @@ void QRVPART2() {
   // 38. Back to the office and one panel.
   restoreRect(kOfficeSlot, kOfficeRows);
   restoreRect(kPanelSlot, kPanelRows);
-  if (colour) toolkit::printAt(std::string(80, static_cast<char>(0xDC)), 0, 12, 1, 24);
+  if (colors.panelTopEdge != 0)
+    toolkit::printAt(std::string(80, static_cast<char>(0xDC)), 0, 12, 1, colors.panelTopEdge);
   putOutStatus(kKey3, colors.statusLight);
   putOutStatus(kKey2, colors.statusLight);
 
@@ -594,7 +604,8 @@ void QRVPART2() {
   restoreRect(kPanelSlot, kPanelRows);
   putOutStatus(kKey3, colors.statusLight);
   restoreRect(kOfficeSlot, kOfficeRows);
-  if (colour) toolkit::printAt(std::string(80, static_cast<char>(0xDC)), 0, 12, 1, 24);
+  if (colors.panelTopEdge != 0)
+    toolkit::printAt(std::string(80, static_cast<char>(0xDC)), 0, 12, 1, colors.panelTopEdge);
 }
 
 }  // namespace scenes

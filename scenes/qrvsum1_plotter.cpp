@@ -10,7 +10,6 @@
 #include "scenes/qrvsum1.h"
 #include "screens/library.h"
 #include "show/prompts.h"
-#include "show/show_state.h"
 #include "toolkit/images.h"
 #include "toolkit/transitions.h"
 #include "toolkit/video.h"
@@ -19,7 +18,6 @@ namespace scenes::qrvsum1 {
 namespace {
 
 using show::continuePromptDark;
-using show::showState;
 using toolkit::paintAttr;
 
 // The plotter office's caption window: lines 1 to 9 show on rows 4 to 12 inside its frame.
@@ -205,7 +203,7 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
                    "about its status and capabilities,", "and waits for the answers.", "", ""});
 
   // 6. Computer 6 is about to plot.
-  paintBody(6, 15);
+  paintBody(6, colors.computerBusy);
   continuePromptDark(10);
 
   // 7. Three questions up the cable, three answers down it.
@@ -234,9 +232,9 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   // 9. The drawing on the paper.
   dataToPlotter(colors);
   toolkit::drawImage(screens::plotterPlot, 0, 0);
-  if (showState.colorMode == 0) {
+  if (colors.plotPaper != 0) {
     for (std::int16_t row = 6; row <= 9; ++row)
-      paintAttr(0, row, 66, 112, 8);
+      paintAttr(0, row, 66, colors.plotPaper, 8);
   }
   continuePromptDark(15);
 
@@ -247,9 +245,9 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
                    "the buffer?", "               (Y or N)"});
 
   // 11. Computer 2 blinks.
-  paintBody(2, 143);
+  paintBody(2, colors.computerBlink);
   waitSecondsUnlessFast(3);
-  paintBody(2, 15);
+  paintBody(2, colors.computerBusy);
 
   // 12. Only N answers it: no countdown, and neither Fast Mode nor AutoDemo answers for the
   // viewer.
@@ -305,8 +303,8 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
                    "plotter sharing and buffering.", "Others just share the plotter.", "", ""});
 
   // 19. Computers 3 and 5 send too.
-  paintBody(3, 15);
-  paintBody(5, 15);
+  paintBody(3, colors.computerBusy);
+  paintBody(5, colors.computerBusy);
   arrowsUp(colors, 8, {dropCable(3), 17, 19});
   arrowsUp(colors, 9, {dropCable(5), 17, 19});
   paintUnit(3, colors.toPlotter);
@@ -319,7 +317,7 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
 
   // 21. Back to rest.
   for (int k = 2; k <= 6; ++k)
-    paintBody(k, 7);
+    paintBody(k, colors.computerIdle);
   for (const int k : {2, 3, 5})
     paintUnit(k, colors.unitNormal);
   for (const std::int16_t instance : {5, 6, 7, 8, 9})
@@ -333,10 +331,10 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
 
   // 23. The laser printer blinks.
   for (const std::int16_t row : {7, 8})
-    paintAttr(0, row, 5, 135, 10);
+    paintAttr(0, row, 5, colors.laserBlink, 10);
   waitSecondsUnlessFast(3);
   for (const std::int16_t row : {7, 8})
-    paintAttr(0, row, 5, 7, 10);
+    paintAttr(0, row, 5, colors.laserNormal, 10);
   continuePromptDark(15);
 
   // 24. The closing box again.
