@@ -118,22 +118,42 @@ struct ComputerBeat {
 const ComputerBeat kComputerBeats[] = {
     // workplace                    note       highlight     saved             box
     {Workplace::RegionalManager,    "o2 L4 C", { 5,  7, 7},  { 7,  7, 13, 37}, { 7,  7, 13, 29},
-     {" Regional Manager:", " A Corvex 386 PC", " for planning,", " contracts and",
+     {" Regional Manager:",
+      " A Corvex 386 PC",
+      " for planning,",
+      " contracts and",
       " correspondence."}},
     {Workplace::SalesManager,       ">C",      {20,  6, 8},  {10,  7, 18, 37}, {10,  7, 18, 29},
-     {" Sales Manager:", " A laptop he takes", " on his travels for", " the customer",
-      " database, sales", " presentations and", " correspondence."}},
+     {" Sales Manager:",
+      " A laptop he takes",
+      " on his travels for",
+      " the customer",
+      " database, sales",
+      " presentations and",
+      " correspondence."}},
     {Workplace::Designer,           "o2A",     {20, 35, 6},  {12, 31, 18, 57}, {12, 31, 18, 55},
-     {" Designer:", " A graphics computer", " for designing office", " layouts and drawing",
+     {" Designer:",
+      " A graphics computer",
+      " for designing office",
+      " layouts and drawing",
       " their blueprints."}},
     {Workplace::AccountingManager,  "A+",      {20, 63, 7},  {12, 56, 18, 80}, {12, 56, 18, 80},
-     {" Accounting Manager:", " A terminal linked to", " the mainframe at",
-      " head office.", ""}},
+     {" Accounting Manager:",
+      " A terminal linked to",
+      " the mainframe at",
+      " head office.",
+      ""}},
     {Workplace::ExecutiveSecretary, "A",       {10, 37, 7},  {12, 33, 18, 57}, {12, 33, 18, 56},
-     {" Executive Secretary:", " A dedicated word", " processor for", " contracts, proposals",
+     {" Executive Secretary:",
+      " A dedicated word",
+      " processor for",
+      " contracts, proposals",
       " and correspondence."}},
     {Workplace::Bookkeeper,         "G",       {10, 62, 8},  {12, 56, 17, 80}, {12, 56, 17, 79},
-     {" Bookkeeper:", " A desktop PC for", " bookkeeping, payroll", " and invoicing."}},
+     {" Bookkeeper:",
+      " A desktop PC for",
+      " bookkeeping, payroll",
+      " and invoicing."}},
 };
 // clang-format on
 
@@ -159,8 +179,17 @@ void ADDCPU() {
   // Welcome to the branch office.
   initWindowStore();
   saveRect(kSceneBoxSlot, kWelcomeSaved);
-  setCaptions(4, {"", "", "", "", " Welcome to a branch office of", " Tallowfield Design Group,",
-                  " a nationwide consulting firm", " for office design and layout.", ""});
+  setCaptions(4, {
+                     "",
+                     "",
+                     "",
+                     "",
+                     " Welcome to a branch office of",
+                     " Tallowfield Design Group,",
+                     " a nationwide consulting firm",
+                     " for office design and layout.",
+                     "",
+                 });
   openCaptionBox({.box = kWelcomeBox,
                   .borderAttr = colors.boxBorder,
                   .textAttr = colors.boxText,
@@ -173,8 +202,12 @@ void ADDCPU() {
   // Six people work here, each at a computer or a terminal.
   playUnlessSilent("MF MN o5 L64 C");
   // (Indented two blanks: the lines that scroll in later cover columns 49 to 77 of this box.)
-  setCaptions(2, {"", "  The six people who work here", "  all use computers or",
-                  "  terminals every day."});
+  setCaptions(2, {
+                     "",
+                     "  The six people who work here",
+                     "  all use computers or",
+                     "  terminals every day.",
+                 });
   openCaptionBox({.box = kPeopleBox,
                   .borderAttr = colors.boxBorder,
                   .textAttr = colors.boxText,
@@ -199,7 +232,12 @@ void ADDCPU() {
   show::continuePromptLight(3);
 
   // All kinds of equipment.
-  setCaptions(1, {"", " There is a wide variety of", " equipment in this office.", ""});
+  setCaptions(1, {
+                     "",
+                     " There is a wide variety of",
+                     " equipment in this office.",
+                     "",
+                 });
   scrollCaptionsIn(1, 4, kEquipment, colors.boxText);
   waitSecondsUnlessFast(2);
 

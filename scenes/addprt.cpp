@@ -47,16 +47,33 @@ struct PrinterBeat {
 const PrinterBeat kPrinterBeats[] = {
     // printer         saved             note    box              continue
     {Printer::Laser,   { 1,  7,  8, 26}, "o2 D", { 1,  7,  8, 26}, 4,
-     {" A laser printer", " everyone uses", " for letters,", " contracts and", " proposals.", ""}},
+     {" A laser printer",
+      " everyone uses",
+      " for letters,",
+      " contracts and",
+      " proposals.",
+      ""}},
     {Printer::Line,    { 2, 46,  9, 66}, ">D",   { 2, 46,  9, 65}, 4,
-     {" A dot-matrix", " line printer for", " the invoices and", " statements that",
-      " Walter and Felix", " print."}},
+     {" A dot-matrix",
+      " line printer for",
+      " the invoices and",
+      " statements that",
+      " Walter and Felix",
+      " print."}},
     {Printer::Plotter, {14, 21, 21, 40}, "o2 E", {14, 21, 21, 40}, 5,
-     {" A plotter for", " the blueprints", " Nora designs and", " the presentation",
-      " graphics Marcus", " shows clients."}},
+     {" A plotter for",
+      " the blueprints",
+      " Nora designs and",
+      " the presentation",
+      " graphics Marcus",
+      " shows clients."}},
     {Printer::Report,  {12, 41, 19, 65}, "F",    {12, 41, 19, 65}, 5,
-     {" A dot-matrix printer", " always loaded with", " wide green-bar paper,", " which everyone",
-      " uses for reports.", ""}},
+     {" A dot-matrix printer",
+      " always loaded with",
+      " wide green-bar paper,",
+      " which everyone",
+      " uses for reports.",
+      ""}},
 };
 // clang-format on
 
@@ -70,17 +87,25 @@ struct ReasonBox {
 const ReasonBox kReasons[] = {
     // box, and its caption beneath
     {{ 3,  2,  8, 32},
-     {" They liked giving users", " more printing capability", " with fewer, but better,",
+     {" They liked giving users",
+      " more printing capability",
+      " with fewer, but better,",
       " printers."}},
     {{ 3, 44,  8, 76},
-     {" Fewer printers mean less", " noise, and the units let them", " place printers anywhere in",
+     {" Fewer printers mean less",
+      " noise, and the units let them",
+      " place printers anywhere in",
       " the office."}},
     {{15,  2, 20, 34},
-     {" Unlike a local area network,", " the units need no support or",
-      " expertise: local management", " wanted this independence."}},
+     {" Unlike a local area network,",
+      " the units need no support or",
+      " expertise: local management",
+      " wanted this independence."}},
     {{15, 44, 20, 76},
-     {" The units work with all kinds", " of equipment in practically",
-      " any combination, and they", " are easy to install."}},
+     {" The units work with all kinds",
+      " of equipment in practically",
+      " any combination, and they",
+      " are easy to install."}},
 };
 // clang-format on
 
@@ -99,7 +124,11 @@ void ADDPRT() {
   if (colors.topRow != 0) paintAttr(0, 1, 1, colors.topRow, 80);
 
   // There are four printers here.
-  setCaptions(11, {"", " There are four", " printers here."});
+  setCaptions(11, {
+                      "",
+                      " There are four",
+                      " printers here.",
+                  });
   if (showState.silentMode != 1) showState.soundLevel = 1;
   openCaptionBox({.box = kFourPrintersBox,
                   .borderAttr = colors.boxBorder,
@@ -134,8 +163,14 @@ void ADDPRT() {
   restoreRect(kSceneBoxSlot, kFourPrintersSaved);
   saveRect(kSceneBoxSlot, kDecisionSaved);
   // (No wider than columns 25 to 57, which the closing lines scroll over.)
-  setCaptions(9,
-              {"", "", "The head office decided to", "equip all its offices with QRVs.", "", ""});
+  setCaptions(9, {
+                     "",
+                     "",
+                     "The head office decided to",
+                     "equip all its offices with QRVs.",
+                     "",
+                     "",
+                 });
   openCaptionBox({.box = kDecisionBox,
                   .borderAttr = colors.boxBorder,
                   .textAttr = colors.boxText,
@@ -156,8 +191,12 @@ void ADDPRT() {
   show::continuePromptLight(15);
 
   // And why this model.
-  setCaptions(2, {"They chose the QRV+ model for", "its plotter sharing, and because",
-                  "users can also exchange", "electronic mail and data files."});
+  setCaptions(2, {
+                     "They chose the QRV+ model for",
+                     "its plotter sharing, and because",
+                     "users can also exchange",
+                     "electronic mail and data files.",
+                 });
   scrollCaptionsIn(2, 5, kThisModel, colors.boxText);
   show::continuePromptLight(5);
   restoreRect(kSceneBoxSlot, kDecisionSaved);

@@ -120,8 +120,12 @@ void ADDQRV() {
   // Installation begins: this box stays open at the top right until the end of the scene.
   // (Its lines start at column 49, where the explanations scroll in later.)
   playUnlessSilent("o5 L64 C");
-  setCaptions(
-      2, {"", "   Installation begins by", "   placing a QRV at each", "   person's computer."});
+  setCaptions(2, {
+                     "",
+                     "   Installation begins by",
+                     "   placing a QRV at each",
+                     "   person's computer.",
+                 });
   openCaptionBox({.box = kInstallBox,
                   .borderAttr = colors.installBorder,
                   .textAttr = colors.boxText,
@@ -141,16 +145,27 @@ void ADDQRV() {
   // Every user gets a processor of their own.
   saveRect(kUpperLeftSlot, kUpperLeft);
   saveRect(kLowerSlot, kLower);
-  setCaptions(10, {"", " This distributed, parallel-processing",
-                   " approach gives every user a personal", " control panel, print buffer and",
-                   " processor: for convenience, for", " performance and for reliability.", ""});
+  setCaptions(10, {
+                      "",
+                      " This distributed, parallel-processing",
+                      " approach gives every user a personal",
+                      " control panel, print buffer and",
+                      " processor: for convenience, for",
+                      " performance and for reliability.",
+                      "",
+                  });
   specialBenefit(colors, {9, 1, 18, 45}, 16);
   continuePromptLight(15);
   restoreDiagram();
 
   // The computer cables.
   explain(colors, kCablesExplained,
-          {"", "Each computer is connected", "to its QRV by a standard", "printer cable."});
+          {
+              "",
+              "Each computer is connected",
+              "to its QRV by a standard",
+              "printer cable.",
+          });
   waitSecondsUnlessFast(1);
   cables.print("─┐"_cp, 5, 22);
   cables.print("│"_cp, 6, 23);
@@ -175,17 +190,29 @@ void ADDQRV() {
   pauseTicks(8);
 
   // (No wider than column 40, where the note on the terminal opens over this box.)
-  setCaptions(10, {"", " Parallel connections are used where", " possible, so the computers unload",
-                   " their print data into the QRVs at", " full speed: computers and the people",
-                   " who use them get more done.", ""});
+  setCaptions(10, {
+                      "",
+                      " Parallel connections are used where",
+                      " possible, so the computers unload",
+                      " their print data into the QRVs at",
+                      " full speed: computers and the people",
+                      " who use them get more done.",
+                      "",
+                  });
   specialBenefit(colors, {9, 1, 18, 43}, 16);
   continuePromptLight(15);
 
   // A note on the terminal and its protocol converter.
   paintAttr(0, 20, 76, colors.converterBlink, 2);
-  setCaptions(10, {"", " Felix's terminal works with the", " mainframe at head office, so the",
-                   " printer port of his cluster", " controller goes to a protocol",
-                   " converter, which is connected to", " his QRV."});
+  setCaptions(10, {
+                      "",
+                      " Felix's terminal works with the",
+                      " mainframe at head office, so the",
+                      " printer port of his cluster",
+                      " controller goes to a protocol",
+                      " converter, which is connected to",
+                      " his QRV.",
+                  });
   openCaptionBox({.box = {9, 41, 18, 80},
                   .borderAttr = colors.converter,
                   .textAttr = colors.boxText,
@@ -198,7 +225,12 @@ void ADDQRV() {
 
   // The printer cables.
   explain(colors, kCablesExplained,
-          {"", "Each printer is then", "connected to the nearest", "QRV."});
+          {
+              "",
+              "Each printer is then",
+              "connected to the nearest",
+              "QRV.",
+          });
   waitSecondsUnlessFast(1);
   laserCable(cables, "E2 P8");
   linePrinterCable(cables, "E");
@@ -206,16 +238,29 @@ void ADDQRV() {
   reportPrinterCable(cables, "E");
   pauseTicks(8);
 
-  setCaptions(10,
-              {"", " A QRV accepts both", " RS232 serial and", " parallel connections.", "",
-               " Serial connections let", " the printers stand", " anywhere in the office.", ""});
+  setCaptions(10, {
+                      "",
+                      " A QRV accepts both",
+                      " RS232 serial and",
+                      " parallel connections.",
+                      "",
+                      " Serial connections let",
+                      " the printers stand",
+                      " anywhere in the office.",
+                      "",
+                  });
   specialBenefit(colors, {9, 1, 20, 29}, 18);
   continuePromptLight(15);
   restoreDiagram();
 
   // The network of the units.
   explain(colors, kNetworkExplained,
-          {"", "The QRVs are now linked", "together to form their", "own network."});
+          {
+              "",
+              "The QRVs are now linked",
+              "together to form their",
+              "own network.",
+          });
   waitSecondsUnlessFast(1);
   cables.print("─────────────┐"_cp, 7, 19);
   cables.printDown("│"_cp, 8, 11, 32);
@@ -229,37 +274,82 @@ void ADDQRV() {
   cables.chime("─────────────────────────"_cp, 22, 19, "F");
   pauseTicks(8);
 
-  setCaptions(11, {" The network wiring is", " low-cost four-wire cable",
-                   " you install yourself:", " $9.95 for each 25 feet.", "",
-                   " Existing building wiring", " can often be used, too."});
+  setCaptions(11, {
+                      " The network wiring is",
+                      " low-cost four-wire cable",
+                      " you install yourself:",
+                      " $9.95 for each 25 feet.",
+                      "",
+                      " Existing building wiring",
+                      " can often be used, too.",
+                  });
   specialBenefit(colors, {9, 1, 19, 29}, 17);
   continuePromptLight(15);
   restoreDiagram();
 
   // The ID numbers, first for the units with printers.
   explain(colors, kNetworkExplained,
-          {"", "Last, each QRV is given its", "own ID number: its network", "address."});
+          {
+              "",
+              "Last, each QRV is given its",
+              "own ID number: its network",
+              "address.",
+          });
   waitSecondsUnlessFast(1);
-  openIdBox(colors, {9, 2, 13, 28}, {" The QRV with the laser", " printer gets ID 1.", ""});
+  openIdBox(colors, {9, 2, 13, 28},
+            {
+                " The QRV with the laser",
+                " printer gets ID 1.",
+                "",
+            });
   laserCable(cables, "o1 C");
-  openIdBox(colors, {17, 56, 21, 80}, {" The QRV with the", " report printer gets", " ID 2."});
+  openIdBox(colors, {17, 56, 21, 80},
+            {
+                " The QRV with the",
+                " report printer gets",
+                " ID 2.",
+            });
   reportPrinterCable(cables, "G");
-  openIdBox(colors, {7, 36, 11, 60}, {" The QRV with the", " invoice printer gets", " ID 3."});
+  openIdBox(colors, {7, 36, 11, 60},
+            {
+                " The QRV with the",
+                " invoice printer gets",
+                " ID 3.",
+            });
   linePrinterCable(cables, ">D");
-  openIdBox(colors, {17, 27, 21, 50}, {" The QRV with the", " plotter gets ID 4.", ""});
+  openIdBox(colors, {17, 27, 21, 50},
+            {
+                " The QRV with the",
+                " plotter gets ID 4.",
+                "",
+            });
   plotterCable(cables, "G");
 
   // Then for the others.
   continuePromptLight(3);
-  explain(colors, kNetworkExplained, {"", "The QRVs without printers", "get their IDs last.", ""});
-  setCaptions(8, {" This QRV gets", " ID 5.", ""});
+  explain(colors, kNetworkExplained,
+          {
+              "",
+              "The QRVs without printers",
+              "get their IDs last.",
+              "",
+          });
+  setCaptions(8, {
+                     " This QRV gets",
+                     " ID 5.",
+                     "",
+                 });
   openCaptionBox({.box = {7, 59, 11, 80},
                   .borderAttr = colors.boxBorder,
                   .textAttr = colors.boxText,
                   .lastCaptionRow = 10,
                   .soundSwitch = kSilentBox});
   playUnlessSilent(">C p20");
-  setCaptions(18, {" This QRV gets", " ID 6.", ""});
+  setCaptions(18, {
+                      " This QRV gets",
+                      " ID 6.",
+                      "",
+                  });
   openCaptionBox({.box = {17, 1, 21, 24},
                   .borderAttr = colors.boxBorder,
                   .textAttr = colors.boxText,

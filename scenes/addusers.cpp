@@ -80,13 +80,22 @@ constexpr Rect kOfficeAboveRow24{1, 1, 23, 79};
 constexpr Rect kHowItWorksBox{8, 23, 15, 60};
 
 void tell(const ColorSet& colors, std::string_view first, std::string_view second) {
-  setCaptions(18, {"", first, second, ""});
+  setCaptions(18, {
+                      "",
+                      first,
+                      second,
+                      "",
+                  });
   scrollCaptionsIn(18, 21, kSteps, colors.boxText);
 }
 
 void openIdBox(const ColorSet& colors, std::int16_t left, std::int16_t right,
                std::string_view line) {
-  setCaptions(6, {"", " This QRV gets", line});
+  setCaptions(6, {
+                     "",
+                     " This QRV gets",
+                     line,
+                 });
   openCaptionBox({.box = {5, left, 10, right},
                   .borderAttr = colors.idBorder,
                   .textAttr = colors.boxText,
@@ -104,12 +113,18 @@ void ADDUSERS() {
   saveRect(kSceneBoxSlot, kSummaryBox);
 
   // In summary: three easy steps.
-  setCaptions(
-      8, {"", " Installing QRVs takes three easy steps:", "", "   1. Place a QRV at each computer.",
-          "", "   2. Connect each printer to the nearest QRV.", "",
-          "   3. Link the QRVs together and give each one",
-          "      its own ID number, the lowest numbers",
-          "      going to the QRVs that have printers."});
+  setCaptions(8, {
+                     "",
+                     " Installing QRVs takes three easy steps:",
+                     "",
+                     "   1. Place a QRV at each computer.",
+                     "",
+                     "   2. Connect each printer to the nearest QRV.",
+                     "",
+                     "   3. Link the QRVs together and give each one",
+                     "      its own ID number, the lowest numbers",
+                     "      going to the QRVs that have printers.",
+                 });
   openCaptionBox({.box = kSummaryBox,
                   .borderAttr = colors.boxBorder,
                   .textAttr = colors.boxText,
@@ -120,18 +135,34 @@ void ADDUSERS() {
   continuePromptLight(18);
 
   // What else the viewer has seen.
-  setCaptions(8, {"", "You have also seen that:"});
-  setCaptions(
-      11, {"* A diverse mix of equipment works together", "  in practically any combination.", "",
-           "* Parallel and serial connections can be", "  mixed in any combination.", "",
-           "* Equipment can stand anywhere in the office."});
+  setCaptions(8, {
+                     "",
+                     "You have also seen that:",
+                 });
+  setCaptions(11, {
+                      "* A diverse mix of equipment works together",
+                      "  in practically any combination.",
+                      "",
+                      "* Parallel and serial connections can be",
+                      "  mixed in any combination.",
+                      "",
+                      "* Equipment can stand anywhere in the office.",
+                  });
   scrollCaptionsIn(8, 17, kSummaryUp, colors.boxText);
   continuePromptLight(7);
 
   // One more thing before the look at the unit itself.
   printAt(std::string(18, static_cast<char>(0xCD)), 0, 7, 11, colors.boxBorder);
-  setCaptions(8, {"", "", "Before we look at how the QRV works,",
-                  "there is one more important point", "to consider.", "", "", ""});
+  setCaptions(8, {
+                     "",
+                     "",
+                     "Before we look at how the QRV works,",
+                     "there is one more important point",
+                     "to consider.",
+                     "",
+                     "",
+                     "",
+                 });
   setCaptions(17, {""});
   scrollCaptionsDown(8, 17, kSummaryDown, colors.boxText);
   continuePromptLight(7);
@@ -141,15 +172,24 @@ void ADDUSERS() {
   }
 
   // Change is easy.
-  setCaptions(10, {"", "Our customers tell us that a main benefit",
-                   "of the QRV is how easily it adjusts to",
-                   "changes in the office and in its staff.", ""});
+  setCaptions(10, {
+                      "",
+                      "Our customers tell us that a main benefit",
+                      "of the QRV is how easily it adjusts to",
+                      "changes in the office and in its staff.",
+                      "",
+                  });
   for (std::int16_t row = 11; row <= 14; ++row) {
     printAt(show::captionLines[static_cast<std::size_t>(row)], 0, row, 18, colors.boxText);
   }
   continuePromptLight(10);
   saveRect(kBackdropSlot, kChangeBox);
-  setCaptions(5, {"", " Change is one thing you", " can count on!", ""});
+  setCaptions(5, {
+                     "",
+                     " Change is one thing you",
+                     " can count on!",
+                     "",
+                 });
   openCaptionBox({.box = kChangeBox,
                   .borderAttr = colors.changeBorder,
                   .textAttr = colors.boxText,
@@ -157,8 +197,13 @@ void ADDUSERS() {
                   .soundSwitch = showState.soundLevel});
   continuePromptLight(3);
   restoreRect(kBackdropSlot, kChangeBox);
-  setCaptions(10, {"", "This overview would not be complete",
-                   "without a look at how easy it is to add", "new users at Tallowfield.", ""});
+  setCaptions(10, {
+                      "",
+                      "This overview would not be complete",
+                      "without a look at how easy it is to add",
+                      "new users at Tallowfield.",
+                      "",
+                  });
   scrollCaptionsIn(10, 14, kAddingUsers, colors.boxText);
   continuePromptLight(10);
   restoreRect(kSceneBoxSlot, kSummaryBox);
@@ -166,7 +211,12 @@ void ADDUSERS() {
   // A few months later.
   saveRect(kSceneBoxSlot, kStepsBox);
   pauseTicks(10);
-  setCaptions(18, {"", " A few months later, two new", " people join the office staff.", ""});
+  setCaptions(18, {
+                      "",
+                      " A few months later, two new",
+                      " people join the office staff.",
+                      "",
+                  });
   openCaptionBox({.box = kStepsBox,
                   .borderAttr = colors.boxBorder,
                   .textAttr = colors.boxText,
@@ -206,7 +256,12 @@ void ADDUSERS() {
 
   // The new people.
   waitSecondsUnlessFast(1);
-  setCaptions(18, {"", " With QRVs, adding the two new", " people will be easy.", ""});
+  setCaptions(18, {
+                      "",
+                      " With QRVs, adding the two new",
+                      " people will be easy.",
+                      "",
+                  });
   scrollCaptionsIn(18, 21, kSteps, colors.boxText);
   pauseTicks(10);
   drawing.chime(kFirstNewLabel, 6, 38, "MS L32 o2 C");
@@ -276,7 +331,11 @@ void ADDUSERS() {
 
   // Now, how the unit works.
   saveRect(kSceneBoxSlot, kHowItWorksBox);
-  setCaptions(10, {"Now let's look at how the QRV", "works, and how you work with it.", ""});
+  setCaptions(10, {
+                      "Now let's look at how the QRV",
+                      "works, and how you work with it.",
+                      "",
+                  });
   openCaptionBox({.box = kHowItWorksBox,
                   .borderAttr = colors.boxBorder,
                   .textAttr = colors.boxText,

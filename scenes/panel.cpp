@@ -185,7 +185,11 @@ void tellSidePanel(const ScrollIn& panel, std::int16_t textAttr, const SidePanel
 
 void wrongKeyResponse(std::string_view sorryLine, std::int16_t borderAttr, std::int16_t textAttr) {
   saveRect(kWrongKeySlot, kWrongKeyBox);
-  setCaptions(14, {" ", sorryLine, "   T R Y  A G A I N !"});
+  setCaptions(14, {
+                      " ",
+                      sorryLine,
+                      "   T R Y  A G A I N !",
+                  });
   openCaptionBox({.box = kWrongKeyBox,
                   .borderAttr = borderAttr,
                   .textAttr = textAttr,

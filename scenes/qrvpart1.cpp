@@ -142,6 +142,7 @@ void wrongButton(const ColorSet& colors, const std::string& answer) {
 }  // namespace
 
 void QRVPART1() {
+  // 1. Start.
   const ColorSet& colors = showState.colorMode == 1 ? kColour : kMono;
   const Pen labels{.attr = colors.boxText};
   initWindowStore();
@@ -160,11 +161,15 @@ void QRVPART1() {
 
   // 4. Twelve buttons; four of them are looked at here.
   saveRect(kSideBoxSlot, kPanelIntroSave);
-  setCaptions(
-      3,
-      {"This is the front panel of the QRV+. Most of", "its 12 push buttons run the unit's special",
-       "productivity tools.", "", "This overview looks only at the four",
-       "numbered printer-selection buttons, which", "decide where your printer data goes."});
+  setCaptions(3, {
+                     "This is the front panel of the QRV+. Most of",
+                     "its 12 push buttons run the unit's special",
+                     "productivity tools.",
+                     "",
+                     "This overview looks only at the four",
+                     "numbered printer-selection buttons, which",
+                     "decide where your printer data goes.",
+                 });
   openCaptionBox({.box = kPanelIntroBox,
                   .borderAttr = colors.firstBorder,
                   .textAttr = colors.boxText,
@@ -185,8 +190,16 @@ void QRVPART1() {
 
   // 7. The numbered buttons; this box stays as the side panel's frame.
   saveRect(kSideBoxSlot, kSidePanelBox);
-  setCaptions(2, {"", " The numbered buttons are a", " simple way to choose a printer", " by hand.",
-                  "", " Each button stands for one of", " the printers in the office.", ""});
+  setCaptions(2, {
+                     "",
+                     " The numbered buttons are a",
+                     " simple way to choose a printer",
+                     " by hand.",
+                     "",
+                     " Each button stands for one of",
+                     " the printers in the office.",
+                     "",
+                 });
   openCaptionBox({.box = kSidePanelBox,
                   .borderAttr = colors.firstBorder,
                   .textAttr = colors.boxText,
@@ -214,8 +227,11 @@ void QRVPART1() {
 
   // 10. A hint: Nora labelled them.
   saveRect(kBoxSlot, kHintBox);
-  setCaptions(14, {"To help everyone in the office,", "Nora put descriptive labels on",
-                   "the printer-selection buttons."});
+  setCaptions(14, {
+                      "To help everyone in the office,",
+                      "Nora put descriptive labels on",
+                      "the printer-selection buttons.",
+                  });
   openCaptionBox({.box = kHintBox,
                   .borderAttr = colors.special,
                   .textAttr = colors.boxText,
@@ -228,14 +244,29 @@ void QRVPART1() {
   restoreRect(kBoxSlot, kHintBox);
 
   // 11. How the buttons work.
-  side(colors, {"", " Here is a short look at how the", " printer-selection buttons work.", "",
-                " These are details the average", " user never needs to know.", "", ""});
+  side(colors, {
+                   "",
+                   " Here is a short look at how the",
+                   " printer-selection buttons work.",
+                   "",
+                   " These are details the average",
+                   " user never needs to know.",
+                   "",
+                   "",
+               });
   continuePromptDark(12);
 
   // 12. A press sends a message naming an ID.
-  side(colors, {"", " A press on a numbered button", " makes your QRV+ send a message",
-                " over the network, naming the ID", " number of the QRV+ that has the",
-                " printer you want.", "", ""});
+  side(colors, {
+                   "",
+                   " A press on a numbered button",
+                   " makes your QRV+ send a message",
+                   " over the network, naming the ID",
+                   " number of the QRV+ that has the",
+                   " printer you want.",
+                   "",
+                   "",
+               });
   continuePromptDark(12);
 
   // 13. Button 1.
@@ -245,8 +276,13 @@ void QRVPART1() {
   // 14. What the user means by it.
   saveRect(kHighlightSlot, kLaserCorner);
   saveRect(kBoxSlot, kThoughtBox);
-  setCaptions(10, {"", " \"I want to use the printer", "  attached to the QRV+ whose",
-                   "  ID number is the number on", "  this button.\""});
+  setCaptions(10, {
+                      "",
+                      " \"I want to use the printer",
+                      "  attached to the QRV+ whose",
+                      "  ID number is the number on",
+                      "  this button.\"",
+                  });
   openCaptionBox({.box = kThoughtBox,
                   .borderAttr = colors.bubbleBorder,
                   .textAttr = kBubbleText,
@@ -257,9 +293,16 @@ void QRVPART1() {
   restoreRect(kBoxSlot, kThoughtBox);
 
   // 15. Helen's unit has the laser printer and ID 1.
-  side(colors, {" Helen's QRV+ is connected to", " the laser printer, so it was",
-                " given ID number 1.", "", " Anyone in the office who wants",
-                " to print on the laser simply", " presses button 1 on his or her", " own QRV+."});
+  side(colors, {
+                   " Helen's QRV+ is connected to",
+                   " the laser printer, so it was",
+                   " given ID number 1.",
+                   "",
+                   " Anyone in the office who wants",
+                   " to print on the laser simply",
+                   " presses button 1 on his or her",
+                   " own QRV+.",
+               });
 
   // 16. The laser, its cable and the unit with ID 1 light up.
   paintAttr(0, 3, 28, colors.printerHighlight, 5);
@@ -280,8 +323,16 @@ void QRVPART1() {
   restoreRect(kHighlightSlot, kLaserCorner);
 
   // 18. Preprogrammed for IDs 1 to 8.
-  side(colors, {"", " Every QRV+ comes preprogrammed", " for printers at the QRVs with",
-                " IDs 1 to 8.", "", " Buttons 1 to 4 stand for the", " QRVs with IDs 1 to 4.", ""});
+  side(colors, {
+                   "",
+                   " Every QRV+ comes preprogrammed",
+                   " for printers at the QRVs with",
+                   " IDs 1 to 8.",
+                   "",
+                   " Buttons 1 to 4 stand for the",
+                   " QRVs with IDs 1 to 4.",
+                   "",
+               });
   continuePromptDark(8);
 
   // 19. The digits light one by one.
@@ -293,10 +344,16 @@ void QRVPART1() {
   continuePromptDark(4);
 
   // 20. ALT for IDs 5 to 8.
-  side(colors,
-       {" To reach IDs 5 to 8, first", " press ALT: its light comes on.",
-        " Like the Caps Lock key on your", " keyboard, ALT stays on until", " you press it again.",
-        "", " Buttons 1 to 4 then reach the", " QRVs with IDs 5 to 8."});
+  side(colors, {
+                   " To reach IDs 5 to 8, first",
+                   " press ALT: its light comes on.",
+                   " Like the Caps Lock key on your",
+                   " keyboard, ALT stays on until",
+                   " you press it again.",
+                   "",
+                   " Buttons 1 to 4 then reach the",
+                   " QRVs with IDs 5 to 8.",
+               });
   paintDigits(colors.keyFace);
   continuePromptDark(14);
 
@@ -316,17 +373,28 @@ void QRVPART1() {
   putOutStatus(kKeyAlt, colors.keyFace);
 
   // 22. Reprogramming.
-  side(colors, {"", " You can reprogram the buttons", " at any time to request other",
-                " ID numbers, though the factory", " setting of IDs 1 to 8 suits", " most offices.",
-                "", ""});
+  side(colors, {
+                   "",
+                   " You can reprogram the buttons",
+                   " at any time to request other",
+                   " ID numbers, though the factory",
+                   " setting of IDs 1 to 8 suits",
+                   " most offices.",
+                   "",
+                   "",
+               });
   continuePromptDark(10);
 
   // 23. A button can send control codes as well.
   saveRect(kBoxSlot, kFeatureBox);
-  setCaptions(
-      12, {"", "A button can also be programmed to select a",
-           "printer and, at the same time, send it the", "control codes you need: to change the",
-           "typeface, say, or to choose a bin of the", "sheet feeder."});
+  setCaptions(12, {
+                      "",
+                      "A button can also be programmed to select a",
+                      "printer and, at the same time, send it the",
+                      "control codes you need: to change the",
+                      "typeface, say, or to choose a bin of the",
+                      "sheet feeder.",
+                  });
   openCaptionBox({.box = kFeatureBox,
                   .borderAttr = colors.special,
                   .textAttr = colors.boxText,
@@ -338,8 +406,13 @@ void QRVPART1() {
   panelKeyPress(kKey1);
   lightStatus(kKey1, colors.statusLight);
   saveRect(kBubbleSlot, kThoughtBox);
-  setCaptions(10, {"", " \"I want the laser printer on", "  the QRV+ with ID 1, and I",
-                   "  want it to print in the", "  Courier typeface.\""});
+  setCaptions(10, {
+                      "",
+                      " \"I want the laser printer on",
+                      "  the QRV+ with ID 1, and I",
+                      "  want it to print in the",
+                      "  Courier typeface.\"",
+                  });
   openCaptionBox({.box = kThoughtBox,
                   .borderAttr = colors.bubbleBorder,
                   .textAttr = kBubbleText,
@@ -353,9 +426,16 @@ void QRVPART1() {
   restoreRect(kBoxSlot, kFeatureBox);
 
   // 24. The question: which button is the line printer's?
-  side(colors, {" The line printer next to the", " laser is connected to the QRV+", " with ID 3.",
-                "", " Which button would you press to", " select this line printer?", "",
-                " (Press 1, 2, 3, or 4)"});
+  side(colors, {
+                   " The line printer next to the",
+                   " laser is connected to the QRV+",
+                   " with ID 3.",
+                   "",
+                   " Which button would you press to",
+                   " select this line printer?",
+                   "",
+                   " (Press 1, 2, 3, or 4)",
+               });
   paintLinePrinter(colors.lineAsked);
   expectedKeyQuestion("3", KeyCase::AsTyped,
                       [&](const std::string& answer) { wrongButton(colors, answer); });
@@ -366,8 +446,12 @@ void QRVPART1() {
   playUnlessSilent("L8 T250 o2 D#G#>CD#..P8 CD#1");
   pauseTicksAlways(8);
   lightStatus(kKey3, colors.statusLight);
-  setCaptions(13, {" C O N G R A T U L A T I O N S !", " ", " You chose the right button for",
-                   " the line printer."});
+  setCaptions(13, {
+                      " C O N G R A T U L A T I O N S !",
+                      " ",
+                      " You chose the right button for",
+                      " the line printer.",
+                  });
   openCaptionBox({.box = kCongratulationsBox,
                   .borderAttr = colors.bubbleBorder,
                   .textAttr = kBubbleText,
@@ -378,16 +462,30 @@ void QRVPART1() {
   paintLinePrinter(colors.lineAsked);
 
   // 26. The printer status light.
-  side(colors, {" See the little face at the lower", " right of button 3? That is the",
-                " printer status light.", "", " It tells you whether the printer",
-                " you asked for is free to start", " your job.", ""});
+  side(colors, {
+                   " See the little face at the lower",
+                   " right of button 3? That is the",
+                   " printer status light.",
+                   "",
+                   " It tells you whether the printer",
+                   " you asked for is free to start",
+                   " your job.",
+                   "",
+               });
   continuePromptDark(12);
   restoreRect(kBoxSlot, kCongratulationsBox);
 
   // 27. Steady or fluttering; on to another unit.
-  side(colors, {" A light that is fully on and", " steady means the printer is",
-                " ready, and it is yours.", "", " A fluttering light means it is",
-                " off-line or out of paper.", "", " Now let's look at another QRV+."});
+  side(colors, {
+                   " A light that is fully on and",
+                   " steady means the printer is",
+                   " ready, and it is yours.",
+                   "",
+                   " A fluttering light means it is",
+                   " off-line or out of paper.",
+                   "",
+                   " Now let's look at another QRV+.",
+               });
   continuePromptDark(8);
   paintLinePrinter(colors.lineAfterwards);
   restoreRect(kSideBoxSlot, kSidePanelBox);

@@ -246,6 +246,7 @@ void drawLetter(const ColorSet& colors) {
 }  // namespace
 
 void QRVPART2() {
+  // 1. Start.
   const ColorSet& colors = showState.colorMode == 1 ? kColour : kMono;
   // AutoDemo gives the three questions 180 ticks in all.
   std::int16_t questionTicks = kExpectedKeyTicks;
@@ -264,10 +265,16 @@ void QRVPART2() {
   if (colors.belowPanel != 0) paintAttr(0, 25, 1, colors.belowPanel, 80);
 
   // 4. Another user wants printer 3; this box stays as the side panel's frame.
-  setCaptions(2,
-              {" The upper QRV+ is the one", " you just used. It is still",
-               " logged on to printer 3, the", " line printer.", " Pretend you are someone else",
-               " who wants printer 3, using", " the lower QRV+.", " (Press 3 on your keyboard.)"});
+  setCaptions(2, {
+                     " The upper QRV+ is the one",
+                     " you just used. It is still",
+                     " logged on to printer 3, the",
+                     " line printer.",
+                     " Pretend you are someone else",
+                     " who wants printer 3, using",
+                     " the lower QRV+.",
+                     " (Press 3 on your keyboard.)",
+                 });
   openCaptionBox({.box = kSidePanelBox,
                   .borderAttr = colors.mainBorder,
                   .textAttr = colors.boxText,
@@ -282,7 +289,11 @@ void QRVPART2() {
   panelKeyPress(kKey3);
   saveRect(kBoxSlot, kBubbleSave);
   lightStatus(kKey3, colors.busyLight);
-  setCaptions(14, {"     S O R R Y", "  ", " 'Printer 3 is busy!'"});
+  setCaptions(14, {
+                      "     S O R R Y",
+                      "  ",
+                      " 'Printer 3 is busy!'",
+                  });
   openCaptionBox({.box = kBusyBox,
                   .borderAttr = colors.bubbleBorder,
                   .textAttr = kBubbleText,
@@ -291,14 +302,24 @@ void QRVPART2() {
   waitSecondsUnlessFast(2);
 
   // 7. Nothing to be sorry about: the buffer.
-  side(colors,
-       {"But there's no need to be", "sorry! The QRV+ can still", "take your data and hold it",
-        "in its buffer (up to one", "megabyte), then forward it", "to printer 3 as soon as the",
-        "printer becomes free.", ""});
+  side(colors, {
+                   "But there's no need to be",
+                   "sorry! The QRV+ can still",
+                   "take your data and hold it",
+                   "in its buffer (up to one",
+                   "megabyte), then forward it",
+                   "to printer 3 as soon as the",
+                   "printer becomes free.",
+                   "",
+               });
   continuePromptDark(12);
 
   // 8. The unit says so.
-  setCaptions(15, {"'I'll store your data", " and send it on when", " printer 3 is free.'"});
+  setCaptions(15, {
+                      "'I'll store your data",
+                      " and send it on when",
+                      " printer 3 is free.'",
+                  });
   openCaptionBox({.box = kStoreItBox,
                   .borderAttr = colors.bubbleBorder,
                   .textAttr = kBubbleText,
@@ -308,15 +329,29 @@ void QRVPART2() {
   restoreRect(kBoxSlot, kBubbleSave);
 
   // 9. Two choices.
-  side(colors,
-       {"When you find the printer", "busy, you have two choices:", "", "* Let the QRV+ store your",
-        "  data and print it later,", "  automatically.", "", "* Or select another printer."});
+  side(colors, {
+                   "When you find the printer",
+                   "busy, you have two choices:",
+                   "",
+                   "* Let the QRV+ store your",
+                   "  data and print it later,",
+                   "  automatically.",
+                   "",
+                   "* Or select another printer.",
+               });
   continuePromptDark(10);
 
   // 10. The second question: printer 2.
-  side(colors,
-       {"", "Let's select a different", "printer instead: printer 2,", "the report printer, from",
-        "the lower QRV+.", "", "(press 2 on your keyboard)", ""});
+  side(colors, {
+                   "",
+                   "Let's select a different",
+                   "printer instead: printer 2,",
+                   "the report printer, from",
+                   "the lower QRV+.",
+                   "",
+                   "(press 2 on your keyboard)",
+                   "",
+               });
   expectedKeyQuestion("2", KeyCase::AsTyped, questionTicks,
                       [&](const std::string&) { wrongKey(colors); });
 
@@ -326,9 +361,16 @@ void QRVPART2() {
   putOutStatus(kKey3, colors.statusLight);
 
   // 12. The third question: is printer 2 in use?
-  side(colors, {"Changing to 2 canceled", "your request for printer 3.", "",
-                "Button 2's light is on", "steady, not blinking.", "Is printer 2 being used by",
-                "someone else?", "    (press Y or N)"});
+  side(colors, {
+                   "Changing to 2 canceled",
+                   "your request for printer 3.",
+                   "",
+                   "Button 2's light is on",
+                   "steady, not blinking.",
+                   "Is printer 2 being used by",
+                   "someone else?",
+                   "    (press Y or N)",
+               });
   expectedKeyQuestion("N", KeyCase::UpperCased, questionTicks,
                       [&](const std::string&) { wrongKey(colors); });
 
@@ -336,8 +378,12 @@ void QRVPART2() {
   saveRect(kBoxSlot, kRightBox);
   playUnlessSilent("o3 T240 MS L8 CCFCFAF..");
   pauseTicksAlways(8);
-  setCaptions(14, {" C O N G R A T U L A T I O N S !", "         You're right! ",
-                   " Printer 2 is available, and", " it's yours to use."});
+  setCaptions(14, {
+                      " C O N G R A T U L A T I O N S !",
+                      "         You're right! ",
+                      " Printer 2 is available, and",
+                      " it's yours to use.",
+                  });
   openCaptionBox({.box = kRightBox,
                   .borderAttr = colors.bubbleBorder,
                   .textAttr = kBubbleText,
@@ -346,9 +392,16 @@ void QRVPART2() {
   waitSecondsUnlessFast(2);
 
   // 14. The data rushes into the buffer.
-  side(colors, {"The lower QRV+ is now", "logged on to printer 2, the", "report printer.", "",
-                "When the computer starts", "sending, the data rushes",
-                "into the QRV+ buffer as fast", "as the computer can send it."});
+  side(colors, {
+                   "The lower QRV+ is now",
+                   "logged on to printer 2, the",
+                   "report printer.",
+                   "",
+                   "When the computer starts",
+                   "sending, the data rushes",
+                   "into the QRV+ buffer as fast",
+                   "as the computer can send it.",
+               });
   continuePromptDark(12);
   restoreRect(kBoxSlot, kRightBox);
 
@@ -412,18 +465,36 @@ void QRVPART2() {
   waitSecondsUnlessFast(1);
 
   // 21. The printer takes it as fast as it can.
-  side(colors,
-       {"", "At the same time, because", "the printer is free, the", "QRV+ passes the data on to",
-        "it, just as fast as the", "printer can take it.", "", " "});
+  side(colors, {
+                   "",
+                   "At the same time, because",
+                   "the printer is free, the",
+                   "QRV+ passes the data on to",
+                   "it, just as fast as the",
+                   "printer can take it.",
+                   "",
+                   " ",
+               });
   continuePromptDark(8);
 
   // 22. The good news.
-  side(colors, {"The good news: the QRV+", "takes the data at the", "computer's speed, not the",
-                "printer's. Your computer is", "free again much sooner, so",
-                "everyone gets more work", "done, faster.", ""});
+  side(colors, {
+                   "The good news: the QRV+",
+                   "takes the data at the",
+                   "computer's speed, not the",
+                   "printer's. Your computer is",
+                   "free again much sooner, so",
+                   "everyone gets more work",
+                   "done, faster.",
+                   "",
+               });
 
   // 23. The computer is finished already.
-  setCaptions(4, {"   G O O D", "   N E W S !", "I'm Finished."});
+  setCaptions(4, {
+                     "   G O O D",
+                     "   N E W S !",
+                     "I'm Finished.",
+                 });
   openCaptionBox({.box = kGoodNewsBox,
                   .borderAttr = colors.goodNewsBorder,
                   .textAttr = colors.goodNewsText,
@@ -438,24 +509,46 @@ void QRVPART2() {
 
   // 25. The computer is back, finished.
   restoreRect(kComputerSlot, kComputerBox);
-  showScreenText(colors.screenText, {"                  ", "     FINISHED     ",
-                                     "     PRINTING...  ", "                  "});
+  showScreenText(colors.screenText, {
+                                        "                  ",
+                                        "     FINISHED     ",
+                                        "     PRINTING...  ",
+                                        "                  ",
+                                    });
 
   // 26. Releasing the printer.
-  side(colors, {"When the computer has sent", "all its data and won't need",
-                "the printer for a while,", "the printer should be", "released for others to use.",
-                "", "So let's look at how a", "printer is released."});
+  side(colors, {
+                   "When the computer has sent",
+                   "all its data and won't need",
+                   "the printer for a while,",
+                   "the printer should be",
+                   "released for others to use.",
+                   "",
+                   "So let's look at how a",
+                   "printer is released.",
+               });
   continuePromptDark(10);
 
   // 27. The time-out.
-  side(colors, {"At installation, a QRV+ can", "be set to time out and", "release the printer by",
-                "itself once the data has", "been sent.", "", "It's simpler for you, and",
-                "it frees printers sooner."});
+  side(colors, {
+                   "At installation, a QRV+ can",
+                   "be set to time out and",
+                   "release the printer by",
+                   "itself once the data has",
+                   "been sent.",
+                   "",
+                   "It's simpler for you, and",
+                   "it frees printers sooner.",
+               });
   continuePromptDark(10);
 
   // 28. The unit lets go.
   saveRect(kBoxSlot, kReleaseSave);
-  setCaptions(14, {"'I'm finished. Now", " I'm releasing the", " printer.'"});
+  setCaptions(14, {
+                      "'I'm finished. Now",
+                      " I'm releasing the",
+                      " printer.'",
+                  });
   openCaptionBox({.box = kReleaseBox,
                   .borderAttr = colors.bubbleBorder,
                   .textAttr = kBubbleText,
@@ -470,14 +563,25 @@ void QRVPART2() {
   putOutStatus(kKey2, colors.statusLight);
 
   // 30. Not always the right way.
-  side(colors, {"This fully automatic", "release is what most", "printer-sharing products",
-                "and networks offer, often", "as their only method.", "", "But it isn't always the",
-                "right choice..."});
+  side(colors, {
+                   "This fully automatic",
+                   "release is what most",
+                   "printer-sharing products",
+                   "and networks offer, often",
+                   "as their only method.",
+                   "",
+                   "But it isn't always the",
+                   "right choice...",
+               });
   continuePromptDark(10);
 
   // 31. The computer wants to go on.
-  showScreenText(colors.blinkingScreenText, {"     NOW          ", "     READY        ",
-                                             "     TO PRINT     ", "     PAGE 2...    "});
+  showScreenText(colors.blinkingScreenText, {
+                                                "     NOW          ",
+                                                "     READY        ",
+                                                "     TO PRINT     ",
+                                                "     PAGE 2...    ",
+                                            });
 
   // 32. A siren.
   if (showState.silentMode != 1) {
@@ -490,7 +594,11 @@ void QRVPART2() {
   }
 
   // 33. Oops.
-  setCaptions(13, {"    O O P S !", "  Sorry, I didn't", "  know..."});
+  setCaptions(13, {
+                      "    O O P S !",
+                      "  Sorry, I didn't",
+                      "  know...",
+                  });
   openCaptionBox({.box = kOopsBox,
                   .borderAttr = colors.bubbleBorder,
                   .textAttr = kBubbleText,
@@ -498,9 +606,16 @@ void QRVPART2() {
                   .soundSwitch = showState.soundLevel});
 
   // 34. The printer was released too soon.
-  side(colors, {"What happened? The computer", "paused in mid-job because it",
-                "was busy with other work.", "", "Now it's ready to go on",
-                "printing, but the printer", "has already been released!", ""});
+  side(colors, {
+                   "What happened? The computer",
+                   "paused in mid-job because it",
+                   "was busy with other work.",
+                   "",
+                   "Now it's ready to go on",
+                   "printing, but the printer",
+                   "has already been released!",
+                   "",
+               });
   for (std::int16_t row = 5; row <= 8; ++row)
     paintAttr(0, row, 19, colors.screenText, 9);
   continuePromptDark(10);
@@ -508,13 +623,24 @@ void QRVPART2() {
 
   // 35. Printing goes on.
   lightStatus(kKey2, colors.statusLight);
-  showScreenText(colors.screenText, {"    CONTINUING    ", "    PRINTING.     ",
-                                     "    THANKS FOR    ", "    WAITING...    "});
+  showScreenText(colors.screenText, {
+                                        "    CONTINUING    ",
+                                        "    PRINTING.     ",
+                                        "    THANKS FOR    ",
+                                        "    WAITING...    ",
+                                    });
 
   // 36. Manual Log-Off.
-  side(colors, {"Users who want to decide", "for themselves when the", "printer is released set",
-                "their QRV+ to 'Manual", "Log-Off' mode.", "", "They release the printer",
-                "by pressing its button."});
+  side(colors, {
+                   "Users who want to decide",
+                   "for themselves when the",
+                   "printer is released set",
+                   "their QRV+ to 'Manual",
+                   "Log-Off' mode.",
+                   "",
+                   "They release the printer",
+                   "by pressing its button.",
+               });
   continuePromptDark(10);
 
   // 37. Button 2 pressed: the printer is released.
@@ -534,10 +660,14 @@ void QRVPART2() {
 
   // 39. The ways of logging on and off.
   saveRect(kBoxSlot, kOptionsBox);
-  setCaptions(9, {"", " The QRV+ offers several ways of logging on to a",
-                  " printer, and of logging off again.", "",
-                  " So far you have seen only the manual push-button",
-                  " log-on, and the manual and automatic log-off."});
+  setCaptions(9, {
+                     "",
+                     " The QRV+ offers several ways of logging on to a",
+                     " printer, and of logging off again.",
+                     "",
+                     " So far you have seen only the manual push-button",
+                     " log-on, and the manual and automatic log-off.",
+                 });
   openCaptionBox({.box = kOptionsBox,
                   .borderAttr = colors.mainBorder,
                   .textAttr = colors.boxText,
@@ -547,10 +677,18 @@ void QRVPART2() {
   restoreRect(kBoxSlot, kOptionsBox);
 
   // 40. Auto Log On.
-  setCaptions(2,
-              {"", "A QRV+ can log on by itself to", "your favorite printer as soon as",
-               "data arrives from your computer:", "there is no button to press.", "",
-               "And the buttons can still choose", "another printer whenever you like.", "", ""});
+  setCaptions(2, {
+                     "",
+                     "A QRV+ can log on by itself to",
+                     "your favorite printer as soon as",
+                     "data arrives from your computer:",
+                     "there is no button to press.",
+                     "",
+                     "And the buttons can still choose",
+                     "another printer whenever you like.",
+                     "",
+                     "",
+                 });
   openCaptionBox({.box = kAutoLogOnBox,
                   .borderAttr = colors.autoLogOn,
                   .textAttr = colors.boxText,
@@ -560,11 +698,17 @@ void QRVPART2() {
                   .titleAttr = colors.autoLogOn});
   continuePromptDark(14);
 
-  // Auto Scan.
-  setCaptions(2,
-              {"", "When several printers are of the same", "type and hold the same paper, a QRV+",
-               "can scan them for the first one that", "is free, and log on to it.", "",
-               "Your job goes to whichever printer", "can start it first."});
+  // 41. Auto Scan.
+  setCaptions(2, {
+                     "",
+                     "When several printers are of the same",
+                     "type and hold the same paper, a QRV+",
+                     "can scan them for the first one that",
+                     "is free, and log on to it.",
+                     "",
+                     "Your job goes to whichever printer",
+                     "can start it first.",
+                 });
   openCaptionBox({.box = kAutoScanBox,
                   .borderAttr = colors.bubbleBorder,
                   .textAttr = colors.boxText,
@@ -574,10 +718,16 @@ void QRVPART2() {
                   .titleAttr = colors.bubbleBorder});
   continuePromptDark(12);
 
-  // Software Command, and a letter that selects its own printer.
-  setCaptions(15, {"From a word processor, or from", "Halyard DOS batch files, commands",
-                   "sent to the QRV+ select printers.", "", "The commands can even go right",
-                   "inside the text of the document,", "like this letter."});
+  // 42. Software Command, and a letter that selects its own printer.
+  setCaptions(15, {
+                      "From a word processor, or from",
+                      "Halyard DOS batch files, commands",
+                      "sent to the QRV+ select printers.",
+                      "",
+                      "The commands can even go right",
+                      "inside the text of the document,",
+                      "like this letter.",
+                  });
   openCaptionBox({.box = kSoftwareCommandBox,
                   .borderAttr = colors.softwareCommand,
                   .textAttr = colors.boxText,
@@ -588,19 +738,29 @@ void QRVPART2() {
   drawLetter(colors);
   continuePromptDark(15);
 
-  // A user interface of its own for each unit.
-  setCaptions(11, {"", "And each QRV+", "can be installed", "with its own", "user interface,",
-                   "suited to the", "person who uses", "it and to the", "work they do.", ""});
+  // 43. A user interface of its own for each unit.
+  setCaptions(11, {
+                      "",
+                      "And each QRV+",
+                      "can be installed",
+                      "with its own",
+                      "user interface,",
+                      "suited to the",
+                      "person who uses",
+                      "it and to the",
+                      "work they do.",
+                      "",
+                  });
   openCaptionBox({.box = kOwnInterfaceBox,
                   .borderAttr = colors.mainBorder,
                   .textAttr = colors.boxText,
                   .lastCaptionRow = 20,
                   .soundSwitch = showState.soundLevel});
 
-  // 42. The viewer reads the four boxes.
+  // 44. The viewer reads the four boxes.
   continuePromptDark(10);
 
-  // 43. The office and the panel as the scene found them, its lights out.
+  // 45. The office and the panel as the scene found them, its lights out.
   restoreRect(kPanelSlot, kPanelRows);
   putOutStatus(kKey3, colors.statusLight);
   restoreRect(kOfficeSlot, kOfficeRows);

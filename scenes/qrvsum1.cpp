@@ -125,44 +125,116 @@ void modemPassage(const ColorSet& colors, std::int16_t transitionDelay) {
 
   // 2. Why share a modem, and a fax.
   setCaptions(0, {""});
-  captionThenPrompt(
-      colors, {"", "", "When several people share one fast", "modem and one telephone line, the",
-               "company saves on equipment and on", "the cost of installing it.", "", ""});
-  captionThenPrompt(colors,
-                    {"A shared high-speed modem, running", "at 9600 to 19,200 baud, also cuts",
-                     "two running costs:", "", "$ Long-distance telephone charges.", "",
-                     "$ The time your people spend", "  sending and receiving."});
-  captionThenPrompt(colors,
-                    {"", "", "Sharing is what makes such fast", "and costly modems affordable for",
-                     "an office of any size.", "", "", ""});
-  captionThenPrompt(colors,
-                    {"Modems keep getting faster. When a", "faster one comes along, it is far",
-                     "cheaper to replace the one modem", "that everybody shares than to",
-                     "replace a modem at every desk in", "the office. And every user moves",
-                     "up to the new speed on the very", "same day."});
-  captionThenPrompt(colors, {"", "", "", "And then there are fax machines...", "", "", "", ""});
-  captionThenPrompt(colors,
-                    {"Many fax machines can now be", "connected to a computer. Your",
-                     "people can send a document straight", "from their PC, receive faxes, and",
-                     "read them on the screen, all", "without printing a page or feeding",
-                     "in a single sheet of paper.", ""});
-  captionThenPrompt(colors, {"", "", "With QRV+ units, one such fax",
-                             "machine serves a whole group of", "PC users.", "", "", ""});
-  captionThenPrompt(colors,
-                    {"", "A fax board inside a PC is shared", "in just the same way. And when a",
-                     "fax must be on paper, the office's", "shared laser printer prints it, far",
-                     "crisper than any fax machine's", "thermal paper.", ""});
-  captionThenPrompt(colors, {"Public fax services accept text by",
-                             "modem and deliver it as a fax to", "any fax machine in the world. So",
-                             "with one shared modem, every user", "on the network can send faxes,",
-                             "even if the office owns no fax", "machine at all.", ""});
-  captionThenPrompt(colors,
-                    {"Sharing a modem or a fax makes", "special demands. Data must flow",
-                     "both ways, and the devices talk to", "each other before a single byte is",
-                     "sent. A product built to share", "printers, where data flows one way",
-                     "only, may not be able to manage", "it at all."});
-  caption(colors, {"Only QUORVANE PLUS handles the", "handshaking and two-way traffic",
-                   "that a modem or a fax needs. Watch", "them talk:", "", "", "", ""});
+  captionThenPrompt(colors, {
+                                "",
+                                "",
+                                "When several people share one fast",
+                                "modem and one telephone line, the",
+                                "company saves on equipment and on",
+                                "the cost of installing it.",
+                                "",
+                                "",
+                            });
+  captionThenPrompt(colors, {
+                                "A shared high-speed modem, running",
+                                "at 9600 to 19,200 baud, also cuts",
+                                "two running costs:",
+                                "",
+                                "$ Long-distance telephone charges.",
+                                "",
+                                "$ The time your people spend",
+                                "  sending and receiving.",
+                            });
+  captionThenPrompt(colors, {
+                                "",
+                                "",
+                                "Sharing is what makes such fast",
+                                "and costly modems affordable for",
+                                "an office of any size.",
+                                "",
+                                "",
+                                "",
+                            });
+  captionThenPrompt(colors, {
+                                "Modems keep getting faster. When a",
+                                "faster one comes along, it is far",
+                                "cheaper to replace the one modem",
+                                "that everybody shares than to",
+                                "replace a modem at every desk in",
+                                "the office. And every user moves",
+                                "up to the new speed on the very",
+                                "same day.",
+                            });
+  captionThenPrompt(colors, {
+                                "",
+                                "",
+                                "",
+                                "And then there are fax machines...",
+                                "",
+                                "",
+                                "",
+                                "",
+                            });
+  captionThenPrompt(colors, {
+                                "Many fax machines can now be",
+                                "connected to a computer. Your",
+                                "people can send a document straight",
+                                "from their PC, receive faxes, and",
+                                "read them on the screen, all",
+                                "without printing a page or feeding",
+                                "in a single sheet of paper.",
+                                "",
+                            });
+  captionThenPrompt(colors, {
+                                "",
+                                "",
+                                "With QRV+ units, one such fax",
+                                "machine serves a whole group of",
+                                "PC users.",
+                                "",
+                                "",
+                                "",
+                            });
+  captionThenPrompt(colors, {
+                                "",
+                                "A fax board inside a PC is shared",
+                                "in just the same way. And when a",
+                                "fax must be on paper, the office's",
+                                "shared laser printer prints it, far",
+                                "crisper than any fax machine's",
+                                "thermal paper.",
+                                "",
+                            });
+  captionThenPrompt(colors, {
+                                "Public fax services accept text by",
+                                "modem and deliver it as a fax to",
+                                "any fax machine in the world. So",
+                                "with one shared modem, every user",
+                                "on the network can send faxes,",
+                                "even if the office owns no fax",
+                                "machine at all.",
+                                "",
+                            });
+  captionThenPrompt(colors, {
+                                "Sharing a modem or a fax makes",
+                                "special demands. Data must flow",
+                                "both ways, and the devices talk to",
+                                "each other before a single byte is",
+                                "sent. A product built to share",
+                                "printers, where data flows one way",
+                                "only, may not be able to manage",
+                                "it at all.",
+                            });
+  caption(colors, {
+                      "Only QUORVANE PLUS handles the",
+                      "handshaking and two-way traffic",
+                      "that a modem or a fax needs. Watch",
+                      "them talk:",
+                      "",
+                      "",
+                      "",
+                      "",
+                  });
 
   // 3. A computer, its unit and the modem, in the lower half of the frame.
   toolkit::drawImage(screens::modemHandshake, 0, 0);
@@ -171,30 +243,56 @@ void modemPassage(const ColorSet& colors, std::int16_t transitionDelay) {
   actOutHandshake(colors);
 
   // 5. What else the unit does for modems and faxes; the captions scroll over the strip.
-  captionThenPrompt(
-      colors,
-      {"QUORVANE PLUS has special features", "for sharing modems and faxes. The",
-       "first of them:", "", "\x10 A translation table that you",
-       "  program yourself, to filter or", "  change the data that passes", "  through the unit."});
-  captionThenPrompt(colors,
-                    {"\x10 Strip unneeded data before it is", "  sent, and save on every call's",
-                     "  telephone charges.", "\x10 Scramble confidential data before",
-                     "  it goes out over the line, with a", "  code you can change every day, so",
-                     "  only the unit at the other end", "  can read it."});
-  captionThenPrompt(colors,
-                    {"The unit's buffer helps with modem", "and fax work, too:", "",
-                     "\x10 Once the data is in the buffer,", "  the computer is free for work.",
-                     "\x10 The buffer can also serve as an", "  electronic mailbox for messages",
-                     "  that arrive by modem."});
-  captionThenPrompt(colors,
-                    {"", "Because every unit has a processor", "of its own, modem and fax traffic",
-                     "never slows down the printing,", "mail or file transfers of the",
-                     "other people in the office. The", "work is spread over the network.", ""});
-  captionThenPrompt(colors,
-                    {"Working at home tonight? With a PC", "and a modem, you can call the",
-                     "office modem and its QRV+ unit.", "Then you send mail, transfer files",
-                     "and print on the office printers,", "just as if you were sitting at",
-                     "your own desk. The whole office", "comes home with you."});
+  captionThenPrompt(colors, {
+                                "QUORVANE PLUS has special features",
+                                "for sharing modems and faxes. The",
+                                "first of them:",
+                                "",
+                                "\x10 A translation table that you",
+                                "  program yourself, to filter or",
+                                "  change the data that passes",
+                                "  through the unit.",
+                            });
+  captionThenPrompt(colors, {
+                                "\x10 Strip unneeded data before it is",
+                                "  sent, and save on every call's",
+                                "  telephone charges.",
+                                "\x10 Scramble confidential data before",
+                                "  it goes out over the line, with a",
+                                "  code you can change every day, so",
+                                "  only the unit at the other end",
+                                "  can read it.",
+                            });
+  captionThenPrompt(colors, {
+                                "The unit's buffer helps with modem",
+                                "and fax work, too:",
+                                "",
+                                "\x10 Once the data is in the buffer,",
+                                "  the computer is free for work.",
+                                "\x10 The buffer can also serve as an",
+                                "  electronic mailbox for messages",
+                                "  that arrive by modem.",
+                            });
+  captionThenPrompt(colors, {
+                                "",
+                                "Because every unit has a processor",
+                                "of its own, modem and fax traffic",
+                                "never slows down the printing,",
+                                "mail or file transfers of the",
+                                "other people in the office. The",
+                                "work is spread over the network.",
+                                "",
+                            });
+  captionThenPrompt(colors, {
+                                "Working at home tonight? With a PC",
+                                "and a modem, you can call the",
+                                "office modem and its QRV+ unit.",
+                                "Then you send mail, transfer files",
+                                "and print on the office printers,",
+                                "just as if you were sitting at",
+                                "your own desk. The whole office",
+                                "comes home with you.",
+                            });
 
   // 6. The closing box again.
   endPassage(toolkit::revealColumnsOut, transitionDelay);
@@ -220,10 +318,16 @@ void QRVSUM1() {
   }
 
   // 3. The closing box.
-  setCaptions(3, {"", "", "    This concludes our overview of QUORVANE.",
-                  "    But it is far from the whole story: QRV+",
-                  "    units do a great deal more than share",
-                  "    printers. Here are a few highlights.", "", ""});
+  setCaptions(3, {
+                     "",
+                     "",
+                     "    This concludes our overview of QUORVANE.",
+                     "    But it is far from the whole story: QRV+",
+                     "    units do a great deal more than share",
+                     "    printers. Here are a few highlights.",
+                     "",
+                     "",
+                 });
   openCaptionBox({.box = kClosingBox,
                   .borderAttr = colors.closingBorder,
                   .textAttr = colors.closingText,
@@ -232,18 +336,30 @@ void QRVSUM1() {
   continuePromptDark(10);
 
   // 4. Modems and fax machines.
-  setCaptions(0, {"", "", "    Printers and plotters are only the start.",
-                  "    With QRV+ units, your people can also share", "    modems and fax machines.",
-                  "", kPressMForMore, ""});
+  setCaptions(0, {
+                     "",
+                     "",
+                     "    Printers and plotters are only the start.",
+                     "    With QRV+ units, your people can also share",
+                     "    modems and fax machines.",
+                     "",
+                     kPressMForMore,
+                     "",
+                 });
   playUnlessSilent("MF o2 F#");
   scrollTeaserIn(colors.closingText);
   offerPassage([&] { modemPassage(colors, transitionDelay); });
 
   // 5. Plotters; line 0 keeps its empty text.
-  setCaptions(
-      1, {"    Plotters make special demands on any", "    sharing system, and QUORVANE PLUS meets",
-          "    them all, for example with its built-in", "    HP-GL emulation.", "    ",
-          kPressMForMore, ""});
+  setCaptions(1, {
+                     "    Plotters make special demands on any",
+                     "    sharing system, and QUORVANE PLUS meets",
+                     "    them all, for example with its built-in",
+                     "    HP-GL emulation.",
+                     "    ",
+                     kPressMForMore,
+                     "",
+                 });
   playUnlessSilent("MF o2 G");
   scrollTeaserIn(colors.closingText);
   offerPassage([&] { plotterPassage(colors, transitionDelay, answerKey); });

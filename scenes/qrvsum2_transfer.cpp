@@ -223,9 +223,16 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
   continuePromptDark(15);
 
   // 3. A program for it comes free with the units.
-  setCaptions(0, {"", "Almost any communications", "program can send files from",
-                  "one QRV+ unit to another.", "", "But every QRV+ owner gets a",
-                  "powerful one free: QRV Link,", "from Kestrel & Wynn."});
+  setCaptions(0, {
+                     "",
+                     "Almost any communications",
+                     "program can send files from",
+                     "one QRV+ unit to another.",
+                     "",
+                     "But every QRV+ owner gets a",
+                     "powerful one free: QRV Link,",
+                     "from Kestrel & Wynn.",
+                 });
   scrollPassageCaptionIn(kNetworkWindow, colors.captionText);
   continuePromptDark(5);
 
@@ -238,9 +245,20 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
   continuePromptDark(5);
 
   // 6. Help is one key away.
-  noteCaption(colors, {"", "", "", "Help is always on hand.", "One key, H, brings up a",
-                       "screen that lists every", "operation of the program.", "Try it now.", "",
-                       "", "", ""});
+  noteCaption(colors, {
+                          "",
+                          "",
+                          "",
+                          "Help is always on hand.",
+                          "One key, H, brings up a",
+                          "screen that lists every",
+                          "operation of the program.",
+                          "Try it now.",
+                          "",
+                          "",
+                          "",
+                          "",
+                      });
 
   // 7. The viewer asks for it.
   keyRequest(pressedKey, "Press the H key to see Help screen...", colors.transferRequest, "H");
@@ -260,10 +278,20 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
   toolkit::shadowOff();
 
   // 11. What the example copies.
-  noteCaption(colors,
-              {"", "", "In this example Helen backs", "up the leads database that",
-               "Marcus keeps on his laptop:", "five files copied from his", "PC to hers.", "",
-               "Select the five files with", "the Enter key, then press C", "to copy them.", ""});
+  noteCaption(colors, {
+                          "",
+                          "",
+                          "In this example Helen backs",
+                          "up the leads database that",
+                          "Marcus keeps on his laptop:",
+                          "five files copied from his",
+                          "PC to hers.",
+                          "",
+                          "Select the five files with",
+                          "the Enter key, then press C",
+                          "to copy them.",
+                          "",
+                      });
 
   // 12. Any five keys choose the five files.
   printAt("Press the Enter key to select the files...", 0, 25, 20, colors.transferRequest);
@@ -302,10 +330,20 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
   continuePromptDark(5);
 
   // 20. Conversation mode.
-  noteCaption(colors, {"", "", "QRV Link can also hold a", "two-way conversation: what",
-                       "one of you types appears on", "the other's screen. It will",
-                       "not replace mail or the", "telephone, but now and then",
-                       "it is just the thing.", "", "", ""});
+  noteCaption(colors, {
+                          "",
+                          "",
+                          "QRV Link can also hold a",
+                          "two-way conversation: what",
+                          "one of you types appears on",
+                          "the other's screen. It will",
+                          "not replace mail or the",
+                          "telephone, but now and then",
+                          "it is just the thing.",
+                          "",
+                          "",
+                          "",
+                      });
   continuePromptDark(5);
 
   // 21. The conversation window, over the directories as they are now.

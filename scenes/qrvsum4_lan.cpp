@@ -108,17 +108,25 @@ void lanPassage(const ColorSet& colors, const Values& values) {
   continuePromptDark(5);
 
   // 4. Print jobs and program data share the LAN's cable.
-  lanCaption(values,
-             {"", "On a LAN, every print job travels to the",
-              "file server and out again, on the same", "cable as the programs and files.", ""});
+  lanCaption(values, {
+                         "",
+                         "On a LAN, every print job travels to the",
+                         "file server and out again, on the same",
+                         "cable as the programs and files.",
+                         "",
+                     });
   chase(5, kRing, colors.lanRing, 4, 4);
   chase(6, kRing, colors.lanData, 2, 4);
   continuePromptDark(5);
 
   // 5. QRV+ units take the print traffic onto their own cable; the LAN's data runs faster.
-  lanCaption(values, {"", "QRV+ units take the \"print traffic\" off",
-                      "the LAN, onto a cable of their own. The",
-                      "LAN runs faster, and more reliably.", ""});
+  lanCaption(values, {
+                         "",
+                         "QRV+ units take the \"print traffic\" off",
+                         "the LAN, onto a cable of their own. The",
+                         "LAN runs faster, and more reliably.",
+                         "",
+                     });
   animation::chaseStop(5);
   drawPicture(screens::lanServerRowCabling);
   drawPicture(screens::lanSideCabling);
@@ -130,15 +138,23 @@ void lanPassage(const ColorSet& colors, const Values& values) {
   continuePromptDark(5);
 
   // 6. Relieving a LAN costs less than replacing it.
-  lanCaption(values,
-             {"", "A LAN that has grown overloaded costs far",
-              "more to replace with a bigger one than", "to relieve with a few QRV+ units.", ""});
+  lanCaption(values, {
+                         "",
+                         "A LAN that has grown overloaded costs far",
+                         "more to replace with a bigger one than",
+                         "to relieve with a few QRV+ units.",
+                         "",
+                     });
   continuePromptDark(5);
 
   // 7. The LAN goes down, and the units go on.
-  lanCaption(values, {"And when the LAN goes down, as every LAN",
-                      "does now and then, the people with QRV+", "units keep working: they print,",
-                      "copy files and send each other mail", "until the server is back."});
+  lanCaption(values, {
+                         "And when the LAN goes down, as every LAN",
+                         "does now and then, the people with QRV+",
+                         "units keep working: they print,",
+                         "copy files and send each other mail",
+                         "until the server is back.",
+                     });
   failingTone();
   animation::chaseStop(6);
   continuePromptDark(5);
@@ -147,10 +163,13 @@ void lanPassage(const ColorSet& colors, const Values& values) {
   animation::chaseStop(5);
 
   // 8. More printers than the server can take, each beside its users.
-  lanCaption(values,
-             {"With QRV+ units an office can have more", "printers than a LAN allows, each one",
-              "beside the people who use it, and the", "file server can be locked away where",
-              "nobody can switch it off."});
+  lanCaption(values, {
+                         "With QRV+ units an office can have more",
+                         "printers than a LAN allows, each one",
+                         "beside the people who use it, and the",
+                         "file server can be locked away where",
+                         "nobody can switch it off.",
+                     });
   for (const PrinterChime& printer : kPrinterChimes) {
     playUnlessSilent(printer.note);
     drawPicture(*printer.picture);
@@ -159,30 +178,45 @@ void lanPassage(const ColorSet& colors, const Values& values) {
   continuePromptDark(5);
 
   // 9. Machines that are on no network at all share them too.
-  lanCaption(values,
-             {"PCs on the LAN can share printers with", "machines that are on no network at all:",
-              "standalone PCs, terminals and even", "electronic typewriters.", ""});
+  lanCaption(values, {
+                         "PCs on the LAN can share printers with",
+                         "machines that are on no network at all:",
+                         "standalone PCs, terminals and even",
+                         "electronic typewriters.",
+                         "",
+                     });
   drawPicture(screens::lanStandaloneColumn);
   continuePromptDark(5);
 
   // 10. And the company's mainframe.
-  lanCaption(values,
-             {"", "Through a protocol converter, the", "company's mainframe takes part too, and",
-              "prints on the office's printers.", ""});
+  lanCaption(values, {
+                         "",
+                         "Through a protocol converter, the",
+                         "company's mainframe takes part too, and",
+                         "prints on the office's printers.",
+                         "",
+                     });
   drawPicture(screens::lanMainframe);
   continuePromptDark(5);
 
   // 11. The LAN for those who need it, QRV+ units for everyone.
-  lanCaption(values,
-             {"So there is no need to put everyone on", "the LAN. Keep it for the people who share",
-              "one large database, and connect", "everyone else with QRV+ units, at a",
-              "fraction of the cost."});
+  lanCaption(values, {
+                         "So there is no need to put everyone on",
+                         "the LAN. Keep it for the people who share",
+                         "one large database, and connect",
+                         "everyone else with QRV+ units, at a",
+                         "fraction of the cost.",
+                     });
   continuePromptDark(5);
 
   // 12. Two networks of different kinds, bridged.
-  lanCaption(values,
-             {"", "QRV+ units can also bridge two LANs of", "different, incompatible kinds: their",
-              "users share printers, files and mail.", ""});
+  lanCaption(values, {
+                         "",
+                         "QRV+ units can also bridge two LANs of",
+                         "different, incompatible kinds: their",
+                         "users share printers, files and mail.",
+                         "",
+                     });
   drawPicture(screens::lanSecondNetwork);
   continuePromptDark(5);
 
