@@ -166,6 +166,16 @@ void sweepUnlessSilent(float fromHz, float toHz, float stepHz) {
   effects::speakerOff();
 }
 
+void fallingToneUnlessSilent(float fromHz, float toHz, float stepHz, double ticksPerTone) {
+  if (showState.silentMode == 1) return;
+  effects::speakerOn();
+  for (float hz = fromHz; hz >= toHz; hz -= stepHz) {
+    effects::setTone(hz);
+    effects::TICKDELY(ticksPerTone);
+  }
+  effects::speakerOff();
+}
+
 void wrongAnswerBuzz() {
   if (showState.silentMode == 1) {
     waitSecondsAlways(1);

@@ -122,6 +122,10 @@ void setToneUnlessSilent(float toneHz);
 // A sweep without waits, unless Silent Mode: the speaker on, a tone every stepHz from fromHz up
 // to toHz, the speaker off. Each tone costs the time a port write took, so it is heard as a chirp.
 void sweepUnlessSilent(float fromHz, float toHz, float stepHz);
+// A falling tone with waits, unless Silent Mode: the speaker on, a tone every stepHz from fromHz
+// down to toHz, each held for ticksPerTone (also in Fast Mode), the speaker off. Silent Mode
+// leaves out the waits as well.
+void fallingToneUnlessSilent(float fromHz, float toHz, float stepHz, double ticksPerTone);
 // The buzz of a wrong answer, through the music queue: 30 tones rising from 170 to 199 Hz, each
 // followed by a silent gap as long as itself, both shorter every time (1 tick down to 1/30). In
 // Silent Mode one second without sound instead, waited also in Fast Mode.

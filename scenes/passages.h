@@ -134,12 +134,21 @@ void boxedNote(const toolkit::ScreenImage& picture, std::int16_t countdown, Note
 // middle of the top row, a chase walks the rectangle's border as one loop.
 enum class MarkRun { Chase, Marquee };
 
-// Starts instance `instance` of `run` on `path`: every `spacing`-th cell shows `mark` in `attr`,
-// and the marks move on every `ticksPerStep` ticks.
-void startMarks(MarkRun run, std::int16_t instance, const Rect& path, std::int16_t mark,
-                std::int16_t attr, std::int16_t spacing, std::int16_t ticksPerStep);
+// Data on one cable: instance `instance` of `run` on `path`, where every `spacing`-th cell shows
+// `mark` and the marks move on every `ticksPerStep` ticks.
+struct Flow {
+  MarkRun run = MarkRun::Chase;
+  std::int16_t instance = 0;
+  Rect path;
+  std::int16_t mark = 0;
+  std::int16_t spacing = 0;
+  std::int16_t ticksPerStep = 0;
+};
+
+// Starts `flow` with its marks in `attr`.
+void startFlow(const Flow& flow, std::int16_t attr);
 // Stops it, and puts back the cells it started on.
-void stopMarks(MarkRun run, std::int16_t instance);
+void stopFlow(const Flow& flow);
 
 // --- waits for one key ---------------------------------------------------------------------------
 

@@ -4,7 +4,6 @@
 // unit and the modem acted out on the cables, and the plotter passage (qrvsum1_plotter.cpp). The
 // closing box stays on the screen, with the second teaser in it, for the next scene.
 #include "scenes/qrvsum1.h"
-#include "animation/tick_animation.h"
 #include "scenes/conventions.h"
 #include "scenes/passages.h"
 #include "scenes/scenes.h"
@@ -35,20 +34,12 @@ constexpr std::int16_t kArrowSpacing = 3;
 
 // Traffic on one of the strip's two links, as a chase on one row: rightwards on row 13, leftwards
 // on row 12. The link between unit and modem steps every second tick.
-struct Flow {
-  std::int16_t instance;
-  std::int16_t row;
-  std::int16_t left;
-  std::int16_t right;
-  std::int16_t mark;
-  std::int16_t ticksPerStep;
-};
-
 // clang-format off
-constexpr Flow kComputerToUnit {5, 13, 31, 38, kRightArrow, 1};
-constexpr Flow kUnitToComputer {1, 12, 31, 38, kLeftArrow,  1};
-constexpr Flow kUnitToModem    {6, 13, 43, 51, kRightArrow, 2};
-constexpr Flow kModemToUnit    {2, 12, 43, 51, kLeftArrow,  2};
+//                              run             n  path              mark         spacing        ticks
+constexpr Flow kComputerToUnit {MarkRun::Chase, 5, {13, 31, 13, 38}, kRightArrow, kArrowSpacing, 1};
+constexpr Flow kUnitToComputer {MarkRun::Chase, 1, {12, 31, 12, 38}, kLeftArrow,  kArrowSpacing, 1};
+constexpr Flow kUnitToModem    {MarkRun::Chase, 6, {13, 43, 13, 51}, kRightArrow, kArrowSpacing, 2};
+constexpr Flow kModemToUnit    {MarkRun::Chase, 2, {12, 43, 12, 51}, kLeftArrow,  kArrowSpacing, 2};
 // clang-format on
 
 // One step of the dialogue: the words printed, the traffic that carries them, and the spaces that
@@ -78,11 +69,6 @@ constexpr HandshakeStep kHandshake[] = {
 };
 // clang-format on
 
-void startFlow(const Flow& flow, std::int16_t attr) {
-  animation::chaseStart(flow.instance, flow.row, flow.left, flow.row, flow.right, flow.mark, attr,
-                        kArrowSpacing, flow.ticksPerStep);
-}
-
 // The computer asks its unit, the unit asks the modem, and the carrier is found; each word goes
 // down its link with arrows and stays a second, which Fast Mode does not shorten.
 void actOutHandshake(const ColorSet& colors) {
@@ -90,7 +76,7 @@ void actOutHandshake(const ColorSet& colors) {
     toolkit::printAt(step.words, 0, step.row, step.col, colors.handshake);
     startFlow(*step.flow, colors.handshake);
     waitSecondsAlways(1);
-    if (!step.flowKeepsRunning) animation::chaseStop(step.flow->instance);
+    if (!step.flowKeepsRunning) stopFlow(*step.flow);
     if (step.eraseSpaces > 0) {
       toolkit::printAt(std::string(static_cast<std::size_t>(step.eraseSpaces), ' '), 0, step.row,
                        step.eraseCol, colors.handshake);
@@ -102,7 +88,7 @@ void actOutHandshake(const ColorSet& colors) {
   startFlow(kUnitToModem, colors.handshake);
   continuePromptDark(15);
   for (const Flow* flow : {&kUnitToComputer, &kModemToUnit, &kComputerToUnit, &kUnitToModem})
-    animation::chaseStop(flow->instance);
+    stopFlow(*flow);
 }
 
 // --- the modem passage -------------------------------------------------------------------------

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "animation/tick_animation.h"
 #include "scenes/conventions.h"
 #include "scenes/passages.h"
 #include "scenes/qrvsum2.h"
@@ -45,19 +44,23 @@ constexpr std::int16_t kArrowSpacing = 3;
 constexpr std::int16_t kArrowTicks = 1;
 
 // Up the sender's drop cable (computer 3), along the network to unit 2, down to computer 2.
+// clang-format off
+constexpr Flow kDataFlow[] = {
+    // run              n  path              mark        spacing        ticks
+    {MarkRun::Marquee,  5, {13, 50, 15, 50}, kUpArrow,   kArrowSpacing, kArrowTicks},
+    {MarkRun::Chase,    1, {12, 34, 12, 46}, kLeftArrow, kArrowSpacing, kArrowTicks},
+    {MarkRun::Marquee,  1, {13, 30, 15, 30}, kDownArrow, kArrowSpacing, kArrowTicks},
+};
+// clang-format on
+
 void startDataFlow(const ColorSet& colors) {
-  animation::marqueeStart(5, 13, 50, 15, 50, kUpArrow, colors.transferArrows, kArrowSpacing,
-                          kArrowTicks);
-  animation::chaseStart(1, 12, 34, 12, 46, kLeftArrow, colors.transferArrows, kArrowSpacing,
-                        kArrowTicks);
-  animation::marqueeStart(1, 13, 30, 15, 30, kDownArrow, colors.transferArrows, kArrowSpacing,
-                          kArrowTicks);
+  for (const Flow& flow : kDataFlow)
+    startFlow(flow, colors.transferArrows);
 }
 
 void stopDataFlow() {
-  animation::marqueeStop(5);
-  animation::chaseStop(1);
-  animation::marqueeStop(1);
+  for (const Flow& flow : kDataFlow)
+    stopFlow(flow);
 }
 
 // --- the copy ------------------------------------------------------------------------------------

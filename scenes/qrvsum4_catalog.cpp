@@ -46,40 +46,37 @@ constexpr std::int16_t kPauseButton = 59;
 
 enum class Mark { Serial, Parallel, Accelerated };
 
-struct Flow {
-  MarkRun run;
-  std::int16_t instance;
-  Rect path;
-  std::int16_t markChar;
-  Mark mark;
-  std::int16_t spacing;
-  std::int16_t ticksPerStep;
+// A flow and the kind of data it carries, which gives its marks their colour.
+struct DataFlow {
+  Flow flow;
+  Mark mark = Mark::Serial;
 };
 
 constexpr std::int16_t kRightArrow = 16;  // a small triangle pointing right
 
 // clang-format off
 // The PortBridge between a parallel computer and a serial printer, and the other way round.
-constexpr Flow kParallelToSerial[] = {
-    {MarkRun::Chase,   1, { 4, 11,  4, 18}, 'S',         Mark::Serial,      3, 4},
-    {MarkRun::Chase,   2, { 4, 21,  4, 29}, 'P',         Mark::Parallel,    3, 4},
+constexpr DataFlow kParallelToSerial[] = {
+    // run              n  path             mark         spacing ticks  data
+    {{MarkRun::Chase,   1, { 4, 11,  4, 18}, 'S',         3,      4},    Mark::Serial     },
+    {{MarkRun::Chase,   2, { 4, 21,  4, 29}, 'P',         3,      4},    Mark::Parallel   },
 };
-constexpr Flow kSerialToParallel[] = {
-    {MarkRun::Chase,   5, { 4, 52,  4, 59}, 'S',         Mark::Serial,      3, 4},
-    {MarkRun::Chase,   6, { 4, 62,  4, 70}, 'P',         Mark::Parallel,    3, 4},
+constexpr DataFlow kSerialToParallel[] = {
+    {{MarkRun::Chase,   5, { 4, 52,  4, 59}, 'S',         3,      4},    Mark::Serial     },
+    {{MarkRun::Chase,   6, { 4, 62,  4, 70}, 'P',         3,      4},    Mark::Parallel   },
 };
 // Two PortBridges on a long serial cable: parallel at both ends, serial in between.
-constexpr Flow kLongCable[] = {
-    {MarkRun::Marquee, 5, {16,  6, 18,  6}, 'P',         Mark::Parallel,    2, 4},
-    {MarkRun::Marquee, 6, { 5,  6, 14,  6}, 'S',         Mark::Serial,      2, 4},
-    {MarkRun::Chase,   5, { 5,  6,  5, 73}, 'S',         Mark::Serial,      3, 4},
-    {MarkRun::Marquee, 1, { 5, 73, 14, 73}, 'S',         Mark::Serial,      2, 4},
-    {MarkRun::Marquee, 2, {16, 73, 18, 73}, 'P',         Mark::Parallel,    2, 4},
+constexpr DataFlow kLongCable[] = {
+    {{MarkRun::Marquee, 5, {16,  6, 18,  6}, 'P',         2,      4},    Mark::Parallel   },
+    {{MarkRun::Marquee, 6, { 5,  6, 14,  6}, 'S',         2,      4},    Mark::Serial     },
+    {{MarkRun::Chase,   5, { 5,  6,  5, 73}, 'S',         3,      4},    Mark::Serial     },
+    {{MarkRun::Marquee, 1, { 5, 73, 14, 73}, 'S',         2,      4},    Mark::Serial     },
+    {{MarkRun::Marquee, 2, {16, 73, 18, 73}, 'P',         2,      4},    Mark::Parallel   },
 };
 // SerialBoost: the serial port before (slow) and after (fast).
-constexpr Flow kAccelerator[] = {
-    {MarkRun::Chase,   5, { 6, 15,  6, 30}, kRightArrow, Mark::Accelerated, 3, 4},
-    {MarkRun::Chase,   6, {22, 15, 22, 30}, kRightArrow, Mark::Accelerated, 2, 1},
+constexpr DataFlow kAccelerator[] = {
+    {{MarkRun::Chase,   5, { 6, 15,  6, 30}, kRightArrow, 3,      4},    Mark::Accelerated},
+    {{MarkRun::Chase,   6, {22, 15, 22, 30}, kRightArrow, 2,      1},    Mark::Accelerated},
 };
 // clang-format on
 
@@ -95,17 +92,15 @@ std::int16_t markAttr(const ColorSet& colors, Mark mark) {
   return colors.serialData;
 }
 
-void startFlows(const ColorSet& colors, std::span<const Flow> flows) {
-  for (const Flow& f : flows) {
-    const std::int16_t attr = markAttr(colors, f.mark);
-    startMarks(f.run, f.instance, f.path, f.markChar, attr, f.spacing, f.ticksPerStep);
-  }
+void startFlows(const ColorSet& colors, std::span<const DataFlow> flows) {
+  for (const DataFlow& data : flows)
+    startFlow(data.flow, markAttr(colors, data.mark));
 }
 
 // Flows that cross save each other's marks as they start, so they stop in the reverse order.
-void stopFlows(std::span<const Flow> flows) {
-  for (auto f = flows.rbegin(); f != flows.rend(); ++f)
-    stopMarks(f->run, f->instance);
+void stopFlows(std::span<const DataFlow> flows) {
+  for (auto data = flows.rbegin(); data != flows.rend(); ++data)
+    stopFlow(data->flow);
 }
 
 // --- the catalogue's own short forms ----------------------------------------------------------
