@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "toolkit/platform/ascii.h"
+#include "toolkit/platform/video/video_formats.h"
 #include "toolkit/platform/video_output.h"
 
 namespace show {
@@ -113,7 +114,7 @@ std::string readAspect(const std::string& value, Options& options) {
 
 std::string readVideo(const std::string& value, Options& options) {
   std::string error;
-  if (!platform::videoPathValid(value, error)) return error;
+  if (!platform::video::videoPathValid(value, error)) return error;
   options.videoPath = value;
   return {};
 }

@@ -192,6 +192,41 @@ TEST(PollPoints, AShowWaitingForAKeyWakesOnlyForTicksSomeoneNeeds) {
   }
 }
 
+TEST(ScreenSampler, TakesEveryFrameAJumpPassesWithTheScreenAsTheTicksBeforeItLeftIt) {
+  harness::ShowHarness machine;
+  // A tick handler moves a mark, as the cable animations do: the first cell counts the ticks.
+  std::vector<Nanos> tickTimes;
+  platform::hookTick([&] {
+    tickTimes.push_back(platform::now());
+    platform::pokeByte(platform::kColorTextSegment, 0,
+                       static_cast<std::uint8_t>('0' + tickTimes.size() % 10));
+  });
+  struct Taken {
+    std::int64_t index;
+    Nanos now;
+    std::uint8_t cell;
+    bool blinkVisible;
+  };
+  std::vector<Taken> taken;
+  platform::sampleScreen(10, [&](std::int64_t index, const platform::Frame& frame) {
+    taken.push_back({index, frame.now, frame.cells[0], frame.blinkVisible});
+  });
+  const Nanos start = platform::now();
+  toolkit::waitSeconds(2);  // one wait, through which the virtual clock jumps tick by tick
+  platform::sampleScreen(0, {});
+  ASSERT_GE(taken.size(), 20u);
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    const Taken& frame = taken[i];
+    EXPECT_EQ(frame.index, static_cast<std::int64_t>(i));
+    EXPECT_EQ(frame.now, platform::sampleTime(frame.index, 10));
+    EXPECT_EQ(frame.blinkVisible, (frame.now / platform::kBlinkHalfPeriodNs) % 2 == 0);
+    if (frame.now < start) continue;
+    const auto ticksBefore = std::count_if(tickTimes.begin(), tickTimes.end(),
+                                           [&](Nanos t) { return t <= frame.now; });
+    EXPECT_EQ(frame.cell, ticksBefore == 0 ? 0 : '0' + ticksBefore % 10) << "frame " << frame.index;
+  }
+}
+
 TEST(BusyLoop, SpendsItsIterationsOfMachineTime) {
   harness::ShowHarness machine;
   const Nanos before = platform::now();

@@ -182,17 +182,11 @@ class VideoOutput final : public WrappingBackend {
 
 }  // namespace
 
-bool videoPathValid(const std::string& path, std::string& error) {
-  if (video::videoFormatOf(path) != nullptr) return true;
-  error = "--video needs a file name ending in " + video::videoExtensionsText();
-  return false;
-}
-
 std::unique_ptr<Backend> withVideo(std::unique_ptr<Backend> inner, const VideoOptions& options,
                                    std::string& error) {
-  if (!videoPathValid(options.path, error)) return nullptr;
-  if (!video::videosAvailable()) {
-    error = "--video: this build cannot write videos (it was built without FFmpeg's libraries)";
+  if (!video::videoPathValid(options.path, error)) return nullptr;
+  if (std::string why; !video::videosAvailable(why)) {
+    error = "--video: this build cannot write videos: " + why;
     return nullptr;
   }
   video::EncoderSettings settings;

@@ -24,9 +24,6 @@ struct VideoOptions {
   bool progress = false;  // a progress line on stderr, when stderr is a terminal
 };
 
-// Whether `path` names a format the show writes; if not, `error` says which it does.
-bool videoPathValid(const std::string& path, std::string& error);
-
 // Creates the file now, so that a bad path (or a build that cannot write videos) is an error
 // before the show starts; on failure returns nothing and says why in `error`.
 std::unique_ptr<Backend> withVideo(std::unique_ptr<Backend> inner, const VideoOptions& options,

@@ -1,6 +1,7 @@
-// The video encoder on FFmpeg's libraries: libavcodec encodes the pictures and the sound,
-// libavformat puts them into the container, written through an OutputFile so that a video takes
-// part in what every output file does (its failures counted, told at the end, status 4).
+// The video encoder on FFmpeg's libraries, the module quorvane_video.so: libavcodec encodes the
+// pictures and the sound, libavformat puts them into the container, written through the
+// program's OutputFile so that a video takes part in what every output file does (its failures
+// counted, told at the end, status 4).
 //
 // The pictures are given only where the screen changed (and at least once a second), each with
 // the frame index it starts at as its time stamp: every format here takes frames of any length,
@@ -73,8 +74,8 @@ CodecChoice choiceFor(Container container) {
 
 class FfmpegEncoder final : public VideoEncoder {
  public:
-  FfmpegEncoder(std::unique_ptr<OutputFile> file, const EncoderSettings& settings)
-      : file_(std::move(file)),
+  FfmpegEncoder(VideoSink* file, const EncoderSettings& settings)
+      : file_(file),
         settings_(settings),
         choice_(choiceFor(settings.format->container)),
         scaler_(settings.scale, settings.aspect, settings.format->container == Container::Gif) {}
@@ -156,7 +157,6 @@ class FfmpegEncoder final : public VideoEncoder {
     }
     avio_flush(io_);
     release();
-    file_->close();
   }
 
  private:
@@ -307,7 +307,7 @@ class FfmpegEncoder final : public VideoEncoder {
   // The encoder or the muxer failed: nothing more goes in, and the file counts as failed.
   void breakOff() {
     broken_ = true;
-    file_->markFailed(EIO);
+    file_->fail(EIO);
   }
 
   static int writeIo(void* opaque, std::uint8_t* buffer, int size) {
@@ -359,7 +359,7 @@ class FfmpegEncoder final : public VideoEncoder {
     }
   }
 
-  std::unique_ptr<OutputFile> file_;
+  VideoSink* file_;
   EncoderSettings settings_;
   CodecChoice choice_;
   PictureScaler scaler_;
@@ -380,18 +380,16 @@ class FfmpegEncoder final : public VideoEncoder {
 };
 
 }  // namespace
+}  // namespace platform::video
 
-bool videosAvailable() {
-  return true;
-}
-
-std::unique_ptr<VideoEncoder> VideoEncoder::create(std::unique_ptr<OutputFile> file,
-                                                   const EncoderSettings& settings,
-                                                   std::string& error) {
+extern "C" __attribute__((visibility("default"))) platform::video::VideoEncoder*
+quorvane_make_video_encoder(platform::video::VideoSink* sink,
+                            const platform::video::EncoderSettings* settings, std::string* error) {
   av_log_set_level(AV_LOG_QUIET);  // its failures are told as the other outputs' are
-  auto encoder = std::make_unique<FfmpegEncoder>(std::move(file), settings);
-  if (!encoder->open(error)) return nullptr;
+  auto* encoder = new platform::video::FfmpegEncoder(sink, *settings);
+  if (!encoder->open(*error)) {
+    delete encoder;
+    return nullptr;
+  }
   return encoder;
 }
-
-}  // namespace platform::video

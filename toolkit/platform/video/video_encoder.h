@@ -1,12 +1,14 @@
 // The encoder behind --video: pictures and sound in, a video file out, in the format its name
-// chooses. FFmpeg's libraries do the work where this build has them; a build without them has
-// only the stand-in, which says so.
+// chooses. FFmpeg's libraries do the work, in a module of their own (quorvane_video.so) that the
+// program loads only when a video is asked for: FFmpeg and the codecs it brings would otherwise
+// be loaded, and take their memory, in every run. A build without them has no module, and says so.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "toolkit/platform/output_file.h"
 #include "toolkit/platform/video/video_formats.h"
@@ -21,13 +23,23 @@ struct EncoderSettings {
   int framesPerSecond = 30;                  // pictures fall on this grid of the show's time
 };
 
-// Whether this build can write videos.
-bool videosAvailable();
+// Where an encoder writes its file: the program's OutputFile, through virtual calls alone, so that
+// the module needs nothing of the program but this interface.
+class VideoSink {
+ public:
+  virtual ~VideoSink() = default;
+  virtual void write(std::string_view bytes) = 0;
+  virtual void writeAt(long offset, std::string_view bytes) = 0;
+  virtual void fail(int error) = 0;  // an errno value: the file counts as failed
+};
+
+// Whether this build can write videos: the module is there and loads. If not, `why` says why.
+bool videosAvailable(std::string& why);
 
 class VideoEncoder {
  public:
-  // Sets up the file's streams and writes its header to `file`; on failure returns nothing and
-  // says why in `error`.
+  // Sets up the file's streams and writes its header to `file`, which it closes at finish(); on
+  // failure returns nothing and says why in `error`.
   static std::unique_ptr<VideoEncoder> create(std::unique_ptr<OutputFile> file,
                                               const EncoderSettings& settings, std::string& error);
   virtual ~VideoEncoder() = default;
@@ -43,5 +55,11 @@ class VideoEncoder {
   // is closed.
   virtual void finish(std::int64_t endIndex) = 0;
 };
+
+// The module's one entry, found by name: an encoder writing to `sink` (which outlives it), or
+// nullptr with the reason in `error`.
+using MakeEncoder = VideoEncoder* (*)(VideoSink* sink, const EncoderSettings* settings,
+                                      std::string* error);
+inline constexpr char kMakeEncoderName[] = "quorvane_make_video_encoder";
 
 }  // namespace platform::video

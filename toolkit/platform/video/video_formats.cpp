@@ -35,4 +35,10 @@ std::string videoExtensionsText() {
   return text;
 }
 
+bool videoPathValid(std::string_view path, std::string& error) {
+  if (videoFormatOf(path) != nullptr) return true;
+  error = "--video needs a file name ending in " + videoExtensionsText();
+  return false;
+}
+
 }  // namespace platform::video

@@ -31,8 +31,12 @@ inline constexpr VideoFormat kVideoFormats[] = {
 // The format of `path` by its extension, in any case; nullptr when it is none of them.
 const VideoFormat* videoFormatOf(std::string_view path);
 
-// "FILE.mp4, FILE.webm, FILE.mkv or FILE.gif": for a message on a name that is none of them.
+// "FILE.mp4 (...), FILE.webm (...), FILE.mkv (...) or FILE.gif (...)": the formats, for a
+// message on a name that is none of them.
 std::string videoExtensionsText();
+
+// Whether `path` names a format the show writes; if not, `error` says which it does.
+bool videoPathValid(std::string_view path, std::string& error);
 
 // GIF players wait at least 2/100 s between frames (and treat less as 1/10 s): a GIF's frames
 // come at most this many a second.
