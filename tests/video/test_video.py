@@ -151,7 +151,7 @@ class Lossless(ShowRun):
 class Lossy(ShowRun):
     """The MP4's and WebM's pictures come within a named PSNR of the screen."""
 
-    MIN_PSNR_DB = {"mp4": 45.0, "webm": 38.0}
+    MIN_PSNR_DB = {"mp4": 45.0, "webm": 44.0}
     MOMENTS = [7, 16]
 
     def test_pictures_come_near_the_png(self):

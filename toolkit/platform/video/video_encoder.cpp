@@ -59,7 +59,7 @@ CodecChoice choiceFor(Container container) {
               "preset=veryfast:crf=20:tune=animation:bf=0:x264-params=keyint=300", "", 128'000};
     case Container::WebM:
       return {AV_PIX_FMT_YUV420P, AV_SAMPLE_FMT_FLT,
-              "deadline=realtime:cpu-used=8:row-mt=1:tile-columns=2:crf=30:b=0:lag-in-frames=0",
+              "deadline=realtime:cpu-used=8:row-mt=1:tile-columns=2:crf=15:b=0:lag-in-frames=0",
               "", 96'000};
     case Container::Matroska:
       // FFV1 version 3 in slices, so that its threads share each picture.
