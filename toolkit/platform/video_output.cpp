@@ -11,9 +11,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 
+#include "toolkit/platform/ascii.h"
 #include "toolkit/platform/audio/speaker_recorder.h"
 #include "toolkit/platform/bios.h"
 #include "toolkit/platform/output_file.h"
@@ -106,8 +109,7 @@ class VideoOutput final : public WrappingBackend {
 
   // The picture held back, so that the last one can still become the last screen.
   void encodeHeld() {
-    const ChangedRows changed =
-        renderScreen(held_, pixels_, encodedOnce_ ? &encoded_ : nullptr);
+    const ChangedRows changed = renderScreen(held_, pixels_, encodedOnce_ ? &encoded_ : nullptr);
     encoder_->picture(heldIndex_, pixels_, changed);
     encoded_ = held_;
     encodedOnce_ = true;
@@ -119,7 +121,8 @@ class VideoOutput final : public WrappingBackend {
     // The frames the clock has passed since the last one taken, then the last screen in the
     // frame that holds the end (the video lasts until the run's end, to within a frame).
     std::int64_t end = nextIndex_;
-    while (sampleTime(end, framesPerSecond_) < last.now) ++end;
+    while (sampleTime(end, framesPerSecond_) < last.now)
+      ++end;
     end = std::max<std::int64_t>(end, 1);
     for (std::int64_t index = nextIndex_; index < end - 1; ++index) {
       Frame frame = last;
@@ -159,9 +162,10 @@ class VideoOutput final : public WrappingBackend {
     lastProgress_ = wallNow;
     const double wallSeconds = std::chrono::duration<double>(wallNow - wallStart_).count();
     const double showSeconds = static_cast<double>(showTime) / kNanosPerSecond;
-    std::fprintf(stderr, "\rquorvane: %s: %.1f s of the show written, %.0f times as fast as it runs \x1b[K%s",
-                 name_.c_str(), showSeconds, wallSeconds > 0 ? showSeconds / wallSeconds : 0.0,
-                 last ? "\n" : "");
+    std::fprintf(
+        stderr, "\rquorvane: %s: %.1f s of the show written, %.0f times as fast as it runs\x1b[K%s",
+        printableAscii(name_).c_str(), showSeconds,
+        wallSeconds > 0 ? showSeconds / wallSeconds : 0.0, last ? "\n" : "");
     std::fflush(stderr);
   }
 
@@ -171,11 +175,11 @@ class VideoOutput final : public WrappingBackend {
   std::string name_;
   audio::SpeakerRecorder recorder_;
   std::array<std::uint32_t, kScreenPixels> pixels_{};  // the screen of the last picture
-  ScreenView held_;                // the picture of frame heldIndex_, not yet encoded
-  std::int64_t heldIndex_ = -1;    // -1: none yet
-  ScreenView encoded_;             // the last picture encoded, which pixels_ shows
+  ScreenView held_;              // the picture of frame heldIndex_, not yet encoded
+  std::int64_t heldIndex_ = -1;  // -1: none yet
+  ScreenView encoded_;           // the last picture encoded, which pixels_ shows
   bool encodedOnce_ = false;
-  std::int64_t nextIndex_ = 0;     // the first frame not yet taken
+  std::int64_t nextIndex_ = 0;  // the first frame not yet taken
   std::chrono::steady_clock::time_point wallStart_;
   std::chrono::steady_clock::time_point lastProgress_{};
 };

@@ -12,9 +12,9 @@
 
 namespace platform {
 
-inline constexpr int kDefaultVideoScale = 2;            // 1440 × 800
+inline constexpr int kDefaultVideoScale = 2;  // 1440 × 800
 inline constexpr int kDefaultVideoFramesPerSecond = 30;
-inline constexpr int kMaxVideoFramesPerSecond = 70;     // the VGA's own refresh
+inline constexpr int kMaxVideoFramesPerSecond = 70;  // the VGA's own refresh
 
 struct VideoOptions {
   std::string path;  // its extension chooses the format

@@ -34,7 +34,7 @@ std::string avError(int code) {
   return text;
 }
 
-// Encoder threads: the cores there are, a few left to the show and the muxer.
+// Encoder threads: the cores there are (the show itself needs little while it renders).
 int encoderThreads() {
   const unsigned cores = std::thread::hardware_concurrency();
   return static_cast<int>(std::clamp(cores, 1u, 16u));
@@ -59,12 +59,11 @@ CodecChoice choiceFor(Container container) {
               "preset=veryfast:crf=20:tune=animation:bf=0:x264-params=keyint=300", "", 128'000};
     case Container::WebM:
       return {AV_PIX_FMT_YUV420P, AV_SAMPLE_FMT_FLT,
-              "deadline=realtime:cpu-used=8:row-mt=1:tile-columns=2:crf=15:b=0:lag-in-frames=0",
-              "", 96'000};
+              "deadline=realtime:cpu-used=8:row-mt=1:tile-columns=2:crf=15:b=0:lag-in-frames=0", "",
+              96'000};
     case Container::Matroska:
       // FFV1 version 3 in slices, so that its threads share each picture.
-      return {AV_PIX_FMT_0RGB32, AV_SAMPLE_FMT_S16, "level=3:slices=16:slicecrc=1:coder=1", "",
-              0};
+      return {AV_PIX_FMT_0RGB32, AV_SAMPLE_FMT_S16, "level=3:slices=16:slicecrc=1:coder=1", "", 0};
     case Container::Gif:
       // Each picture with a table of the colours it uses, none of 256 in the file's header.
       return {AV_PIX_FMT_PAL8, AV_SAMPLE_FMT_NONE, "global_palette=0", "", 0};
@@ -98,8 +97,9 @@ class FfmpegEncoder final : public VideoEncoder {
     if (settings_.format->container == Container::Gif) {
       // For ever, and the last picture a frame long (in hundredths of a second) as the others.
       av_dict_set(&options, "loop", "0", 0);
-      av_dict_set_int(&options, "final_delay",
-                      std::max(2, (100 + settings_.framesPerSecond / 2) / settings_.framesPerSecond), 0);
+      av_dict_set_int(
+          &options, "final_delay",
+          std::max(2, (100 + settings_.framesPerSecond / 2) / settings_.framesPerSecond), 0);
     }
     code = avformat_write_header(format_, &options);
     av_dict_free(&options);
@@ -269,7 +269,8 @@ class FfmpegEncoder final : public VideoEncoder {
       // As the WAV file has them, so that the lossless track is the WAV's samples.
       auto* out = reinterpret_cast<std::int16_t*>(soundFrame_->data[0]);
       for (std::size_t i = 0; i < samples.size(); ++i)
-        out[i] = static_cast<std::int16_t>(std::lrint(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+        out[i] =
+            static_cast<std::int16_t>(std::lrint(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
     } else {
       std::memcpy(soundFrame_->data[0], samples.data(), samples.size() * sizeof(float));
     }
@@ -369,7 +370,7 @@ class FfmpegEncoder final : public VideoEncoder {
   AVCodecContext* audio_ = nullptr;
   AVStream* videoStream_ = nullptr;
   AVStream* audioStream_ = nullptr;
-  AVFrame* frame_ = nullptr;       // the picture, kept from one to the next
+  AVFrame* frame_ = nullptr;  // the picture, kept from one to the next
   AVFrame* soundFrame_ = nullptr;
   std::vector<float> pendingSound_;  // samples short of a whole frame of the sound's encoder
   std::int64_t soundSamples_ = 0;    // samples given to the sound's encoder

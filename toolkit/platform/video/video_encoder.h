@@ -18,9 +18,9 @@ namespace platform::video {
 
 struct EncoderSettings {
   const VideoFormat* format = nullptr;
-  int scale = 2;                             // the picture at 720 × 400 times it ...
+  int scale = 2;                               // the picture at 720 × 400 times it ...
   WindowAspect aspect = WindowAspect::Square;  // ... or stretched to 4:3
-  int framesPerSecond = 30;                  // pictures fall on this grid of the show's time
+  int framesPerSecond = 30;                    // pictures fall on this grid of the show's time
 };
 
 // Where an encoder writes its file: the program's OutputFile, through virtual calls alone, so that

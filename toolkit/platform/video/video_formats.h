@@ -10,7 +10,7 @@ namespace platform::video {
 enum class Container { Mp4, WebM, Matroska, Gif };
 
 struct VideoFormat {
-  std::string_view extension;   // lower case, with its dot
+  std::string_view extension;  // lower case, with its dot
   Container container;
   std::string_view muxer;       // FFmpeg's name of the container
   std::string_view videoCodec;  // FFmpeg's name of the picture's encoder
@@ -20,7 +20,7 @@ struct VideoFormat {
 
 // clang-format off
 inline constexpr VideoFormat kVideoFormats[] = {
-  // extension container             muxer       picture       sound      description
+  // ext   container            muxer       picture       sound      description
   {".mp4",  Container::Mp4,      "mp4",      "libx264",    "aac",     "H.264 and AAC"},
   {".webm", Container::WebM,     "webm",     "libvpx-vp9", "libopus", "VP9 and Opus"},
   {".mkv",  Container::Matroska, "matroska", "ffv1",       "flac",    "lossless FFV1 and FLAC"},

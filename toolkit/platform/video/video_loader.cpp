@@ -68,7 +68,8 @@ class FileSink final : public VideoSink {
 // The module's encoder with the file it writes, closed when the video is finished.
 class LoadedEncoder final : public VideoEncoder {
  public:
-  explicit LoadedEncoder(std::unique_ptr<OutputFile> file) : file_(std::move(file)), sink_(*file_) {}
+  explicit LoadedEncoder(std::unique_ptr<OutputFile> file)
+      : file_(std::move(file)), sink_(*file_) {}
   bool open(MakeEncoder make, const EncoderSettings& settings, std::string& error) {
     encoder_.reset(make(&sink_, &settings, &error));
     return encoder_ != nullptr;

@@ -9,9 +9,15 @@
 namespace platform::video {
 namespace {
 
-constexpr int red(std::uint32_t rgb) { return static_cast<int>((rgb >> 16) & 0xFF); }
-constexpr int green(std::uint32_t rgb) { return static_cast<int>((rgb >> 8) & 0xFF); }
-constexpr int blue(std::uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
+constexpr int red(std::uint32_t rgb) {
+  return static_cast<int>((rgb >> 16) & 0xFF);
+}
+constexpr int green(std::uint32_t rgb) {
+  return static_cast<int>((rgb >> 8) & 0xFF);
+}
+constexpr int blue(std::uint32_t rgb) {
+  return static_cast<int>(rgb & 0xFF);
+}
 
 // BT.709 in the limited range (Y' 16-235, Cb and Cr 16-240), in 16-bit fixed point: the
 // coefficients times 219/255 (luma) or 224/255 (chroma), times 65536.
@@ -21,13 +27,13 @@ constexpr int kCrR = 28784, kCrG = -26145, kCrB = -2639;
 
 // From sums of `count` pixels' components (count 1 or 4), rounded.
 std::uint8_t lumaOfSums(int r, int g, int b, int count) {
-  return static_cast<std::uint8_t>(16 + (kYr * r + kYg * g + kYb * b + count * 32768) /
-                                            (count * 65536));
+  return static_cast<std::uint8_t>(16 +
+                                   (kYr * r + kYg * g + kYb * b + count * 32768) / (count * 65536));
 }
 std::uint8_t chromaOfSums(int kr, int kg, int kb, int r, int g, int b, int count) {
   const int value = kr * r + kg * g + kb * b;  // within ±224/2 × 255 × count × 65536
-  return static_cast<std::uint8_t>(128 + (value + count * 128 * 65536 + count * 32768) /
-                                             (count * 65536) - 128);
+  return static_cast<std::uint8_t>(
+      128 + (value + count * 128 * 65536 + count * 32768) / (count * 65536) - 128);
 }
 
 }  // namespace
