@@ -617,6 +617,25 @@ class Restore(unittest.TestCase):
         self.assertRegex(last_screen, rb"Elapsed time: +[0-9]+\.[0-9][0-9]")
         self.assertNotIn(b"\x1b[?u", result.stdout)  # no queries without a terminal
 
+    def test_the_virtual_clock_bounds_no_terminal_run_but_piped_keys_run_out(self):
+        # An unattended show runs on and on (the headless runs' bound took it 3 s to reach).
+        show = subprocess.Popen([SHOW, "--clock=virtual", "--unattended"],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE, env=environment("direct"))
+        try:
+            time.sleep(seconds(6))
+            self.assertIsNone(show.poll(), show.stderr.read() if show.poll() else "")
+        finally:
+            show.kill()
+            show.communicate()
+        # Keys from a pipe are a script: used up at a prompt only the viewer can answer, the run
+        # stops there at once.
+        result = subprocess.run([SHOW, "--clock=virtual"], input=b"x", stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=seconds(30),
+                                env=environment("direct"))
+        self.assertEqual(result.returncode, 3)
+        self.assertIn(b"waits at prompt-light", result.stderr)
+
     def test_control_bytes_from_a_pipe_are_keys_not_signals(self):
         # Without a terminal no Ctrl-C, Ctrl-Z or Ctrl-\ was typed: the byte is a key like y,
         # after the x before it has answered the display check, and Esc quits at the next prompt.

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "toolkit/platform/terminal.h"
+
 namespace platform::terminal {
 
 bool knownTerminal(const char* term) {

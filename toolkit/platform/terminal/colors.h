@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 namespace platform::terminal {
 
@@ -59,15 +58,7 @@ inline constexpr std::array<std::uint8_t, 16> kCubeOfVga = [] {
 static_assert(kCubeOfVga[6] == 16 + 36 * 3 + 6 * 1, "brown is af5f00 in the cube");
 static_assert(kCubeOfVga[0] == 16 && kCubeOfVga[15] == 231, "black and white are the cube's ends");
 
-// The families of terminals that take the writer's control sequences (xterm's: the alternate
-// screen, cursor and wrap modes, SGR colours, cursor addressing), by the name TERM gives them:
-// the name alone, or followed by '-' or '.' and a variant ("xterm-256color", "screen.xterm").
-inline constexpr std::string_view kKnownTerminals[] = {
-    "xterm", "rxvt",  "st",      "alacritty", "kitty",  "foot",  "wezterm",
-    "vte",   "gnome", "konsole", "putty",     "tmux",   "screen", "linux",
-};
-
-// Whether TERM (null when unset) names a terminal of a known family.
+// Whether TERM (null when unset) names a terminal of a family in kKnownTerminals.
 bool knownTerminal(const char* term);
 
 // The colour depth a terminal offers, from its COLORTERM and TERM variables (either may be null).

@@ -135,6 +135,9 @@ class TerminalBackend final : public Backend {
     pipedKeys_.pop_front();
   }
 
+  // Keys from a pipe or a file that has ended: none will come again.
+  bool keysUsedUp() const override { return !inTty_ && !stdinOpen_ && pipedKeys_.empty(); }
+
   void waitForInput(Nanos timeout) override {
     if (nextBlinkFlipNs_ >= 0)
       timeout = std::min(timeout, std::max<Nanos>(0, nextBlinkFlipNs_ - now()));
