@@ -60,7 +60,8 @@ TEST(Icon, EverySizeOfTheIconTheme) {
       const int factor = size / kIconPx;
       for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x)
-          ASSERT_EQ(at(icon, size, x, y), at(own, kIconPx, x / factor, y / factor)) << x << "," << y;
+          ASSERT_EQ(at(icon, size, x, y), at(own, kIconPx, x / factor, y / factor))
+              << x << "," << y;
       }
     }
     // Shrunk or not, as much yellow against blue as the icon has.

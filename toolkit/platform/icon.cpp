@@ -67,12 +67,11 @@ std::vector<std::uint32_t> iconPixels(int sizePx) {
       std::array<long long, 3> sum{};
       long long weights = 0;
       for (int sy = y * kIconPx / sizePx; sy < kIconPx && sy * sizePx < (y + 1) * kIconPx; ++sy) {
-        const long long high = std::min((sy + 1) * sizePx, (y + 1) * kIconPx) -
-                               std::max(sy * sizePx, y * kIconPx);
-        for (int sx = x * kIconPx / sizePx; sx < kIconPx && sx * sizePx < (x + 1) * kIconPx;
-             ++sx) {
-          const long long wide = std::min((sx + 1) * sizePx, (x + 1) * kIconPx) -
-                                 std::max(sx * sizePx, x * kIconPx);
+        const long long high =
+            std::min((sy + 1) * sizePx, (y + 1) * kIconPx) - std::max(sy * sizePx, y * kIconPx);
+        for (int sx = x * kIconPx / sizePx; sx < kIconPx && sx * sizePx < (x + 1) * kIconPx; ++sx) {
+          const long long wide =
+              std::min((sx + 1) * sizePx, (x + 1) * kIconPx) - std::max(sx * sizePx, x * kIconPx);
           const std::uint32_t rgb = own[static_cast<std::size_t>(sy * kIconPx + sx)];
           for (int channel = 0; channel < 3; ++channel)
             sum[static_cast<std::size_t>(channel)] +=
@@ -82,9 +81,8 @@ std::vector<std::uint32_t> iconPixels(int sizePx) {
       }
       std::uint32_t rgb = 0;
       for (int channel = 0; channel < 3; ++channel)
-        rgb = (rgb << 8) |
-              static_cast<std::uint32_t>((sum[static_cast<std::size_t>(channel)] + weights / 2) /
-                                         weights);
+        rgb = (rgb << 8) | static_cast<std::uint32_t>(
+                               (sum[static_cast<std::size_t>(channel)] + weights / 2) / weights);
       icon[static_cast<std::size_t>(y * sizePx + x)] = rgb;
     }
   }

@@ -422,8 +422,9 @@ std::unique_ptr<Backend> makeTerminalBackend(const TerminalOptions& options, std
   const char* term = std::getenv("TERM");
   if (outTty && !terminal::knownTerminal(term)) {
     const std::string name = std::string(term != nullptr ? term : "").substr(0, 40);
-    error = (term == nullptr || name.empty()
-                 ? std::string("this terminal does not say what it is (TERM is not set)")
+    error = (name.empty()
+                 ? std::string("this terminal does not say what it is (TERM is ") +
+                       (term == nullptr ? "not set)" : "empty)")
                  : "this terminal (TERM=" + printableAscii(name) + ") is not one the show knows") +
             ": the show draws with the control sequences of xterm and the terminals like it "
             "(rxvt, st, kitty, alacritty, foot, WezTerm, VTE's, Konsole, PuTTY, tmux, screen, "

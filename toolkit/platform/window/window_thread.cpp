@@ -206,8 +206,8 @@ std::string WindowThread::Impl::openWindow() {
 // The program's own icon on the title bar and the task bar, also where no icon theme has it.
 void WindowThread::Impl::setIcon() {
   std::vector<std::uint32_t> icon = iconPixels(kIconPx);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      icon.data(), kIconPx, kIconPx, 32, kIconPx * 4, SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kIconPx, kIconPx, 32,
+                                                            kIconPx * 4, SDL_PIXELFORMAT_RGB888);
   if (surface == nullptr) return;
   SDL_SetWindowIcon(window, surface);
   SDL_FreeSurface(surface);
