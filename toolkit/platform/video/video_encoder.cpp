@@ -54,7 +54,9 @@ CodecChoice choiceFor(Container container) {
   switch (container) {
     case Container::Mp4:
       // Text on flat colours: few bits where the screen stands still, crisp edges where it
-      // changes; a keyframe at least every ten seconds of pictures keeps seeking quick.
+      // changes. A keyframe at least every 300 pictures keeps seeking quick; no B-frames, so
+      // that each picture is decoded in its own order and the track's length is its last
+      // picture's end (with reordering it came out short by the delay's pictures).
       return {AV_PIX_FMT_YUV420P, AV_SAMPLE_FMT_FLTP,
               "preset=veryfast:crf=20:tune=animation:bf=0:x264-params=keyint=300", "", 128'000};
     case Container::WebM:
