@@ -190,10 +190,10 @@ constexpr OptionRow kOptions[] = {
    "show the version and exit\n"},
   {"--scale",         "--scale=N",                          Checked,  kWindowDisplay,   nullptr,                 readScale,
    "the window or the video at N times 720x400, N from 1 to\n"
-   "8 (the window's default: the largest that fits the screen,\n"
-   "and a larger N is brought down to it; the video's: 2); the\n"
-   "window can be resized, and the picture keeps the largest\n"
-   "whole scale that fits\n"},
+   "8 (the window's default: the largest that fits the\n"
+   "screen, and a larger N is brought down to it; the\n"
+   "video's: 2); the window can be resized, and the picture\n"
+   "keeps the largest whole scale that fits\n"},
   {"--aspect",        "--aspect=4:3|square",                Checked,  kWindowDisplay,   nullptr,                 readAspect,
    "stretch the picture to the 4:3 of a CRT, or keep square\n"
    "pixels (default)\n"},
