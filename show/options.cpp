@@ -112,6 +112,10 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
       error = needsValue();
       if (error.empty() && value.empty()) error = "--record needs a file name";
       options.recordPath = value;
+    } else if (name == "--storyboard") {
+      error = needsValue();
+      if (error.empty() && value.empty()) error = "--storyboard needs a directory name";
+      options.storyboardPath = value;
     } else if (name == "--unattended") {
       error = noValue();
       options.unattended = true;
@@ -199,6 +203,12 @@ Options:
                       v2, 80x25, the show's own times), in any display and with
                       either clock; asciinema play FILE.cast plays it
   --png=FILE          write the last screen to FILE as a PNG image at the end
+  --storyboard=DIR    write the screen at every wait for the viewer to DIR (made
+                      when it is not there) as PNG images numbered in the show's
+                      order, 0001.png and on, and DIR/index.html, a page showing
+                      them all with each wait's kind, countdown, time and module;
+                      any display, either clock (the virtual clock writes the
+                      whole show in seconds)
   --unattended        for a shop window: AutoDemo, the display check goes on by
                       itself after 10 s, and 10 s after the end the show starts
                       again from the title, until Esc
@@ -247,8 +257,8 @@ Exit status:
   3    --max-seconds stopped the run, or a headless run's key script was used
        up where only the viewer can go on (a prompt without AutoDemo, the
        display check, a question, a key request, a key wait)
-  4    an output file (--screen-log, --speaker-log, --wav, --png, --record)
-       could not be written in full (each is named on stderr at the end)
+  4    an output file (--screen-log, --speaker-log, --wav, --png, --record,
+       --storyboard) could not be written in full (each is named on stderr at the end)
   128+N  a signal N ended the show (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP)
 )";
 }
