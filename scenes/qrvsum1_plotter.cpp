@@ -248,11 +248,12 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   waitSecondsUnlessFast(3);
   paintBody(2, 15);
 
-  // 12. Only N answers it: no countdown, and neither Fast Mode nor AutoDemo answers for the
-  // viewer.
+  // 12. Only N answers it: no countdown and no Fast Mode answer; in AutoDemo (switched on inside
+  // the passage) N answers itself.
   effects::KBCLEAR();
   while (answerKey != "N") {
-    answerKey = waitForViewerKey(KeyCase::UpperCased, platform::WaitKind::Question);
+    answerKey = waitForKeyOrAutoAnswer(KeyCase::UpperCased, platform::WaitKind::Question,
+                                       AutoAnswer{kAutoAnswerSeconds, "N"});
     effects::KBCLEAR();
     if (answerKey != "N") wrongAnswer();
   }

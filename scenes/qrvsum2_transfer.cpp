@@ -60,6 +60,10 @@ void stopDataFlow() {
 
 constexpr std::int16_t kFirstChosenRow = 19;  // the five files at the bottom of the remote pane
 constexpr std::int16_t kLastChosenRow = 23;
+// In AutoDemo the first file is chosen as a key request answers itself, the others faster, one
+// after another as a viewer would press Enter.
+constexpr std::int16_t kNextFileAutoSeconds = 2;
+constexpr std::string_view kEnterKey = "\r";
 constexpr std::int16_t kMarkColumn = 42;
 constexpr std::int16_t kEntryColumn = 43;
 constexpr std::int16_t kEntryCells = 37;
@@ -263,7 +267,9 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
   // 12. Any five keys choose the five files.
   printAt("Press the Enter key to select the files...", 0, 25, 20, colors.transferRequest);
   for (std::int16_t row = kFirstChosenRow; row <= kLastChosenRow; ++row) {
-    readKeystroke(pressedKey);
+    const std::int16_t autoSeconds =
+        row == kFirstChosenRow ? kAutoAnswerSeconds : kNextFileAutoSeconds;
+    readKeystroke(pressedKey, AutoAnswer{autoSeconds, kEnterKey});
     printAt(kChosenMark, 0, row, kMarkColumn, colors.selectionMark);
     paintAttr(0, row, kEntryColumn, colors.selectionMark, kEntryCells);
   }

@@ -404,11 +404,11 @@ std::string times(int count, const std::string& key) {
   return keys;
 }
 
-// The whole show with every side passage (M at every teaser and More box) and the right key at
-// every question and request, on to the farewell. A scene that adds a wait adds its key here.
-TEST(WholeShow, EveryPassageLeadsToTheFarewell) {
-  const std::string keys =
-      std::string("x") +                       // the display check
+// The keys of the whole show with every side passage (M at every teaser and More box) and the
+// right key at every question and request, on to the farewell: one key a wait. A scene that adds
+// a wait adds its key here.
+std::string everyPassageKeys() {
+  return std::string("x") +                       // the display check
       times(2 + 8 + 6 + 7 + 12, "x") +         // the title, ADDCPU, ADDPRT, ADDQRV, ADDUSERS
       times(14, "x") + " 3" + times(2, "x") +  // QRVPART1: the printer button
       " 3" + times(3, "x") + " 2 N" +          // QRVPART2: two buttons and a no
@@ -430,6 +430,10 @@ TEST(WholeShow, EveryPassageLeadsToTheFarewell) {
       times(8 + 8 + 2, "x") +                  // the family, the MultiBuffer and its uses,
       times(7 + 6 + 1 + 1 + 1, "x");           // PortBridge, SoloBuffer, MiniBuffer, SerialBoost
                                                // and the contact page
+}
+
+TEST(WholeShow, EveryPassageLeadsToTheFarewell) {
+  const std::string keys = everyPassageKeys();
   const std::string log = harness::tempPath("cli_whole_passages.jsonl");
   const ProgramRun run =
       runProgram("--display=headless --screen-log=" + log + " --keys='" + keys + "'");
@@ -452,6 +456,50 @@ TEST(WholeShow, EveryPassageLeadsToTheFarewell) {
       << "the catalogue";
   EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "F O R   M O R E   I N F O R M A T I O N"))
       << "the catalogue to its contact page";
+}
+
+// Shift+D at the first prompt inside each side passage: AutoDemo from there on, and every later
+// wait of the passage (its key requests, its question, the LAN's first picture) and of the show
+// goes on by itself, to the farewell.
+TEST(WholeShow, AutoDemoSwitchedOnInsideEachPassageRunsToTheFarewell) {
+  struct Case {
+    const char* passage;
+    std::size_t keysBefore;  // the keys of everyPassageKeys() up to the passage's first prompt
+    const char* shows;       // a text that the passage shows after the D
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"modem",     75,  "9600 baud"},
+      {"plotter",   93,  "(Y or N)"},
+      {"mail",      114, "MAIL SENT SUCCESSFULLY!"},
+      {"transfer",  142, "COPYING COMPLETED"},
+      {"customers", 158, "Every one of them wanted"},
+      {"switchbox", 168, "With QRV sharing units, on the other hand"},
+      {"LAN",       198, "QRV+ units take the"},
+  };
+  // clang-format on
+  std::vector<std::string> tokens;
+  std::istringstream words(everyPassageKeys());
+  for (std::string word; words >> word;)
+    tokens.push_back(word);
+  for (const Case& c : cases) {
+    std::string keys;
+    for (std::size_t i = 0; i < c.keysBefore; ++i)
+      keys += tokens[i] + " ";
+    const std::string log = harness::tempPath(std::string("cli_auto_in_") + c.passage + ".jsonl");
+    const ProgramRun run =
+        runProgram("--display=headless --screen-log=" + log + " --keys='" + keys + "D'");
+    EXPECT_EQ(run.status, 0) << c.passage << ": " << run.err;
+    const std::vector<std::string> records = lines(readFile(log));
+    expectFarewellWithElapsedTime(run, records);
+    const auto autoDemoShows = [&](const std::string& text) {
+      return std::any_of(records.begin(), records.end(), [&](const std::string& record) {
+        return record.find("\"auto\":1") != std::string::npos &&
+               record.find(text) != std::string::npos;
+      });
+    };
+    EXPECT_TRUE(autoDemoShows(c.shows)) << c.passage;
+  }
 }
 
 // The fields of a screen log record, from "wait" on (the time and tick left out).
