@@ -21,6 +21,9 @@
 #include "show/options.h"
 #include "show/show_state.h"
 #include "tests/harness.h"
+#include "toolkit/platform/cp437.h"
+#include "toolkit/platform/png.h"
+#include "toolkit/platform/storyboard.h"
 
 namespace {
 
@@ -188,6 +191,7 @@ TEST(CommandLine, BadOptionsAreClearMessagesWithStatusTwo) {
       {"--display=headless --max-seconds=0", "--max-seconds must be a whole number"},
       {"--display=headless --screen-log=/nonexistent/dir/log", "cannot write /nonexistent/dir/log"},
       {"--help=yes", "--help takes no value"},
+      {"--storyboard", "--storyboard needs a value"},
       // What the viewer typed is shown back without its control bytes.
       {"--display=headless --keys=\"$(printf 'a\\033[2Jb')\"", "in token \"a?[2Jb\""},
       {"\"--$(printf '\\033]0;x\\007')\"", "unknown option --?]0;x?"},
@@ -366,6 +370,34 @@ std::vector<std::string> screenRows(const std::string& record) {
   return rows;
 }
 
+// The 25 rows of a screen log record's attributes, 160 hex digits each.
+std::vector<std::string> screenAttrRows(const std::string& record) {
+  std::vector<std::string> rows;
+  std::size_t at = record.find("\"attr\":[");
+  if (at == std::string::npos) return rows;
+  for (at += 8; at + 162 <= record.size() && record[at] == '"'; at += 163)
+    rows.push_back(record.substr(at + 1, 160));
+  return rows;
+}
+
+// The screen of a screen log record as the window draws it, the cursor hidden.
+platform::ScreenView viewOfRecord(const std::string& record, bool blinkEnabled, bool blinkVisible) {
+  platform::ScreenView view;
+  view.blinkEnabled = blinkEnabled;
+  view.blinkVisible = blinkVisible;
+  const std::vector<std::string> text = screenRows(record);
+  const std::vector<std::string> attrs = screenAttrRows(record);
+  for (std::size_t row = 0; row < 25 && row < text.size() && row < attrs.size(); ++row) {
+    const std::string codes = platform::cp437::fromUtf8(text[row]);
+    for (std::size_t col = 0; col < 80 && col < codes.size(); ++col) {
+      view.cells[(row * 80 + col) * 2] = static_cast<std::uint8_t>(codes[col]);
+      view.cells[(row * 80 + col) * 2 + 1] =
+          static_cast<std::uint8_t>(std::stoi(attrs[row].substr(col * 2, 2), nullptr, 16));
+    }
+  }
+  return view;
+}
+
 bool anyRecordShows(const std::vector<std::string>& records, const std::string& wait,
                     const std::string& text) {
   return std::any_of(records.begin(), records.end(), [&](const std::string& record) {
@@ -500,6 +532,86 @@ TEST(WholeShow, AutoDemoSwitchedOnInsideEachPassageRunsToTheFarewell) {
     };
     EXPECT_TRUE(autoDemoShows(c.shows)) << c.passage;
   }
+}
+
+// The storyboard of the whole AutoDemo show: a picture of every record of the screen log of the
+// same run, the exit's last, each the screen as the window shows it with blinking text lit, and
+// a page that lists them in order with the wait's kind, countdown, time and module.
+TEST(Storyboard, ShowsEveryScreenOfTheScreenLogInOrder) {
+  const std::string board = harness::tempPath("cli_storyboard");
+  const std::string log = board + ".jsonl";
+  std::filesystem::remove_all(board);
+  const ProgramRun run = runProgram("--display=headless --keys=x --screen-log=" + log +
+                                    " --storyboard=" + board + " D");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> records = lines(readFile(log));
+  ASSERT_GT(records.size(), 50u);
+  const std::string page = readFile(board + "/index.html");
+  EXPECT_NE(page.find("</html>"), std::string::npos);
+  std::size_t figureAt = 0;
+  std::size_t blinkShown = 0;
+  std::string modules;  // the modules in the order their screens come, each once
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::string& record = records[i];
+    const std::string name = platform::storyboardPictureName(static_cast<int>(i + 1));
+    const std::string picture = readFile(board + "/" + name);
+    const std::string lit = platform::screenPng(viewOfRecord(record, true, true));
+    // Where the show has switched blink off, bit 7 is a bright background.
+    EXPECT_TRUE(picture == lit ||
+                picture == platform::screenPng(viewOfRecord(record, false, true)))
+        << name << " is not the screen of record " << i + 1;
+    blinkShown += picture == lit && lit != platform::screenPng(viewOfRecord(record, true, false));
+
+    figureAt = page.find("<figure><img src=\"" + name + "\"", figureAt);
+    ASSERT_NE(figureAt, std::string::npos) << name;
+    const std::string figure = page.substr(figureAt, page.find("</figure>", figureAt) - figureAt);
+    const std::string kind = record.substr(record.find("\"wait\":\"") + 8);
+    EXPECT_NE(figure.find(". " + kind.substr(0, kind.find('"')) + ", "), std::string::npos)
+        << figure;
+    const std::string countdown = record.substr(record.find("\"countdown\":") + 12);
+    const std::string seconds = countdown.substr(0, countdown.find(','));
+    EXPECT_NE(figure.find("countdown " + (seconds == "null" ? "none" : seconds + " s")),
+              std::string::npos)
+        << figure;
+    const std::string t = record.substr(5, record.find(',') - 5);
+    EXPECT_NE(figure.find("at " + t + " s, "), std::string::npos) << figure;
+    const std::string caption = figure.substr(0, figure.rfind("</figcaption>"));
+    const std::string module = caption.substr(caption.rfind(", ") + 2);
+    if (modules.rfind(module) == std::string::npos) modules += module + " ";
+  }
+  EXPECT_GT(blinkShown, 0u) << "no screen where the blink phase shows";
+  EXPECT_EQ(modules,
+            "QUORVANE ADDCPU ADDPRT ADDQRV ADDUSERS QRVPART1 QRVPART2 QRVSUM1 QRVSUM2 QRVSUM3 "
+            "QRVSUM4 ");
+  EXPECT_FALSE(std::filesystem::exists(board + "/" +
+                                       platform::storyboardPictureName(
+                                           static_cast<int>(records.size() + 1))));
+}
+
+// A storyboard directory that cannot be made is a bad command line; a picture that cannot be
+// written is told at the end with status 4, and the page still ends.
+TEST(Storyboard, ABadDirectoryIsStatusTwoAndAFailedPictureStatusFour) {
+  const ProgramRun missing =
+      runProgram("--display=headless --keys=x --storyboard=/nonexistent/dir/board D");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("cannot make the storyboard directory /nonexistent/dir/board"),
+            std::string::npos)
+      << missing.err;
+  const std::string board = harness::tempPath("cli_storyboard_blocked");
+  std::filesystem::remove_all(board);
+  std::filesystem::create_directories(board + "/0002.png");  // a directory where a picture goes
+  const ProgramRun blocked =
+      runProgram("--display=headless --keys=x --storyboard=" + board + " D");
+  EXPECT_EQ(blocked.status, 4);
+  EXPECT_EQ(blocked.err, "quorvane: cannot write " + board + "/0002.png: Is a directory\n");
+  EXPECT_TRUE(std::filesystem::exists(board + "/0001.png"));
+  EXPECT_FALSE(std::filesystem::exists(board + "/0003.png"));
+  EXPECT_NE(readFile(board + "/index.html").find("</html>"), std::string::npos);
+}
+
+TEST(Storyboard, EscapesTheTextOfItsPage) {
+  EXPECT_EQ(platform::escapeHtml("<a href=\"x\">Tom & Jerry's</a>"),
+            "&lt;a href=&quot;x&quot;&gt;Tom &amp; Jerry&#39;s&lt;/a&gt;");
 }
 
 // The fields of a screen log record, from "wait" on (the time and tick left out).
