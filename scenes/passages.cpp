@@ -20,6 +20,9 @@ constexpr std::uint16_t kScreenBytes = 4000;  // page 0: 80 × 25 cells of two b
 constexpr double kAfterPassageTicks = 9;
 constexpr std::int16_t kRequestRow = 25;
 constexpr std::int16_t kRequestColumn = 20;
+// A request's row is cleared as the dark prompts clear it: what a Fast Mode prompt left there
+// would otherwise show round the request's text.
+constexpr std::int16_t kStatusRowAttr = 7;
 
 std::string withCase(std::string key, KeyCase keyCase) {
   return keyCase == KeyCase::UpperCased ? platform::asciiUpper(key) : key;
@@ -186,9 +189,15 @@ void readKeystroke(std::string& pressedKey, const AutoAnswer& autoAnswer) {
   pressedKey = waitForKeyOrAutoAnswer(KeyCase::AsTyped, platform::WaitKind::KeyRequest, autoAnswer);
 }
 
+void showRequest(std::string_view text, std::int16_t attr) {
+  toolkit::locate(kRequestRow, 1);
+  toolkit::clearToLineEnd(kStatusRowAttr, ' ');
+  toolkit::printAt(text, 0, kRequestRow, kRequestColumn, attr);
+}
+
 void keyRequest(std::string& pressedKey, std::string_view text, std::int16_t attr,
                 std::string_view key) {
-  toolkit::printAt(text, 0, kRequestRow, kRequestColumn, attr);
+  showRequest(text, attr);
   while (platform::asciiUpper(pressedKey) != key)
     readKeystroke(pressedKey, AutoAnswer{kAutoAnswerSeconds, key});
 }

@@ -167,7 +167,10 @@ std::string waitForKeyOrAutoAnswer(KeyCase keyCase, platform::WaitKind kind,
 // `autoAnswer` answers it.
 void readKeystroke(std::string& pressedKey, const AutoAnswer& autoAnswer);
 
-// Asks for the key `key` (a capital letter): prints `text` at row 25, column 20 in `attr`, then
+// A key request's text on row 25: the row cleared, then `text` at column 20 in `attr`.
+void showRequest(std::string_view text, std::int16_t attr);
+
+// Asks for the key `key` (a capital letter): shows `text` as showRequest does, then
 // reads keystrokes into `pressedKey` until it, upper-cased, is `key`. The test comes before the
 // first read, so a request for the key read last passes at once. In AutoDemo the request answers
 // itself with `key` after kAutoAnswerSeconds. The text stays on row 25.

@@ -265,7 +265,7 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
                "Select the five files with", "the Enter key, then press C", "to copy them.", ""});
 
   // 12. Any five keys choose the five files.
-  printAt("Press the Enter key to select the files...", 0, 25, 20, colors.transferRequest);
+  showRequest("Press the Enter key to select the files...", colors.transferRequest);
   for (std::int16_t row = kFirstChosenRow; row <= kLastChosenRow; ++row) {
     const std::int16_t autoSeconds =
         row == kFirstChosenRow ? kAutoAnswerSeconds : kNextFileAutoSeconds;
