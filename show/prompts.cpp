@@ -46,9 +46,9 @@ constexpr LookAttributes kMonoTitleAttributes =
 constexpr double kFlashTicks = 9.0;       // before the prompt dims
 constexpr std::int16_t kFlashCells = 28;  // the length of the prompt text
 constexpr std::uint16_t kHiddenCursor = 0x2000;
-// The More prompt stands in the middle of the row, clear of "(AutoDemo Mode)" (columns 1 to 15)
-// and of "(ESC quits)" (from column 69).
-constexpr std::int16_t kMoreColumn = 17;
+// The More prompt stands two blanks clear of "(AutoDemo Mode)" (columns 1 to 15) and well
+// clear of "(ESC quits)" (from column 69).
+constexpr std::int16_t kMoreColumn = 18;
 
 constexpr char kContinueText[] = "Press any key to continue...";
 constexpr char kMoreText[] = "Press M for More or any other key to continue...";

@@ -614,6 +614,72 @@ TEST(Storyboard, EscapesTheTextOfItsPage) {
             "&lt;a href=&quot;x&quot;&gt;Tom &amp; Jerry&#39;s&lt;/a&gt;");
 }
 
+// Row 25 in whole runs, in each mode and combination: every text on it stands whole, two blanks
+// or more from the next, with nothing of another text over it or left beside it.
+TEST(WholeShow, TheTextsOfRow25StandWholeInEveryMode) {
+  const std::set<std::string> kRowTexts = {
+      "Press any other key to start the show, or Esc to quit.",
+      "(AutoDemo Mode)",
+      "Silent Mode",
+      "(Fast Mode - press space bar to return to normal speed.)",
+      "Press any key to continue...",
+      "Press M for More or any other key to continue...",
+      "(ESC quits)",
+      "Press the N key to create a New document ...",
+      "Press the M key to Mail your message...",
+      "Press the G key to Get your mail...",
+      "Press the R key to Read your mail...",
+      "Press the H key to see Help screen...",
+      "Press the Enter key to select the files...",
+      "Press the C key to begin simulated copying...",
+  };
+  std::vector<std::string> tokens;
+  std::istringstream words(everyPassageKeys());
+  for (std::string word; words >> word;)
+    tokens.push_back(word);
+  // Every passage's keys with `key` put in before the key of wait `at`, or in its place.
+  const auto passagesWith = [&](std::size_t at, const std::string& key, bool replace) {
+    std::string keys;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+      if (i == at) keys += key + " ";
+      if (i != at || !replace) keys += tokens[i] + " ";
+    }
+    return "--keys='" + keys + "'";
+  };
+  struct Run {
+    std::string name;
+    std::string args;
+  };
+  const Run runs[] = {
+      {"AutoDemo", "--keys=x D"},
+      {"AutoDemoSilentMono", "--keys=x D S M"},
+      {"Passages", "--keys='" + everyPassageKeys() + "'"},
+      {"PassagesMono", "--keys='" + everyPassageKeys() + "' M"},
+      {"FastInOffice", passagesWith(20, "F", true)},
+      {"FastInMail", passagesWith(114, "F", true)},
+      {"FastInTransfer", passagesWith(142, "F", true)},
+      {"SilentInPlotter", passagesWith(93, "S", false)},
+      {"SilentInMailMono", passagesWith(114, "S", false) + " M"},
+      {"AutoDemoInTransfer", passagesWith(142, "D", true)},
+  };
+  for (const Run& run : runs) {
+    const std::string log = harness::tempPath("cli_row25_" + run.name + ".jsonl");
+    runProgram("--display=headless --screen-log=" + log + " " + run.args);
+    const std::vector<std::string> records = lines(readFile(log));
+    EXPECT_GT(records.size(), 40u) << run.name;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const std::vector<std::string> rows = screenRows(records[i]);
+      if (rows.size() != 25 || records[i].find("\"wait\":\"exit\"") != std::string::npos) continue;
+      const std::regex text("\\S+( \\S+)*");
+      for (auto match = std::sregex_iterator(rows[24].begin(), rows[24].end(), text);
+           match != std::sregex_iterator(); ++match) {
+        EXPECT_TRUE(kRowTexts.contains(match->str()))
+            << run.name << ", record " << i + 1 << ": \"" << match->str() << "\"";
+      }
+    }
+  }
+}
+
 // The fields of a screen log record, from "wait" on (the time and tick left out).
 std::string withoutTime(const std::string& record) {
   return record.substr(record.find("\"wait\""));
