@@ -252,10 +252,11 @@ void QRVSUM4() {
   waitSecondsUnlessFast(3);
 
   // 6. The maker's notices, then the other firms' trademarks.
-  setCaptions(kFirstNoticeLine, {"", "QUORVANE, QRV+, QRV Mail, QRV Link, TRIAD, LinkPoint,",
-                                 "MultiBuffer, SoloBuffer, MiniBuffer, PortBridge and",
-                                 "SerialBoost are trademarks and service marks of",
-                                 "Kestrel & Wynn Peripherals, Inc. QRV+ patent pending.", ""});
+  setCaptions(kFirstNoticeLine, {"", "QUORVANE, QRV+, QRV Mail, QRV Mail Resident, QRV Link,",
+                                 "QRV Setup, TRIAD, LinkPoint, MultiBuffer, SoloBuffer,",
+                                 "MiniBuffer, PortBridge and SerialBoost are trademarks and",
+                                 "service marks of Kestrel & Wynn Peripherals, Inc.",
+                                 "QRV+ patent pending."});
   scrollCaptionsIn(kFirstNoticeLine, kLastNoticeLine, kNoticeScroll, colors.text, kPlainAttr);
   printPressAnyKey(colors);
   keyWait(KeyCase::AsTyped, AutoAnswer{3, "G"});

@@ -478,7 +478,7 @@ TEST(WholeShow, EveryPassageLeadsToTheFarewell) {
   EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "COPYING COMPLETED")) << "the file transfer";
   EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "Every one of them wanted"))
       << "the customers' passage";
-  EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "With QRV sharing units, on the other hand"))
+  EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "With QRV+ sharing units, on the other hand"))
       << "the switchbox story to its summary";
   EXPECT_TRUE(anyRecordShows(records, "key-wait", "(Y)es or (N)o")) << "the LAN passage";
   EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "WHAT A LAN TAKES"));
@@ -506,7 +506,7 @@ TEST(WholeShow, AutoDemoSwitchedOnInsideEachPassageRunsToTheFarewell) {
       {"mail",      114, "MAIL SENT SUCCESSFULLY!"},
       {"transfer",  142, "COPYING COMPLETED"},
       {"customers", 158, "Every one of them wanted"},
-      {"switchbox", 168, "With QRV sharing units, on the other hand"},
+      {"switchbox", 168, "With QRV+ sharing units, on the other hand"},
       {"LAN",       198, "QRV+ units take the"},
   };
   // clang-format on
