@@ -297,10 +297,10 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
                      "is free. Nobody waits for the", "plotter, and nobody has to give it",
                      "a moment's thought."});
 
-  // 18. The full benefit.
-  caption(colors, {"", "", "Only QUORVANE PLUS, with its HP-GL",
+  // 18. The full benefit, its text below the rows that the buffer note covers at 20.
+  caption(colors, {"", "", "", "Only QUORVANE PLUS, with its HP-GL",
                    "emulation, gives all the users in", "your office the full benefit of",
-                   "plotter sharing and buffering.", "Others just share the plotter.", "", ""});
+                   "plotter sharing and buffering.", "Others just share the plotter.", ""});
 
   // 19. Computers 3 and 5 send too.
   paintBody(3, 15);
