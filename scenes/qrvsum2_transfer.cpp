@@ -271,7 +271,7 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
         row == kFirstChosenRow ? kAutoAnswerSeconds : kNextFileAutoSeconds;
     readKeystroke(pressedKey, AutoAnswer{autoSeconds, kEnterKey});
     printAt(kChosenMark, 0, row, kMarkColumn, colors.selectionMark);
-    paintAttr(0, row, kEntryColumn, colors.selectionMark, kEntryCells);
+    paintAttr(0, row, kEntryColumn, colors.chosenFile, kEntryCells);
   }
 
   // 13. The viewer starts the copy (a C among the five already has).
