@@ -24,6 +24,7 @@ struct ColorSet {
   std::int16_t currentFile = 0;      // the file being copied
   std::int16_t captionText = 0;      // the passages' captions and their scroll fill
   std::int16_t mailLamp = 0;         // the lamp that blinks on a unit holding mail
+  std::int16_t transferTopRow = 0;   // the file-transfer program's top row, as its picture has it
 };
 
 // clang-format off
@@ -31,12 +32,14 @@ inline constexpr ColorSet kColour{.unit = 3, .transferArrows = 30, .transferRequ
                                   .success = 28, .teaserText = 14, .mailArrows = 14,
                                   .mailRequest = 14, .selectionMark = 14, .chosenFile = 14,
                                   .screenWords = 30, .selectionBar = 112, .dialogField = 31,
-                                  .currentFile = 112, .captionText = 94, .mailLamp = 180};
+                                  .currentFile = 112, .captionText = 94, .mailLamp = 180,
+                                  .transferTopRow = 30};
 inline constexpr ColorSet kMono{  .unit = 7, .transferArrows = 15, .transferRequest = 15,
                                   .success = 15, .teaserText = 15, .mailArrows = 15,
                                   .mailRequest = 15, .selectionMark = 15, .chosenFile = 112,
                                   .screenWords = 15, .selectionBar = 112, .dialogField = 15,
-                                  .currentFile = 112, .captionText = 15, .mailLamp = 248};
+                                  .currentFile = 112, .captionText = 15, .mailLamp = 248,
+                                  .transferTopRow = 15};
 // clang-format on
 
 // The file-transfer passage, run when the viewer asks for more at the transfer teaser.

@@ -64,6 +64,8 @@ constexpr std::int16_t kLastChosenRow = 23;
 // after another as a viewer would press Enter.
 constexpr std::int16_t kNextFileAutoSeconds = 2;
 constexpr std::string_view kEnterKey = "\r";
+constexpr std::int16_t kActiveModeColumn = 59;  // "Esc : End Active Mode" on the top row
+constexpr std::size_t kActiveModeCells = 22;    // to the end of the row
 constexpr std::int16_t kMarkColumn = 42;
 constexpr std::int16_t kEntryColumn = 43;
 constexpr std::int16_t kEntryCells = 37;
@@ -245,8 +247,10 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
   // 7. The viewer asks for it.
   keyRequest(pressedKey, "Press the H key to see Help screen...", colors.transferRequest, "H");
 
-  // 8. The help screen.
+  // 8. The help screen. The note goes over the top row's "Esc : End Active Mode", whose end
+  //    would show beside it: that part of the row is cleared first.
   drawImage(screens::transferHelp, 0, 0);
+  printAt(std::string(kActiveModeCells, ' '), 0, 1, kActiveModeColumn, colors.transferTopRow);
   drawWithShadow(screens::transferRenameNote);
   continuePromptDark(5);
 
