@@ -183,8 +183,8 @@ TEST_P(AutoDemo, AnswersEveryKeyWaitAndEndsOnTheFarewell) {
             std::string(25, ' ') + "Press any key to continue..." + std::string(27, ' '))
       << "no status row, no (AutoDemo Mode)";
   EXPECT_EQ(rowAttrs(notices, 25).substr(50, 56), attrRun(c.endNotice, 28));
-  EXPECT_EQ(rowText(notices, 11, 11, 34), "QUORVANE, QRV+, QRV Mail");
-  EXPECT_EQ(attrAt(notices, 11, 11), c.text);
+  EXPECT_EQ(rowText(notices, 10, 11, 34), "QUORVANE, QRV+, QRV Mail");
+  EXPECT_EQ(attrAt(notices, 10, 11), c.text);
   EXPECT_EQ(attrAt(notices, 11, 9), 7) << "the scroll leaves its blanks grey on black";
   EXPECT_EQ(rowText(notices, 8, 8, 9) + rowText(notices, 18, 10, 10), "███");
   EXPECT_EQ(attrAt(notices, 8, 8), c.producerBorder);
