@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -505,6 +506,75 @@ TEST(WholeShow, EveryPassageLeadsToTheFarewell) {
       << "the catalogue";
   EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "F O R   M O R E   I N F O R M A T I O N"))
       << "the catalogue to its contact page";
+}
+
+// The screens where one picture, note or scroll met another, in the whole show with every
+// passage, in both looks: the cells that show each seam is mended (a note no longer hides text it
+// covered, a row no longer keeps what the screen before left on it).
+TEST(WholeShow, TheSeamsBetweenPicturesStayClean) {
+  struct Cells {
+    const char* seam;
+    const char* shownWith;  // a text of the one record where the seam shows
+    int row;
+    int col;
+    const char* text;         // what the cells show from there, or
+    const char* attrsOfEach;  // ... the attribute each of `count` cells has
+    int count;
+  };
+  // clang-format off
+  const Cells cases[] = {
+      {"plotter caption under the buffer note", "the K&W SoloBuffer.",
+       7, 20, "Only QUORVANE PLUS, with its HP-GL ", nullptr, 0},
+      {"user-name note beside the banner note", "be printed on a banner",
+       10, 43, "Each QRV+ unit can hold the", nullptr, 0},
+      {"caption above the laptop in-box note", "Back from a trip?",
+       7, 26, "all: the mail still arrives.", nullptr, 0},
+      {"time field below the stamp note's shadow", "The time and date are filled",
+       12, 36, nullptr, "1f", 23},
+      {"top row beside the rename note", "Files can be deleted or",
+       1, 78, "   ", nullptr, 0},
+      {"no town line under the credits", "Copyright (C) 1992. All rights reserved.",
+       23, 1, "                                                                                ",
+       nullptr, 0},
+      {"no patent line above the other firms' notice", "Corvex is a trademark",
+       9, 9, "                                                              ", nullptr, 0},
+  };
+  // clang-format on
+  for (const char* look : {"C", "M"}) {
+    const std::string log = harness::tempPath(std::string("cli_seams_") + look + ".jsonl");
+    runProgram("--display=headless --screen-log=" + log + " --keys='" + everyPassageKeys() +
+               "' " + look);
+    const std::vector<std::string> records = lines(readFile(log));
+    for (const Cells& c : cases) {
+      SCOPED_TRACE(std::string(c.seam) + ", look " + look);
+      std::vector<std::size_t> shown;
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].find(c.shownWith) != std::string::npos) shown.push_back(i);
+      }
+      ASSERT_EQ(shown.size(), 1u);
+      const std::string& record = records[shown[0]];
+      const auto first = static_cast<std::size_t>(c.col - 1);
+      if (c.text != nullptr) {
+        const std::string codes = platform::cp437::fromUtf8(screenRows(record)[c.row - 1]);
+        EXPECT_EQ(platform::cp437::toUtf8(codes.substr(first, std::strlen(c.text))), c.text);
+      } else if (std::string(look) == "C") {
+        const std::string attrs = screenAttrRows(record)[c.row - 1];
+        std::string expected;
+        for (int i = 0; i < c.count; ++i)
+          expected += c.attrsOfEach;
+        EXPECT_EQ(attrs.substr(first * 2, expected.size()), expected);
+      }
+    }
+  }
+  // The product by one name on every screen, and every program of the show in the notice.
+  const std::string log = harness::tempPath("cli_seams_C.jsonl");
+  const std::string all = readFile(log);
+  for (const char* old :
+       {"The QRV is proven", "thousands of QRVs", "chose the QRV over", "  to the QRV. ",
+        "what the QRV can"})
+    EXPECT_EQ(all.find(old), std::string::npos) << old;
+  EXPECT_NE(all.find("QRV Mail Resident, QRV Link,"), std::string::npos);
+  EXPECT_NE(all.find("QRV Setup, TRIAD"), std::string::npos);
 }
 
 // Shift+D at the first prompt inside each side passage: AutoDemo from there on, and every later
