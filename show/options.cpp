@@ -156,6 +156,13 @@ constexpr OptionRow kOptions[] = {
    "either clock; asciinema play FILE.cast plays it\n"},
   {"--png",           "--png=FILE",                         FileName, kEveryDisplay,    &Options::pngPath,       nullptr,
    "write the last screen to FILE as a PNG image at the end\n"},
+  {"--storyboard",    "--storyboard=DIR",                   FileName, kEveryDisplay,    &Options::storyboardPath, nullptr,
+   "write the screen at every wait for the viewer to DIR (made\n"
+   "when it is not there) as PNG images numbered in the show's\n"
+   "order, 0001.png and on, and DIR/index.html, a page showing\n"
+   "them all with each wait's kind, countdown, time and module;\n"
+   "any display, either clock (the virtual clock writes the\n"
+   "whole show in seconds)\n"},
   {"--video",         "--video=FILE",                       FileName, kEveryDisplay,    &Options::videoPath,     readVideo,
    "also write the show as a video with its sound, in any\n"
    "display and with either clock (the virtual clock renders\n"
@@ -399,8 +406,8 @@ Exit status:
        without AutoDemo, the display check, a question, a key request, a key
        wait)
   4    an output file (--screen-log, --speaker-log, --wav, --png, --record,
-       --video) could not be written in full (each is named on stderr at the
-       end)
+       --storyboard, --video) could not be written in full (each is named on
+       stderr at the end)
   128+N  a signal N ended the show (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP)
 
 )";

@@ -32,6 +32,7 @@ struct Options {
   std::optional<long long> maxSeconds;       // --max-seconds=N (headless)
   std::string pngPath;                       // --png=FILE
   std::string recordPath;                    // --record=FILE.cast
+  std::string storyboardPath;                // --storyboard=DIR
   std::string videoPath;                     // --video=FILE.mp4|webm|mkv|gif
   std::optional<int> framesPerSecond;        // --fps=N (video)
   bool unattended = false;                   // --unattended
