@@ -63,14 +63,13 @@ class ShowRun(unittest.TestCase):
 class Formats(ShowRun):
     """Each format has its streams, the picture's size, and the run's length to within a frame."""
 
-    CASES = [
-        # file          options                           size          streams
-        ("show.mp4", [], (1440, 800), ["h264", "aac"]),
-        ("show.webm", [], (1440, 800), ["vp9", "opus"]),
-        ("show.mkv", [], (1440, 800), ["ffv1", "flac"]),
-        ("show.gif", [], (1440, 800), ["gif"]),
-        ("crt.mp4", ["--scale=1", "--aspect=4:3", "--fps=10"], (720, 540), ["h264", "aac"]),
-        ("big.mkv", ["--scale=3", "--fps=70"], (2160, 1200), ["ffv1", "flac"]),
+    CASES = [  # file, options, picture size, streams
+        ("show.mp4",  [],                                         (1440, 800),  ["h264", "aac"]),
+        ("show.webm", [],                                         (1440, 800),  ["vp9", "opus"]),
+        ("show.mkv",  [],                                         (1440, 800),  ["ffv1", "flac"]),
+        ("show.gif",  [],                                         (1440, 800),  ["gif"]),
+        ("crt.mp4",   ["--scale=1", "--aspect=4:3", "--fps=10"],  (720, 540),   ["h264", "aac"]),
+        ("big.mkv",   ["--scale=3", "--fps=70"],                  (2160, 1200), ["ffv1", "flac"]),
     ]
 
     def test_streams_and_length(self):
@@ -215,11 +214,10 @@ class Endings(ShowRun):
     """Every way a run ends leaves a file that reads, with its last screen."""
 
     def test_each_ending_closes_the_file(self):
-        cases = [
-            # ending               options                              status
-            ("Esc", ["--keys=x D @5:{Esc}"], 0),
-            ("key script used up", ["--keys=x"], 3),
-            ("--max-seconds", AUTODEMO + ["--max-seconds=4"], 3),
+        cases = [  # ending, options, exit status
+            ("Esc",                ["--keys=x D @5:{Esc}"],         0),
+            ("key script used up", ["--keys=x"],                    3),
+            ("--max-seconds",      AUTODEMO + ["--max-seconds=4"],  3),
         ]
         for ending, options, status in cases:
             with self.subTest(ending=ending):
@@ -256,8 +254,7 @@ class Endings(ShowRun):
 
 
 class CommandLine(unittest.TestCase):
-    CASES = [
-        # options                                       status  message
+    CASES = [  # options, exit status, what the message says
         (["--video=show.avi"], 2, "FILE.mp4 (H.264 and AAC), FILE.webm (VP9 and Opus), "
                                   "FILE.mkv (lossless FFV1 and FLAC) or FILE.gif"),
         (["--video=show"], 2, "--video needs a file name ending in"),
