@@ -40,10 +40,12 @@ void scrollTeaserIn(std::int16_t textAttr) {
   scrollCaptionsIn(0, kTeaserLastLine, kTeaserWindow, textAttr);
 }
 
-void offerPassage(const std::function<void()>& passage) {
-  show::morePrompt(15);
+void offerPassage(show::Chapter chapter, const std::function<void()>& passage) {
+  show::morePrompt(15, chapter);
   if (showState.moreWanted == 1) {
+    show::chapterBegins(chapter);
     passage();
+    show::chapterEnds(chapter);
     pauseTicksAlways(kAfterPassageTicks);
     showState.moreWanted = 0;
   }
@@ -157,32 +159,35 @@ void stopMarks(MarkRun run, std::int16_t instance) {
   }
 }
 
-std::string waitForViewerKey(KeyCase keyCase, platform::WaitKind kind) {
+std::string waitForViewerKey(KeyCase keyCase, platform::WaitKind kind,
+                             platform::StraightAnswer answer) {
   // Nothing but a key ends it: no countdown, no Fast Mode or AutoDemo answer.
-  platform::viewerWait(kind, platform::WaitEnd::ViewerOnly);
+  platform::viewerWait(kind, platform::WaitEnd::ViewerOnly, std::nullopt, answer);
   std::string key;
   while (key.empty())
     key = withCase(platform::inkey(), keyCase);
   return key;
 }
 
-void readKeystroke(std::string& pressedKey) {
-  pressedKey = waitForViewerKey(KeyCase::AsTyped, platform::WaitKind::KeyRequest);
+void readKeystroke(std::string& pressedKey, platform::StraightAnswer answer) {
+  pressedKey = waitForViewerKey(KeyCase::AsTyped, platform::WaitKind::KeyRequest, answer);
 }
 
 void keyRequest(std::string& pressedKey, std::string_view text, std::int16_t attr,
                 std::string_view key) {
   toolkit::printAt(text, 0, kRequestRow, kRequestColumn, attr);
   while (platform::asciiUpper(pressedKey) != key)
-    readKeystroke(pressedKey);
+    readKeystroke(pressedKey, {.key = key});
 }
 
-std::string keyWait(KeyCase keyCase, std::optional<AutoAnswer> autoAnswer) {
+std::string keyWait(KeyCase keyCase, std::optional<AutoAnswer> autoAnswer,
+                    platform::StraightAnswer straight) {
   effects::KBCLEAR();
   if (!autoAnswer || showState.autoDemo != 1)
-    return waitForViewerKey(keyCase, platform::WaitKind::KeyWait);
+    return waitForViewerKey(keyCase, platform::WaitKind::KeyWait, straight);
   std::int16_t countdown = autoAnswer->seconds;
-  platform::viewerWait(platform::WaitKind::KeyWait, platform::WaitEnd::ByItself, countdown);
+  platform::viewerWait(platform::WaitKind::KeyWait, platform::WaitEnd::ByItself, countdown,
+                       straight);
   std::string answer;
   do {
     answer = withCase(platform::inkey(), keyCase);

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "scenes/conventions.h"
+#include "show/chapters.h"
 #include "toolkit/images.h"
 #include "toolkit/platform/machine.h"
 #include "toolkit/platform/memory.h"
@@ -35,10 +36,10 @@ inline constexpr std::string_view kPressMForMore =
 // Fast Mode). The caller then puts the prompt that goes with the teaser.
 void scrollTeaserIn(std::int16_t textAttr);
 
-// The More prompt of a teaser that offers a side passage, with its countdown of 15 seconds: when
-// the viewer asks for more, `passage` runs, a pause of 9 ticks follows (also in Fast Mode), and
-// moreWanted is cleared for the next prompt.
-void offerPassage(const std::function<void()>& passage);
+// The More prompt of a teaser that offers the side passage `chapter`, with its countdown of 15
+// seconds: when the viewer asks for more, `passage` runs (the chapter begins and ends with it), a
+// pause of 9 ticks follows (also in Fast Mode), and moreWanted is cleared for the next prompt.
+void offerPassage(show::Chapter chapter, const std::function<void()>& passage);
 
 // --- captions in a passage's window ------------------------------------------------------------
 
@@ -145,10 +146,12 @@ void stopMarks(MarkRun run, std::int16_t instance);
 // extended key is NUL and its scan code). No countdown, and neither Fast Mode nor AutoDemo
 // answers it: only the viewer ends this wait. Keys already waiting answer it at once. The wait is
 // logged as `kind`.
-std::string waitForViewerKey(KeyCase keyCase, platform::WaitKind kind);
+// `answer` is what a viewer going straight on types.
+std::string waitForViewerKey(KeyCase keyCase, platform::WaitKind kind,
+                             platform::StraightAnswer answer = {});
 
 // Waits for one keystroke and stores its text in `pressedKey`: a key request's wait.
-void readKeystroke(std::string& pressedKey);
+void readKeystroke(std::string& pressedKey, platform::StraightAnswer answer = {});
 
 // Asks for the key `key` (a capital letter): prints `text` at row 25, column 20 in `attr`, then
 // reads keystrokes into `pressedKey` until it, upper-cased, is `key`. The test comes before the
@@ -166,7 +169,8 @@ struct AutoAnswer {
 // with an automatic answer, a second passes after each look at the keyboard, and when the
 // seconds have run out the automatic answer is given instead. It shows nothing, and Esc, S, F
 // and D are keys like any other. Without an automatic answer it waits for the viewer also in
-// AutoDemo.
-std::string keyWait(KeyCase keyCase, std::optional<AutoAnswer> autoAnswer = std::nullopt);
+// AutoDemo. `answer` is what a viewer going straight on types.
+std::string keyWait(KeyCase keyCase, std::optional<AutoAnswer> autoAnswer = std::nullopt,
+                    platform::StraightAnswer answer = {});
 
 }  // namespace scenes

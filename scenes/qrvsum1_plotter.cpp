@@ -252,7 +252,7 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   // viewer.
   effects::KBCLEAR();
   while (answerKey != "N") {
-    answerKey = waitForViewerKey(KeyCase::UpperCased, platform::WaitKind::Question);
+    answerKey = waitForViewerKey(KeyCase::UpperCased, platform::WaitKind::Question, {.key = "N"});
     effects::KBCLEAR();
     if (answerKey != "N") wrongAnswer();
   }

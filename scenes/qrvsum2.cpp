@@ -320,7 +320,7 @@ void QRVSUM2() {
                   "", kPressMForMore, ""});
   playUnlessSilent("MF o2 G#");
   scrollTeaserIn(colors.teaserText);
-  offerPassage([&] { mailPassage(colors, transitionDelay, pressedKey); });
+  offerPassage(show::Chapter::Mail, [&] { mailPassage(colors, transitionDelay, pressedKey); });
 
   // 3. File transfer; line 0 keeps its empty text.
   setCaptions(1, {"    Your people can also copy files and programs",
@@ -329,7 +329,7 @@ void QRVSUM2() {
                   "    conversation from keyboard to keyboard.", "", kPressMForMore, ""});
   playUnlessSilent("MF o2 A");
   scrollTeaserIn(colors.teaserText);
-  offerPassage([&] { transferPassage(colors, transitionDelay, pressedKey); });
+  offerPassage(show::Chapter::Transfer, [&] { transferPassage(colors, transitionDelay, pressedKey); });
 
   // 4. The closing box and the transfer teaser stay for the next scene.
 }

@@ -14,6 +14,7 @@
 #include "scenes/passages.h"
 #include "scenes/scenes.h"
 #include "screens/library.h"
+#include "show/chapters.h"
 #include "show/dealer_files.h"
 #include "show/prompts.h"
 #include "show/show_state.h"
@@ -106,7 +107,8 @@ bool maybe(const Values& values) {
   questionCaption(values, 1,
                   {"Are you quite sure you would not", "like to hear about our special",
                    "get-acquainted offer?", "", "Press M for More about our offer...", ""});
-  const std::string answer = keyWait(KeyCase::UpperCased, AutoAnswer{10, "G"});
+  const std::string answer = keyWait(KeyCase::UpperCased, AutoAnswer{10, "G"},
+                                     {.passage = "offer", .passageKey = "M"});
   return answer == "M" || answer == "Y";
 }
 
@@ -140,7 +142,7 @@ bool offer(const Values& values) {
                   {"", "The choice is yours. Would you", "like to work directly with us, and",
                    "hear about our special offer for", "first-time customers?", ""});
   drawWithShadow(screens::endingOfferMoreBox);
-  morePrompt(5);
+  morePrompt(5, show::Chapter::Offer);
   return showState.moreWanted == 1;
 }
 
@@ -182,7 +184,7 @@ void questionAndOffer(const ColorSet& colors, Values& values) {
   waitSecondsUnlessFast(1);
   drawWithShadow(screens::endingQuestionBox);
   values.captionAttr = colors.questionCaption;
-  const std::string answer = keyWait(KeyCase::UpperCased, AutoAnswer{5, "M"});
+  const std::string answer = keyWait(KeyCase::UpperCased, AutoAnswer{5, "M"}, {.key = "Y"});
   if (answer == "N") {
     values.offerDeclined = 1;
     return;
@@ -223,7 +225,7 @@ void QRVSUM4() {
                   "    and a way to make one work better,", "    press M now.", ""});
   playUnlessSilent("MF o3 D");
   scrollTeaserIn(colors.text);
-  offerPassage([&] { lanPassage(colors, values); });
+  offerPassage(show::Chapter::Lan, [&] { lanPassage(colors, values); });
 
   // 3. The summary teaser.
   setCaptions(0, {" ", "    In short: QUORVANE is a sound, long-term",
@@ -284,7 +286,11 @@ void QRVSUM4() {
   keyWait(KeyCase::AsTyped, AutoAnswer{3, "G"});
 
   // 8 to 11. The question and the offer, unless a dealer brings the show.
-  if (values.dealerPresent == 0) questionAndOffer(colors, values);
+  if (values.dealerPresent == 0) {
+    show::chapterBegins(show::Chapter::Offer);
+    questionAndOffer(colors, values);
+    show::chapterEnds(show::Chapter::Offer);
+  }
 
   // 12. The closing, and the question about the catalogue.
   values.captionAttr = colors.caption;
@@ -298,7 +304,12 @@ void QRVSUM4() {
   revealPicture(screens::endingCatalogQuestion, toolkit::revealSlideSides, values.transitionDelay);
 
   // 13. The catalogue of the maker's other products.
-  if (keyWait(KeyCase::UpperCased, AutoAnswer{5, "G"}) == "M") showCatalogue(colors, values);
+  if (keyWait(KeyCase::UpperCased, AutoAnswer{5, "G"},
+              {.passage = "catalogue", .passageKey = "M"}) == "M") {
+    show::chapterBegins(show::Chapter::Catalogue);
+    showCatalogue(colors, values);
+    show::chapterEnds(show::Chapter::Catalogue);
+  }
 
   // 14. The farewell, which stays for the elapsed time.
   toolkit::blinkOn();

@@ -93,7 +93,7 @@ void lanPassage(const ColorSet& colors, const Values& values) {
   // 1. A LAN's one good reason: many people on one database. Only the viewer answers the
   //    question, also in AutoDemo.
   openPassage(screens::lanSharedDatabase, toolkit::revealSlideSides, delay);
-  const std::string answer = keyWait(KeyCase::UpperCased);
+  const std::string answer = keyWait(KeyCase::UpperCased, std::nullopt, {.key = "Y"});
 
   // 2. What a LAN takes, and the same office with QRV+ units, unless the viewer said no.
   if (answer != "N") {

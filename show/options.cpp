@@ -110,6 +110,23 @@ std::string readAspect(const std::string& value, Options& options) {
   return {};
 }
 
+// A chapter by its name or its module's; an unknown name gets the list of them all.
+std::string readChapter(const std::string& option, const std::string& value,
+                        std::optional<Chapter>& chapter) {
+  chapter = findChapter(value);
+  if (chapter) return {};
+  return option + ": no chapter " + platform::printableAscii(value) +
+         "; the chapters are: " + chapterNames();
+}
+
+std::string readStart(const std::string& value, Options& options) {
+  return readChapter("--start", value, options.startChapter);
+}
+
+std::string readStop(const std::string& value, Options& options) {
+  return readChapter("--stop", value, options.stopChapter);
+}
+
 using enum OptionValue;
 
 // clang-format off
@@ -144,6 +161,17 @@ constexpr OptionRow kOptions[] = {
    "default 09:00:00\n"},
   {"--list-pictures", "--list-pictures",                    None,     kEveryDisplay,    nullptr,                 setFlag<&Options::listPictures>,
    "list the picture library and exit\n"},
+  {"--list-chapters", "--list-chapters",                    None,     kEveryDisplay,    nullptr,                 setFlag<&Options::listChapters>,
+   "list the chapters of the show (its scenes and side\n"
+   "passages) and exit: each with the time it begins at for a\n"
+   "viewer who goes on at once and asks for every passage\n"},
+  {"--start",         "--start=NAME",                       Checked,  kEveryDisplay,    nullptr,                 readStart,
+   "start at a chapter (its name or its module's, in any\n"
+   "case), as if watched up to there: after the display\n"
+   "check the show runs up to it unseen, going on at once and\n"
+   "asking for that passage only\n"},
+  {"--stop",          "--stop=NAME",                        Checked,  kEveryDisplay,    nullptr,                 readStop,
+   "end the run (status 0) where that chapter ends\n"},
   {"--picture",       "--picture=NAME",                     Required, kEveryDisplay,    nullptr,                 readPicture,
    "show one picture of the library; a FILE.pic (a path) is\n"
    "read from its source instead, so a picture can be looked\n"
@@ -224,6 +252,23 @@ std::string misplacedOption(const std::vector<bool>& given, const Options& optio
   }
   if (options.display == Display::Window && options.clock == platform::ClockMode::Virtual) {
     return "--clock=virtual is not for the window, which shows the show in real time";
+  }
+  return {};
+}
+
+// A start or stop that the run could never reach.
+std::string misplacedChapters(const Options& options) {
+  if (options.startChapter && options.stopChapter && *options.stopChapter < *options.startChapter) {
+    return "--stop=" + std::string(chapterRow(*options.stopChapter).name) + " ends before --start=" +
+           std::string(chapterRow(*options.startChapter).name) + " begins";
+  }
+  if (options.startChapter && chapterRow(*options.startChapter).atMorePrompt) {
+    const bool autoDemo =
+        options.unattended || platform::asciiUpper(options.commandTail).find('D') != std::string::npos;
+    if (autoDemo) {
+      return "--start=" + std::string(chapterRow(*options.startChapter).name) +
+             ": AutoDemo leaves out the side passages offered at a More prompt";
+    }
   }
   return {};
 }
@@ -315,7 +360,7 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
     if (i > 0) options.commandTail += ' ';
     options.commandTail += tail[i];
   }
-  return {};
+  return misplacedChapters(options);
 }
 
 std::string helpText() {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "show/chapters.h"
 #include "toolkit/platform/machine.h"
 #include "toolkit/platform/window.h"
 
@@ -33,6 +34,9 @@ struct Options {
   std::string pngPath;                       // --png=FILE
   std::string recordPath;                    // --record=FILE.cast
   bool unattended = false;                   // --unattended
+  bool listChapters = false;                 // --list-chapters
+  std::optional<Chapter> startChapter;       // --start=NAME
+  std::optional<Chapter> stopChapter;        // --stop=NAME
   std::optional<int> scale;                  // --scale=N (window)
   std::optional<WindowAspect> aspect;        // --aspect=4:3|square (window)
   bool fullscreen = false;                   // --fullscreen (window)

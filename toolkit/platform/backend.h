@@ -37,6 +37,7 @@ struct WaitRecord {
   ShowModes modes;
   Nanos t = 0;             // machine time
   std::uint32_t tick = 0;  // TickCount
+  StraightAnswer answer;   // what a viewer going straight on answers (valid during the call)
 };
 
 class Backend {

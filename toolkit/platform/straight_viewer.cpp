@@ -1,0 +1,55 @@
+// The straight viewer: its answer to each wait is typed when the show next looks for a key, as a
+// key script's next key would be.
+#include "toolkit/platform/straight_viewer.h"
+
+#include <optional>
+#include <utility>
+
+#include "toolkit/platform/keyboard.h"
+#include "toolkit/platform/keys.h"
+
+namespace platform {
+namespace {
+
+// The key that goes on where any key does: no letter the prompts or the display check act on.
+constexpr std::uint8_t kGoOnKey = 'x';
+
+class StraightViewer final : public Backend {
+ public:
+  explicit StraightViewer(std::function<bool(std::string_view)> wantsPassage)
+      : wantsPassage_(std::move(wantsPassage)) {}
+
+  void refresh(const Frame&, RefreshReason) override {}
+
+  void viewerWait(const WaitRecord& record, const Frame&) override {
+    const StraightAnswer& answer = record.answer;
+    std::string_view text = answer.key;
+    if (!answer.passage.empty() && wantsPassage_ && wantsPassage_(answer.passage)) {
+      text = answer.passageKey;
+    }
+    pending_ = text.size() == 1 ? keyForAscii(static_cast<std::uint8_t>(text[0]))
+                                : keyForAscii(kGoOnKey);
+  }
+
+  void keyboardLook() override {
+    if (pending_ && keysWaiting() == 0) {
+      typeKey(*pending_);
+      pending_.reset();
+    }
+  }
+
+  void sleepFor(Nanos) override {}
+  void waitForInput(Nanos) override {}
+
+ private:
+  std::function<bool(std::string_view)> wantsPassage_;
+  std::optional<Key> pending_;  // the answer to the wait, until the show looks for a key
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeStraightViewer(std::function<bool(std::string_view)> wantsPassage) {
+  return std::make_unique<StraightViewer>(std::move(wantsPassage));
+}
+
+}  // namespace platform
