@@ -13,6 +13,10 @@
 namespace platform {
 
 // `wantsPassage` says whether the viewer asks for the side passage of that name when offered.
-std::unique_ptr<Backend> makeStraightViewer(std::function<bool(std::string_view passage)> wantsPassage);
+// With `shown`, the viewer types his keys into a run that `shown` shows and logs (a test's whole
+// run with the same viewer as a run started at a chapter); without, nothing is shown at all.
+std::unique_ptr<Backend> makeStraightViewer(
+    std::function<bool(std::string_view passage)> wantsPassage,
+    std::unique_ptr<Backend> shown = nullptr);
 
 }  // namespace platform
