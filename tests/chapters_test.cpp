@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -211,5 +213,127 @@ TEST_P(EveryChapter, StoppedThereEndsWhereItEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Chapters, EveryChapter, ::testing::ValuesIn(show::chapterTable()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- the program's command line -----------------------------------------------------------------
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The program with `args` (shell words), stdin from /dev/null.
+ProgramRun runProgram(const std::string& args) {
+  static int runs = 0;
+  const std::string errPath = harness::tempPath("chapters_stderr_" + std::to_string(++runs));
+  const std::string command = std::string(QUORVANE_BINARY) + " " + args + " </dev/null 2>" + errPath;
+  ProgramRun run;
+  std::fflush(nullptr);
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::array<char, 4096> buffer;
+  for (std::size_t n = 0; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+    run.out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.err = readFile(errPath);
+  return run;
+}
+
+// Every chapter, in the show's order, with the time it begins at and its title; the times rise.
+TEST(ChapterList, EveryChapterInTheShowsOrderWithItsTime) {
+  const ProgramRun run = runProgram("--list-chapters");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::istringstream lines(run.out);
+  const std::regex line(R"(([a-z]+) +([0-9]+):([0-5][0-9])  (.+))");
+  int lastSeconds = 0;
+  int firstSeconds = -1;
+  for (const show::ChapterRow& row : show::chapterTable()) {
+    std::string text;
+    ASSERT_TRUE(std::getline(lines, text)) << row.name;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(text, m, line)) << text;
+    EXPECT_EQ(m[1].str(), row.name);
+    EXPECT_EQ(m[4].str(), row.title);
+    const int seconds = std::stoi(m[2].str()) * 60 + std::stoi(m[3].str());
+    EXPECT_GE(seconds, lastSeconds) << text;
+    lastSeconds = seconds;
+    if (firstSeconds < 0) firstSeconds = seconds;
+  }
+  EXPECT_EQ(firstSeconds, 0) << "the title begins once the display check is confirmed";
+  EXPECT_GT(lastSeconds, 5 * 60) << "the catalogue comes after every passage";
+}
+
+// What --start and --stop take, and what they refuse before the screen is touched.
+TEST(ChapterNames, ChapterOrModuleInAnyCaseAndTheErrors) {
+  struct Case {
+    const char* args;
+    int status;          // 2: refused; else the run goes on (and stops when its keys run out)
+    const char* saying;  // in the message of a refusal
+  };
+  const std::string names = show::chapterNames();
+  // clang-format off
+  const Case cases[] = {
+    {"--start=bogus",                 2, "--start: no chapter bogus; the chapters are: title office"},
+    {"--stop=QRVSUM9",                2, "--stop: no chapter QRVSUM9; the chapters are:"},
+    {"--start=mail --stop=office",    2, "--stop=office ends before --start=mail begins"},
+    {"--start=mail D",                2, "--start=mail: AutoDemo leaves out the side passages"},
+    {"--start=Switchbox --unattended",2, "AutoDemo leaves out"},
+    {"--start=",                      2, "--start: no chapter ; the chapters are:"},
+    {"--start=MAIL --stop=mail",      0, ""},
+    {"--start=offer D",               0, ""},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(std::string("--display=headless --keys=x ") + c.args);
+    if (c.status == 2) {
+      EXPECT_EQ(run.status, 2) << c.args;
+      EXPECT_NE(run.err.find(c.saying), std::string::npos) << c.args << ": " << run.err;
+      if (std::string_view(c.saying).find("no chapter") != std::string_view::npos) {
+        EXPECT_NE(run.err.find(names), std::string::npos) << run.err;
+      }
+    } else {
+      EXPECT_NE(run.status, 2) << c.args << ": " << run.err;
+    }
+  }
+  // A module's name starts at its first chapter.
+  const std::string byModule = harness::tempPath("chapters_by_module.jsonl");
+  const std::string byName = harness::tempPath("chapters_by_name.jsonl");
+  runProgram("--display=headless --keys=x --start=qrvsum2 --screen-log=" + byModule);
+  runProgram("--display=headless --keys=x --start=messages --screen-log=" + byName);
+  EXPECT_EQ(readFile(byModule), readFile(byName));
+  EXPECT_GT(readFile(byName).size(), 0u);
+}
+
+// The outputs of a run started and stopped at a chapter hold the chapter alone: the recording's
+// times, the WAV's length and the logs' times count only what was watched.
+TEST(ChapterOutputs, HoldOnlyWhatWasWatched) {
+  const std::string cast = harness::tempPath("chapters_catalogue.cast");
+  const std::string wav = harness::tempPath("chapters_catalogue.wav");
+  const std::string log = harness::tempPath("chapters_catalogue.jsonl");
+  const ProgramRun run = runProgram("--display=headless --keys=x --start=catalogue --stop=catalogue" +
+                                    (" --record=" + cast) + " --wav=" + wav +
+                                    " --screen-log=" + log + " D");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string lastRecord = fileLines(log).back();
+  const double watchedSeconds = recordMs(lastRecord) / 1000.0;
+  const std::vector<std::string> events = fileLines(cast);
+  ASSERT_GE(events.size(), 3u);
+  const double lastEvent = std::atof(events.back().c_str() + 1);
+  EXPECT_NEAR(lastEvent, watchedSeconds, 0.05);
+  const std::string wavBytes = readFile(wav);
+  ASSERT_GT(wavBytes.size(), 44u);
+  const double wavSeconds = static_cast<double>(wavBytes.size() - 44) / (48000 * 2);
+  EXPECT_NEAR(wavSeconds, watchedSeconds, 0.1);
+  // The whole show in AutoDemo up to there is many times longer.
+  const std::string whole = harness::tempPath("chapters_whole.jsonl");
+  ASSERT_EQ(runProgram("--display=headless --keys=x --screen-log=" + whole + " D").status, 0);
+  EXPECT_GT(recordMs(fileLines(whole).back()) / 1000.0, 4 * watchedSeconds);
+}
 
 }  // namespace
