@@ -3,9 +3,11 @@
 // shifted by the time not watched); a run stopped at a chapter ends where the next would begin;
 // the list of chapters and its times; the names on the command line.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -334,6 +336,38 @@ TEST(ChapterOutputs, HoldOnlyWhatWasWatched) {
   const std::string whole = harness::tempPath("chapters_whole.jsonl");
   ASSERT_EQ(runProgram("--display=headless --keys=x --screen-log=" + whole + " D").status, 0);
   EXPECT_GT(recordMs(fileLines(whole).back()) / 1000.0, 4 * watchedSeconds);
+}
+
+// The figure of the closing note: the processor time from the program's start to the first wait of
+// the first chapter and of the last (the median of several runs), and the cost of the run up to
+// the last, which must stay under 50 ms.
+TEST(ChapterFigures, StartingAtTheLastChapterCostsLittle) {
+  const auto medianMs = [](const std::string& chapter) {
+    std::vector<double> ms;
+    for (int i = 0; i < 9; ++i) {
+      rusage before{};
+      rusage after{};
+      getrusage(RUSAGE_CHILDREN, &before);
+      runProgram("--display=headless --keys=x --start=" + chapter);
+      getrusage(RUSAGE_CHILDREN, &after);
+      const auto seconds = [](const rusage& u) {
+        return u.ru_utime.tv_sec + u.ru_stime.tv_sec +
+               (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+      };
+      ms.push_back((seconds(after) - seconds(before)) * 1000.0);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+  };
+  const std::string first(show::chapterTable().front().name);
+  const std::string last(show::chapterTable().back().name);
+  const double firstMs = medianMs(first);
+  const double lastMs = medianMs(last);
+  RecordProperty("first_chapter_ms", std::to_string(firstMs));
+  RecordProperty("last_chapter_ms", std::to_string(lastMs));
+  std::printf("to the first wait of %s: %.1f ms, of %s: %.1f ms\n", first.c_str(), firstMs,
+              last.c_str(), lastMs);
+  EXPECT_LT(lastMs - firstMs, 50.0);
 }
 
 }  // namespace
