@@ -79,6 +79,11 @@ void printPressAnyKey(const ColorSet& colors) {
   printAt(kPressAnyKey, 0, kPromptRow, kPromptColumn, colors.endNotice);
 }
 
+// What a viewer going straight on presses at a key wait that offers `chapter` with M.
+platform::StraightAnswer askingFor(show::Chapter chapter) {
+  return {.passage = show::chapterRow(chapter).name, .passageKey = "M"};
+}
+
 void printCentred(std::string_view text, std::int16_t row, std::int16_t attr) {
   printAt(effects::centerText(std::string(text), kScreenColumns), 0, row, 1, attr);
 }
@@ -123,8 +128,8 @@ bool maybe(const Values& values) {
                       "Press M for More about our offer...",
                       "",
                   });
-  const std::string answer = keyWait(KeyCase::UpperCased, AutoAnswer{10, "G"},
-                                     {.passage = "offer", .passageKey = "M"});
+  const std::string answer =
+      keyWait(KeyCase::UpperCased, AutoAnswer{10, "G"}, askingFor(show::Chapter::Offer));
   return answer == "M" || answer == "Y";
 }
 
@@ -377,8 +382,8 @@ void QRVSUM4() {
   revealPicture(screens::endingCatalogQuestion, toolkit::revealSlideSides, values.transitionDelay);
 
   // 13. The catalogue of the maker's other products.
-  if (keyWait(KeyCase::UpperCased, AutoAnswer{5, "G"},
-              {.passage = "catalogue", .passageKey = "M"}) == "M") {
+  if (keyWait(KeyCase::UpperCased, AutoAnswer{5, "G"}, askingFor(show::Chapter::Catalogue)) ==
+      "M") {
     show::chapterBegins(show::Chapter::Catalogue);
     showCatalogue(colors, values);
     show::chapterEnds(show::Chapter::Catalogue);
