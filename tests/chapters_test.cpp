@@ -340,7 +340,7 @@ TEST(ChapterOutputs, HoldOnlyWhatWasWatched) {
 
 // The figure of the closing note: the processor time from the program's start to the first wait of
 // the first chapter and of the last (the median of several runs), and the cost of the run up to
-// the last, which must stay under 50 ms.
+// the last, which must stay under 50 ms in an optimised build.
 TEST(ChapterFigures, StartingAtTheLastChapterCostsLittle) {
   const auto medianMs = [](const std::string& chapter) {
     std::vector<double> ms;
@@ -367,7 +367,13 @@ TEST(ChapterFigures, StartingAtTheLastChapterCostsLittle) {
   RecordProperty("last_chapter_ms", std::to_string(lastMs));
   std::printf("to the first wait of %s: %.1f ms, of %s: %.1f ms\n", first.c_str(), firstMs,
               last.c_str(), lastMs);
-  EXPECT_LT(lastMs - firstMs, 50.0);
+  // A build with sanitizers or without optimisation is some times slower.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+  constexpr double kMostExtraMs = 50.0;
+#else
+  constexpr double kMostExtraMs = 250.0;
+#endif
+  EXPECT_LT(lastMs - firstMs, kMostExtraMs);
 }
 
 }  // namespace
