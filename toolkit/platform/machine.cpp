@@ -87,6 +87,7 @@ struct Machine {
     std::map<std::pair<Nanos, TimerId>, std::function<void()>> parkedTimers;
     Nanos since = 0;         // machine time when the run went unseen
     bool realClock = false;  // the run was started on the real clock
+    bool held = false;       // ... and the clock was held then (a too small terminal)
   } unseen;
 };
 
@@ -555,7 +556,10 @@ void beginUnseen(std::unique_ptr<Backend> viewer) {
   m.unseen.active = true;
   m.unseen.since = rawNow();
   m.unseen.realClock = m.config.clock == ClockMode::Real;
+  m.unseen.held = m.heldSince >= 0;
   if (m.unseen.realClock) {
+    // The sound device's thread sees the real clock held meanwhile.
+    m.heldAtNs.store(m.unseen.since, std::memory_order_release);
     m.virtualNow = m.unseen.since;
     m.config.clock = ClockMode::Virtual;
   }
@@ -585,14 +589,19 @@ Nanos endUnseen() {
   if (m.unseen.realClock) {
     // The real clock goes on from the moment the run went unseen, as after a hold.
     m.config.clock = ClockMode::Real;
-    m.heldSince = -1;
-    m.heldTotal = realElapsed() - m.unseen.since;
-    m.anchorSteadyNs.store(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(m.realBase.time_since_epoch())
-                .count() +
-            m.heldTotal,
-        std::memory_order_release);
-    m.heldAtNs.store(-1, std::memory_order_release);
+    const Nanos realNow = realElapsed();
+    m.heldTotal = realNow - m.unseen.since;
+    if (m.unseen.held) {
+      m.heldSince = realNow;  // still held, until the display lets it go
+    } else {
+      m.heldSince = -1;
+      m.anchorSteadyNs.store(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(m.realBase.time_since_epoch())
+                  .count() +
+              m.heldTotal,
+          std::memory_order_release);
+      m.heldAtNs.store(-1, std::memory_order_release);
+    }
   }
   m.backend = std::move(m.unseen.shown);
   m.unseen.active = false;
