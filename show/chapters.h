@@ -18,7 +18,7 @@ enum class Chapter : std::int16_t {
   Office,
   Printers,
   Units,
-  NewDesks,
+  NewUsers,
   Panel,
   DataFlow,
   Sharing,

@@ -63,7 +63,7 @@ constexpr SceneModule kSceneModules[] = {
     {Chapter::Office,   scenes::ADDCPU},
     {Chapter::Printers, scenes::ADDPRT},
     {Chapter::Units,    scenes::ADDQRV},
-    {Chapter::NewDesks, scenes::ADDUSERS},
+    {Chapter::NewUsers, scenes::ADDUSERS},
     {Chapter::Panel,    scenes::QRVPART1},
     {Chapter::DataFlow, scenes::QRVPART2},
     {Chapter::Sharing,  scenes::QRVSUM1},
