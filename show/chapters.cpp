@@ -17,13 +17,13 @@ constexpr ChapterRow kChapters[] = {
   // chapter  name         module      More   title
   {Title,     "title",     "QUORVANE", false, "The title and the credits"},
   {Office,    "office",    "ADDCPU",   false, "Tallowfield Design Group's office and its six computers"},
-  {Printers,  "printers",  "ADDPRT",   false, "The office's four printers, and why the head office chose QRV+"},
-  {Units,     "units",     "ADDQRV",   false, "A QRV+ unit at every desk, cabled and linked segment by segment"},
+  {Printers,  "printers",  "ADDPRT",   false, "The four printers, and why the head office chose QRV+"},
+  {Units,     "units",     "ADDQRV",   false, "A QRV+ unit at every desk, cabled segment by segment"},
   {NewUsers,  "newusers",  "ADDUSERS", false, "The installation summed up; two new users join the network"},
   {Panel,     "panel",     "QRVPART1", false, "The front panel: the printer buttons and the status light"},
   {DataFlow,  "dataflow",  "QRVPART2", false, "A busy printer, the buffer, releasing and logging on"},
   {Sharing,   "sharing",   "QRVSUM1",  false, "The overview closes; modems, faxes and plotters offered"},
-  {Modem,     "modem",     "QRVSUM1",  true,  "One modem and one fax machine shared, a handshake on the cables"},
+  {Modem,     "modem",     "QRVSUM1",  true,  "One modem and one fax shared, a handshake on the cables"},
   {Plotter,   "plotter",   "QRVSUM1",  true,  "Plotters shared, and HP-GL emulation"},
   {Messages,  "messages",  "QRVSUM2",  false, "Electronic mail and file transfer offered"},
   {Mail,      "mail",      "QRVSUM2",  true,  "QRV Mail, screen by screen"},
@@ -46,6 +46,15 @@ constexpr bool inShowOrder() {
   return true;
 }
 static_assert(inShowOrder(), "the table lists the chapters in the order of Chapter");
+
+// A line of the list (name, time, title) fits 80 columns.
+constexpr bool titlesFit() {
+  for (const ChapterRow& row : kChapters) {
+    if (row.name.size() > 10 || row.title.size() > 60) return false;
+  }
+  return true;
+}
+static_assert(titlesFit(), "names up to 10 characters, titles up to 60");
 
 std::int16_t indexOf(Chapter chapter) {
   return static_cast<std::int16_t>(chapter);
