@@ -186,6 +186,18 @@ inline constexpr int kExitStopped = 3;
 // not return.
 void setProgramExit(void (*programExit)(int status));
 
+// --- running unseen -----------------------------------------------------------------------------
+
+// From now on the show runs on `viewer`, a backend that shows nothing, under the virtual clock:
+// the display's backend (with every output that wraps it), the timers already set (its timed
+// keys, the run's length) and the speaker's listeners wait aside, seeing and hearing nothing.
+void beginUnseen(std::unique_ptr<Backend> viewer);
+// Back on the display's backend, with the clock the run was started with. The time spent unseen
+// is taken out of the machine time, which goes on from the moment the run went unseen, while the
+// time of day and the tick count keep it, as for a show watched up to here. Returns that time.
+Nanos endUnseen();
+bool runningUnseen();
+
 // --- for the platform's own modules and the backends ---------------------------------------------
 
 namespace detail {
@@ -199,18 +211,6 @@ void noteKeyTaken();
 Backend& backend();
 const MachineConfig& config();
 }  // namespace detail
-
-// --- running unseen -----------------------------------------------------------------------------
-
-// From now on the show runs on `viewer`, a backend that shows nothing, under the virtual clock:
-// the display's backend (with every output that wraps it), the timers already set (its timed
-// keys, the run's length) and the speaker's listeners wait aside, seeing and hearing nothing.
-void beginUnseen(std::unique_ptr<Backend> viewer);
-// Back on the display's backend, with the clock the run was started with. The time spent unseen
-// is taken out of the machine time, which goes on from the moment the run went unseen, while the
-// time of day and the tick count keep it, as for a show watched up to here. Returns that time.
-Nanos endUnseen();
-bool runningUnseen();
 
 // Stops the machine clock while the display cannot show the screen (a too small terminal), and
 // starts it again. Real clock only.
