@@ -264,12 +264,13 @@ std::string misplacedOption(const std::vector<bool>& given, const Options& optio
 // A start or stop that the run could never reach.
 std::string misplacedChapters(const Options& options) {
   if (options.startChapter && options.stopChapter && *options.stopChapter < *options.startChapter) {
-    return "--stop=" + std::string(chapterRow(*options.stopChapter).name) + " ends before --start=" +
-           std::string(chapterRow(*options.startChapter).name) + " begins";
+    return "--stop=" + std::string(chapterRow(*options.stopChapter).name) +
+           " ends before --start=" + std::string(chapterRow(*options.startChapter).name) +
+           " begins";
   }
   if (options.startChapter && chapterRow(*options.startChapter).atMorePrompt) {
-    const bool autoDemo =
-        options.unattended || platform::asciiUpper(options.commandTail).find('D') != std::string::npos;
+    const bool autoDemo = options.unattended ||
+                          platform::asciiUpper(options.commandTail).find('D') != std::string::npos;
     if (autoDemo) {
       return "--start=" + std::string(chapterRow(*options.startChapter).name) +
              ": AutoDemo leaves out the side passages offered at a More prompt";

@@ -171,7 +171,8 @@ TEST_P(EveryChapter, StartedThereShowsWhatAWholeRunShowsFromThere) {
   std::size_t soundsBefore = 0;
   if (chapter != Chapter::Title) {
     const Logs before =
-        runShow(name + "_before", chapter, {.start = {}, .stop = static_cast<Chapter>(static_cast<int>(chapter) - 1)});
+        runShow(name + "_before", chapter,
+                {.start = {}, .stop = static_cast<Chapter>(static_cast<int>(chapter) - 1)});
     ASSERT_EQ(before.status, 0);
     first = before.screen.size() - 1;  // up to its exit record, where the chapter begins
     // The one chapter that the one before it does not lead straight into: the offer ends at the
@@ -194,7 +195,8 @@ TEST_P(EveryChapter, StartedThereShowsWhatAWholeRunShowsFromThere) {
 TEST_P(EveryChapter, StoppedThereEndsWhereItEnds) {
   const show::ChapterRow& row = GetParam();
   const std::string name(row.name);
-  const Logs alone = runShow(name + "_alone", row.chapter, {.start = row.chapter, .stop = row.chapter});
+  const Logs alone =
+      runShow(name + "_alone", row.chapter, {.start = row.chapter, .stop = row.chapter});
   const Logs started = runShow(name + "_on", row.chapter, {.start = row.chapter, .stop = {}});
   ASSERT_EQ(alone.status, 0);
   ASSERT_GE(alone.screen.size(), 2u);
@@ -233,7 +235,8 @@ std::string readFile(const std::string& path) {
 ProgramRun runProgram(const std::string& args) {
   static int runs = 0;
   const std::string errPath = harness::tempPath("chapters_stderr_" + std::to_string(++runs));
-  const std::string command = std::string(QUORVANE_BINARY) + " " + args + " </dev/null 2>" + errPath;
+  const std::string command =
+      std::string(QUORVANE_BINARY) + " " + args + " </dev/null 2>" + errPath;
   ProgramRun run;
   std::fflush(nullptr);
   FILE* pipe = popen(command.c_str(), "r");
@@ -318,9 +321,9 @@ TEST(ChapterOutputs, HoldOnlyWhatWasWatched) {
   const std::string cast = harness::tempPath("chapters_catalogue.cast");
   const std::string wav = harness::tempPath("chapters_catalogue.wav");
   const std::string log = harness::tempPath("chapters_catalogue.jsonl");
-  const ProgramRun run = runProgram("--display=headless --keys=x --start=catalogue --stop=catalogue" +
-                                    (" --record=" + cast) + " --wav=" + wav +
-                                    " --screen-log=" + log + " D");
+  const ProgramRun run =
+      runProgram("--display=headless --keys=x --start=catalogue --stop=catalogue" +
+                 (" --record=" + cast) + " --wav=" + wav + " --screen-log=" + log + " D");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string lastRecord = fileLines(log).back();
   const double watchedSeconds = recordMs(lastRecord) / 1000.0;

@@ -289,9 +289,8 @@ void runFirstIdleActions() {
 void advanceVirtual(Nanos target) {
   Machine& m = machine();
   // Unseen, the run's length is not counted; a show that never gets to its chapter still stops.
-  const Nanos limit = m.unseen.active
-                          ? m.unseen.since + kDefaultMaxVirtualSeconds * kNanosPerSecond
-                          : m.config.maxVirtualNs;
+  const Nanos limit = m.unseen.active ? m.unseen.since + kDefaultMaxVirtualSeconds * kNanosPerSecond
+                                      : m.config.maxVirtualNs;
   if (target > limit) {
     deliverDue(limit);
     m.virtualNow = limit;

@@ -43,8 +43,8 @@ class StraightViewer final : public Backend {
     if (!answer.passage.empty() && wantsPassage_ && wantsPassage_(answer.passage)) {
       text = answer.passageKey;
     }
-    pending_ = text.size() == 1 ? keyForAscii(static_cast<std::uint8_t>(text[0]))
-                                : keyForAscii(kGoOnKey);
+    pending_ =
+        text.size() == 1 ? keyForAscii(static_cast<std::uint8_t>(text[0])) : keyForAscii(kGoOnKey);
   }
 
   void keyboardLook() override {
