@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -160,19 +161,18 @@ class EveryChapter : public ::testing::TestWithParam<show::ChapterRow> {};
 // Started at the chapter, the show from its first screen on is the whole show's from there.
 // Stopped where the chapter before it ends, a whole run ends exactly where the chapter begins:
 // that is the first screen a run started at the chapter shows.
-TEST_P(EveryChapter, StartedThereShowsWhatAWholeRunShowsFromThere) {
-  const Chapter chapter = GetParam().chapter;
-  const std::string name(GetParam().name);
-  const Logs whole = runShow(name + "_whole", chapter, {});
-  const Logs started = runShow(name + "_started", chapter, {.start = chapter, .stop = {}});
+void expectStartedLikeWhole(Chapter chapter, const std::string& tail) {
+  const std::string name = std::string(show::chapterRow(chapter).name) + "_" +
+                           std::to_string(std::hash<std::string>{}(tail) % 1000);
+  const Logs whole = runShow(name + "_whole", chapter, {}, tail);
+  const Logs started = runShow(name + "_started", chapter, {.start = chapter, .stop = {}}, tail);
   ASSERT_EQ(whole.status, 0);
   ASSERT_EQ(started.status, 0);
   std::size_t first = 1;  // the display check, the one screen both runs show before
   std::size_t soundsBefore = 0;
   if (chapter != Chapter::Title) {
-    const Logs before =
-        runShow(name + "_before", chapter,
-                {.start = {}, .stop = static_cast<Chapter>(static_cast<int>(chapter) - 1)});
+    const auto previous = static_cast<Chapter>(static_cast<int>(chapter) - 1);
+    const Logs before = runShow(name + "_before", chapter, {.start = {}, .stop = previous}, tail);
     ASSERT_EQ(before.status, 0);
     first = before.screen.size() - 1;  // up to its exit record, where the chapter begins
     // The one chapter that the one before it does not lead straight into: the offer ends at the
@@ -187,6 +187,23 @@ TEST_P(EveryChapter, StartedThereShowsWhatAWholeRunShowsFromThere) {
   // speaker's state at the start and its silence at the end).
   EXPECT_GE(started.speaker.size() + soundsBefore, whole.speaker.size());
   EXPECT_LE(started.speaker.size() + soundsBefore, whole.speaker.size() + 2);
+}
+
+TEST_P(EveryChapter, StartedThereShowsWhatAWholeRunShowsFromThere) {
+  expectStartedLikeWhole(GetParam().chapter, "");
+}
+
+// The modes of the command tail hold in the run up to the chapter as after it: monochrome and
+// Silent Mode, and AutoDemo with the chapters it does not leave out.
+TEST(ChaptersWithModes, StartedThereShowsWhatAWholeRunShowsFromThere) {
+  const std::pair<const char*, Chapter> cases[] = {
+      {"M S", Chapter::Mail}, {"M S", Chapter::Catalogue}, {"D", Chapter::Units},
+      {"D", Chapter::Ending}, {"D M", Chapter::Offer},     {"D", Chapter::Catalogue},
+  };
+  for (const auto& [tail, chapter] : cases) {
+    SCOPED_TRACE(std::string(tail) + " " + std::string(show::chapterRow(chapter).name));
+    expectStartedLikeWhole(chapter, tail);
+  }
 }
 
 // Stopped where it ends, the chapter alone: its screens are those of a run started there, up to
