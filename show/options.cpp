@@ -396,7 +396,7 @@ Headless only:
   appendHelpSection(kHeadlessDisplay, text);
   text += R"(
 Exit status:
-  0    the show ended, or the viewer quit
+  0    the show ended (or the chapter --stop names), or the viewer quit
   2    a bad command line (an output file that cannot be created among
        them), or a display that cannot start
   3    --max-seconds stopped the run, or the keys of a headless run's script
