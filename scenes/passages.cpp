@@ -20,6 +20,9 @@ constexpr std::uint16_t kScreenBytes = 4000;  // page 0: 80 × 25 cells of two b
 constexpr double kAfterPassageTicks = 9;
 constexpr std::int16_t kRequestRow = 25;
 constexpr std::int16_t kRequestColumn = 20;
+// A request's row is cleared as the dark prompts clear it: what a Fast Mode prompt left there
+// would otherwise show round the request's text.
+constexpr std::int16_t kStatusRowAttr = 7;
 
 std::string withCase(std::string key, KeyCase keyCase) {
   return keyCase == KeyCase::UpperCased ? platform::asciiUpper(key) : key;
@@ -160,43 +163,56 @@ void stopFlow(const Flow& flow) {
 }
 
 std::string waitForViewerKey(KeyCase keyCase, platform::WaitKind kind,
-                             platform::StraightAnswer answer) {
+                             platform::StraightAnswer straight) {
   // Nothing but a key ends it: no countdown, no Fast Mode or AutoDemo answer.
-  platform::viewerWait(kind, platform::WaitEnd::ViewerOnly, std::nullopt, answer);
+  platform::viewerWait(kind, platform::WaitEnd::ViewerOnly, std::nullopt, straight);
   std::string key;
   while (key.empty())
     key = withCase(platform::inkey(), keyCase);
   return key;
 }
 
-void readKeystroke(std::string& pressedKey, platform::StraightAnswer answer) {
-  pressedKey = waitForViewerKey(KeyCase::AsTyped, platform::WaitKind::KeyRequest, answer);
-}
-
-void keyRequest(std::string& pressedKey, std::string_view text, std::int16_t attr,
-                std::string_view key) {
-  toolkit::printAt(text, 0, kRequestRow, kRequestColumn, attr);
-  while (platform::asciiUpper(pressedKey) != key)
-    readKeystroke(pressedKey, {.key = key});
-}
-
-std::string keyWait(KeyCase keyCase, std::optional<AutoAnswer> autoAnswer,
-                    platform::StraightAnswer straight) {
-  effects::KBCLEAR();
-  if (!autoAnswer || showState.autoDemo != 1)
-    return waitForViewerKey(keyCase, platform::WaitKind::KeyWait, straight);
-  std::int16_t countdown = autoAnswer->seconds;
-  platform::viewerWait(platform::WaitKind::KeyWait, platform::WaitEnd::ByItself, countdown,
-                       straight);
+std::string waitForKeyOrAutoAnswer(KeyCase keyCase, platform::WaitKind kind,
+                                   const AutoAnswer& autoAnswer,
+                                   platform::StraightAnswer straight) {
+  if (showState.autoDemo != 1) return waitForViewerKey(keyCase, kind, straight);
+  std::int16_t countdown = autoAnswer.seconds;
+  platform::viewerWait(kind, platform::WaitEnd::ByItself, countdown, straight);
   std::string answer;
   do {
     answer = withCase(platform::inkey(), keyCase);
     show::waitSecondsSub(1);
     --countdown;
     // A countdown given as 0 or less answers after its first second.
-    if (countdown <= 0) answer = std::string(autoAnswer->answer);
+    if (countdown <= 0) answer = std::string(autoAnswer.answer);
   } while (answer.empty());
   return answer;
+}
+
+void readKeystroke(std::string& pressedKey, const AutoAnswer& autoAnswer,
+                   platform::StraightAnswer straight) {
+  pressedKey = waitForKeyOrAutoAnswer(KeyCase::AsTyped, platform::WaitKind::KeyRequest, autoAnswer,
+                                      straight);
+}
+
+void showRequest(std::string_view text, std::int16_t attr) {
+  toolkit::locate(kRequestRow, 1);
+  toolkit::clearToLineEnd(kStatusRowAttr, ' ');
+  toolkit::printAt(text, 0, kRequestRow, kRequestColumn, attr);
+}
+
+void keyRequest(std::string& pressedKey, std::string_view text, std::int16_t attr,
+                std::string_view key) {
+  showRequest(text, attr);
+  while (platform::asciiUpper(pressedKey) != key)
+    readKeystroke(pressedKey, AutoAnswer{kAutoAnswerSeconds, key}, {.key = key});
+}
+
+std::string keyWait(KeyCase keyCase, std::optional<AutoAnswer> autoAnswer,
+                    platform::StraightAnswer straight) {
+  effects::KBCLEAR();
+  if (!autoAnswer) return waitForViewerKey(keyCase, platform::WaitKind::KeyWait, straight);
+  return waitForKeyOrAutoAnswer(keyCase, platform::WaitKind::KeyWait, *autoAnswer, straight);
 }
 
 }  // namespace scenes

@@ -369,7 +369,8 @@ void QRVSUM2() {
                  });
   playUnlessSilent("MF o2 A");
   scrollTeaserIn(colors.teaserText);
-  offerPassage(show::Chapter::Transfer, [&] { transferPassage(colors, transitionDelay, pressedKey); });
+  offerPassage(show::Chapter::Transfer,
+               [&] { transferPassage(colors, transitionDelay, pressedKey); });
 
   // 4. The closing box and the transfer teaser stay for the next scene.
 }

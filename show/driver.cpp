@@ -50,10 +50,14 @@ std::string formatMinutes(double minutes) {
 
 namespace {
 
+// The show's own module, which runs the display check and the title before the scenes.
+const std::string_view kDriverModule = chapterRow(Chapter::Title).module;
+
 // Unattended, the last screen of a show stays this long before the next show starts.
 constexpr std::int16_t kPauseBetweenShowsSeconds = 10;
 
-// The scene modules in the show's order, each the chapter it begins.
+// The scene modules in the show's order, each the chapter it begins (whose module names it as
+// the outputs name where a wait is).
 struct SceneModule {
   Chapter chapter;
   void (*run)();
@@ -90,9 +94,11 @@ void printChapterList() {
 // The title, the scenes in their order, and the minutes since the start on the screen the last
 // scene left.
 void runOneShow() {
+  platform::setCurrentModule(kDriverModule);
   chapterBegins(Chapter::Title);
   titleAndCredits();
   for (const SceneModule& module : kSceneModules) {
+    platform::setCurrentModule(chapterRow(module.chapter).module);
     chapterBegins(module.chapter);
     module.run();
   }
@@ -193,6 +199,7 @@ void runFromStart(std::string_view commandTail, bool unattended) {
   }
   // 7. The show, once; unattended, again and again until the viewer quits. A run that starts
   // at a chapter goes on unseen from the display check up to it.
+  platform::setCurrentModule(kDriverModule);
   displayCheck();
   if (showState.startChapter > 0) platform::beginUnseen(straightViewer());
   for (;;) {

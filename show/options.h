@@ -33,6 +33,7 @@ struct Options {
   std::optional<long long> maxSeconds;       // --max-seconds=N (headless)
   std::string pngPath;                       // --png=FILE
   std::string recordPath;                    // --record=FILE.cast
+  std::string storyboardPath;                // --storyboard=DIR
   bool unattended = false;                   // --unattended
   bool listChapters = false;                 // --list-chapters
   std::optional<Chapter> startChapter;       // --start=NAME

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -333,14 +334,17 @@ TEST(ChapterNames, ChapterOrModuleInAnyCaseAndTheErrors) {
 }
 
 // The outputs of a run started and stopped at a chapter hold the chapter alone: the recording's
-// times, the WAV's length and the logs' times count only what was watched.
+// times, the WAV's length, the storyboard's pictures and the logs' times count only what was
+// watched.
 TEST(ChapterOutputs, HoldOnlyWhatWasWatched) {
   const std::string cast = harness::tempPath("chapters_catalogue.cast");
   const std::string wav = harness::tempPath("chapters_catalogue.wav");
   const std::string log = harness::tempPath("chapters_catalogue.jsonl");
-  const ProgramRun run =
-      runProgram("--display=headless --keys=x --start=catalogue --stop=catalogue" +
-                 (" --record=" + cast) + " --wav=" + wav + " --screen-log=" + log + " D");
+  const std::string storyboard = harness::tempPath("chapters_catalogue_storyboard");
+  std::filesystem::remove_all(storyboard);
+  const ProgramRun run = runProgram(
+      "--display=headless --keys=x --start=catalogue --stop=catalogue" + (" --record=" + cast) +
+      " --wav=" + wav + " --screen-log=" + log + " --storyboard=" + storyboard + " D");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string lastRecord = fileLines(log).back();
   const double watchedSeconds = recordMs(lastRecord) / 1000.0;
@@ -352,6 +356,11 @@ TEST(ChapterOutputs, HoldOnlyWhatWasWatched) {
   ASSERT_GT(wavBytes.size(), 44u);
   const double wavSeconds = static_cast<double>(wavBytes.size() - 44) / (48000 * 2);
   EXPECT_NEAR(wavSeconds, watchedSeconds, 0.1);
+  // The storyboard has a picture for every wait of the log, none of the run up to the chapter.
+  std::size_t pictures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(storyboard))
+    pictures += entry.path().extension() == ".png" ? 1 : 0;
+  EXPECT_EQ(pictures, fileLines(log).size());
   // The whole show in AutoDemo up to there is many times longer.
   const std::string whole = harness::tempPath("chapters_whole.jsonl");
   ASSERT_EQ(runProgram("--display=headless --keys=x --screen-log=" + whole + " D").status, 0);
