@@ -87,6 +87,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.listPictures) return listPictures();
+  if (options.listChapters) {
+    // The times come from the show itself, run through unseen on the virtual clock.
+    platform::startQuietMachine(platform::ClockMode::Virtual,
+                                platform::kDefaultMaxVirtualSeconds * platform::kNanosPerSecond);
+    platform::setModesSource(show::showModes);
+    show::listChapters();
+  }
   // The pictures are read before the screen is touched, so a faulty source is only a message.
   // (The vector is sized first: each picture holds a view of its own record.)
   std::vector<show::ViewedPicture> pictures(options.pictures.size());
@@ -163,5 +170,6 @@ int main(int argc, char** argv) {
     const bool mono = show::commandLettersOf(options.commandTail).find('M') != std::string::npos;
     show::showPictures(pictures, mono, options.display != show::Display::Headless);
   }
-  show::runShow(options.commandTail, options.unattended);
+  show::runShow(options.commandTail, options.unattended,
+                {.start = options.startChapter, .stop = options.stopChapter});
 }

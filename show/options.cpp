@@ -135,6 +135,23 @@ bool shapesTheVideo(const OptionRow& row) {
   return row.name == "--scale" || row.name == "--aspect";
 }
 
+// A chapter by its name or its module's; an unknown name gets the list of them all.
+std::string readChapter(const std::string& option, const std::string& value,
+                        std::optional<Chapter>& chapter) {
+  chapter = findChapter(value);
+  if (chapter) return {};
+  return option + ": no chapter " + platform::printableAscii(value) +
+         "; the chapters are: " + chapterNames();
+}
+
+std::string readStart(const std::string& value, Options& options) {
+  return readChapter("--start", value, options.startChapter);
+}
+
+std::string readStop(const std::string& value, Options& options) {
+  return readChapter("--stop", value, options.stopChapter);
+}
+
 using enum OptionValue;
 
 // clang-format off
@@ -186,6 +203,17 @@ constexpr OptionRow kOptions[] = {
    "default 09:00:00\n"},
   {"--list-pictures", "--list-pictures",                    None,     kEveryDisplay,    nullptr,                 setFlag<&Options::listPictures>,
    "list the picture library and exit\n"},
+  {"--list-chapters", "--list-chapters",                    None,     kEveryDisplay,    nullptr,                 setFlag<&Options::listChapters>,
+   "list the chapters of the show (its scenes and side\n"
+   "passages) and exit: each with the time it begins at for a\n"
+   "viewer who goes on at once and asks for every passage\n"},
+  {"--start",         "--start=NAME",                       Checked,  kEveryDisplay,    nullptr,                 readStart,
+   "start at a chapter (its name or its module's, in any\n"
+   "case), as if watched up to there: after the display\n"
+   "check the show runs up to it unseen, going on at once and\n"
+   "asking for that passage only\n"},
+  {"--stop",          "--stop=NAME",                        Checked,  kEveryDisplay,    nullptr,                 readStop,
+   "end the run (status 0) where that chapter ends\n"},
   {"--picture",       "--picture=NAME",                     Required, kEveryDisplay,    nullptr,                 readPicture,
    "show one picture of the library; a FILE.pic (a path) is\n"
    "read from its source instead, so a picture can be looked\n"
@@ -281,6 +309,24 @@ std::string misplacedOption(const std::vector<bool>& given, const Options& optio
   return {};
 }
 
+// A start or stop that the run could never reach.
+std::string misplacedChapters(const Options& options) {
+  if (options.startChapter && options.stopChapter && *options.stopChapter < *options.startChapter) {
+    return "--stop=" + std::string(chapterRow(*options.stopChapter).name) +
+           " ends before --start=" + std::string(chapterRow(*options.startChapter).name) +
+           " begins";
+  }
+  if (options.startChapter && chapterRow(*options.startChapter).atMorePrompt) {
+    const bool autoDemo = options.unattended ||
+                          platform::asciiUpper(options.commandTail).find('D') != std::string::npos;
+    if (autoDemo) {
+      return "--start=" + std::string(chapterRow(*options.startChapter).name) +
+             ": AutoDemo leaves out the side passages offered at a More prompt";
+    }
+  }
+  return {};
+}
+
 // One option of the help: its usage, then its explanation from the help column on.
 void appendHelpRow(const OptionRow& row, std::string& text) {
   std::string line = "  " + std::string(row.usage);
@@ -368,7 +414,7 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
     if (i > 0) options.commandTail += ' ';
     options.commandTail += tail[i];
   }
-  return {};
+  return misplacedChapters(options);
 }
 
 std::string helpText() {
@@ -398,7 +444,7 @@ Headless only:
   appendHelpSection(kHeadlessDisplay, text);
   text += R"(
 Exit status:
-  0    the show ended, or the viewer quit
+  0    the show ended (or the chapter --stop names), or the viewer quit
   2    a bad command line (an output file that cannot be created among
        them), or a display that cannot start
   3    --max-seconds stopped the run, or the keys of a headless run's script

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "show/chapters.h"
 #include "toolkit/platform/machine.h"
 #include "toolkit/platform/window.h"
 
@@ -36,6 +37,9 @@ struct Options {
   std::string videoPath;                     // --video=FILE.mp4|webm|mkv|gif
   std::optional<int> framesPerSecond;        // --fps=N (video)
   bool unattended = false;                   // --unattended
+  bool listChapters = false;                 // --list-chapters
+  std::optional<Chapter> startChapter;       // --start=NAME
+  std::optional<Chapter> stopChapter;        // --stop=NAME
   std::optional<int> scale;                  // --scale=N (window, video)
   std::optional<WindowAspect> aspect;        // --aspect=4:3|square (window, video)
   bool fullscreen = false;                   // --fullscreen (window)

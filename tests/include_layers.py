@@ -26,7 +26,7 @@ LAYERS = [
     ("toolkit", ["toolkit/"], ["platform"]),
     ("screens", ["screens/"], ["toolkit"]),
     ("effects", ["effects/"], ["toolkit"]),
-    ("state", ["show/show_state.", "show/prompts.", "show/dealer_files."], ["effects"]),
+    ("state", ["show/show_state.", "show/chapters.", "show/prompts.", "show/dealer_files."], ["effects"]),
     ("animation", ["animation/"], ["state"]),
     ("scenes", ["scenes/"], ["animation", "state", "screens"]),
     ("show", ["show/"], ["scenes", "tools"]),

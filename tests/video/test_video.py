@@ -218,6 +218,8 @@ class Endings(ShowRun):
             ("Esc",                ["--keys=x D @5:{Esc}"],         0),
             ("key script used up", ["--keys=x"],                    3),
             ("--max-seconds",      AUTODEMO + ["--max-seconds=4"],  3),
+            # The run up to the chapter is not in the video: it starts at the display check.
+            ("a chapter's end",    AUTODEMO + ["--start=customers", "--stop=customers"], 0),
         ]
         for ending, options, status in cases:
             with self.subTest(ending=ending):
