@@ -124,6 +124,15 @@ class Lossless(ShowRun):
                 run(AUTODEMO + stop + ["--png=" + png])
                 self.assertEqual(media.picture_at(shown, moment), media.png_pixels(png))
 
+    def test_a_chapter_alone_from_its_first_screen_to_its_last(self):
+        # The run up to the chapter is not in the video, which holds the display check, then the
+        # chapter, and ends on the chapter's last screen.
+        video, png = self.path("chapter.mkv"), self.path("chapter.png")
+        end = self.show(AUTODEMO + ["--start=customers", "--stop=customers", "--scale=1",
+                                    "--video=" + video, "--png=" + png], (0,))
+        self.assertLastsAsLongAs(media.probe(video), end, 30)
+        self.assertEqual(media.pictures(video, 720, 400)[-1][1], media.png_pixels(png))
+
     def test_sound_is_the_wav_and_holds_the_title_tune(self):
         video, wav, log = self.path("run.mkv"), self.path("run.wav"), self.path("speaker.jsonl")
         self.show(AUTODEMO + ["--max-seconds=8", "--video=" + video, "--wav=" + wav,
@@ -218,8 +227,6 @@ class Endings(ShowRun):
             ("Esc",                ["--keys=x D @5:{Esc}"],         0),
             ("key script used up", ["--keys=x"],                    3),
             ("--max-seconds",      AUTODEMO + ["--max-seconds=4"],  3),
-            # The run up to the chapter is not in the video: it starts at the display check.
-            ("a chapter's end",    AUTODEMO + ["--start=customers", "--stop=customers"], 0),
         ]
         for ending, options, status in cases:
             with self.subTest(ending=ending):
