@@ -38,12 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!printable(error)) __builtin_trap();
   if (!error.empty()) return 0;
 
-  const bool headless = options.display == "headless";
+  const bool headless = options.display == show::Display::Headless;
   if (!headless && (options.keys || !options.screenLogPath.empty() ||
                     !options.speakerLogPath.empty() || options.maxSeconds)) {
     __builtin_trap();
   }
-  if (options.display != "window" && (options.scale || options.aspect || options.fullscreen)) {
+  if (options.display != show::Display::Window && (options.scale || options.aspect || options.fullscreen)) {
     __builtin_trap();
   }
   if (options.keys) {

@@ -45,7 +45,7 @@ int displayError(const std::string& message) {
 
 std::unique_ptr<platform::Backend> makeBackend(const show::Options& options,
                                                platform::ClockMode clock, std::string& error) {
-  if (options.display == "headless") {
+  if (options.display == show::Display::Headless) {
     platform::HeadlessOptions headless;
     headless.script = platform::parseKeyScript(options.keys.value_or(""));
     if (!headless.script.error.empty()) {
@@ -56,7 +56,7 @@ std::unique_ptr<platform::Backend> makeBackend(const show::Options& options,
     headless.speakerLogPath = options.speakerLogPath;
     return platform::makeHeadlessBackend(headless, error);
   }
-  if (options.display == "window") {
+  if (options.display == show::Display::Window) {
     platform::WindowOptions window;
     window.scale = options.scale;
     window.aspect = options.aspect.value_or(platform::WindowAspect::Square);
@@ -95,17 +95,17 @@ int main(int argc, char** argv) {
     }
   }
   platform::MachineConfig config;
-  config.clock = options.clock.value_or(options.display == "headless" ? platform::ClockMode::Virtual
+  config.clock = options.clock.value_or(options.display == show::Display::Headless ? platform::ClockMode::Virtual
                                                                       : platform::ClockMode::Real);
   config.startSecondOfDay = options.startSecondOfDay;
   if (options.maxSeconds) config.maxVirtualNs = *options.maxSeconds * platform::kNanosPerSecond;
-  config.boundRealClock = options.display == "headless";
+  config.boundRealClock = options.display == show::Display::Headless;
 
   // The sound device plays only on the real clock: the virtual one runs far too fast for it.
   platform::SoundOptions sound;
   sound.device = options.sound.value_or(true) && config.clock == platform::ClockMode::Real;
   sound.deviceAsked = options.sound.value_or(false);
-  sound.noticeAtExit = options.display == "terminal";
+  sound.noticeAtExit = options.display == show::Display::Terminal;
   sound.wavPath = options.wavPath;
   if (sound.deviceAsked && config.clock == platform::ClockMode::Virtual) {
     std::fputs(
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
   // output files after it, so that a display that cannot run leaves no file behind.
   std::string error;
   std::unique_ptr<platform::Backend> backend = makeBackend(options, config.clock, error);
-  if (!backend) return options.display == "headless" ? usageError(error) : displayError(error);
+  if (!backend) return options.display == show::Display::Headless ? usageError(error) : displayError(error);
   if (!options.pngPath.empty()) {
     backend = platform::withPngAtExit(std::move(backend), options.pngPath, error);
     if (!backend) return usageError(error);
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   platform::setModesSource(show::showModes);
   if (!pictures.empty()) {
     const bool mono = show::commandLettersOf(options.commandTail).find('M') != std::string::npos;
-    show::showPictures(pictures, mono, options.display != "headless");
+    show::showPictures(pictures, mono, options.display != show::Display::Headless);
   }
   show::runShow(options.commandTail, options.unattended);
 }

@@ -1,5 +1,7 @@
-// Parsing and explaining the command line.
+// Parsing and explaining the command line, both from one table of options.
 #include "show/options.h"
+
+#include <algorithm>
 
 #include "toolkit/platform/ascii.h"
 
@@ -7,6 +9,7 @@ namespace show {
 namespace {
 
 constexpr long long kMaxScale = 8;  // 5760 × 3200, past any screen
+constexpr std::size_t kHelpColumn = 22;  // where the help's explanations start
 
 // "HH:MM:SS" as seconds since midnight.
 std::optional<int> parseTimeOfDay(const std::string& text) {
@@ -33,11 +36,258 @@ std::optional<long long> parsePositive(const std::string& text) {
   return value;
 }
 
+template <bool Options::* flag>
+std::string setFlag(const std::string& /*value*/, Options& options) {
+  options.*flag = true;
+  return {};
+}
+
+std::string readDisplay(const std::string& value, Options& options) {
+  if (value == "terminal") {
+    options.display = Display::Terminal;
+  } else if (value == "window") {
+    options.display = Display::Window;
+  } else if (value == "headless") {
+    options.display = Display::Headless;
+  } else {
+    return "--display must be terminal, window or headless";
+  }
+  return {};
+}
+
+std::string readSound(const std::string& value, Options& options) {
+  if (value != "on" && value != "off") return "--sound must be on or off";
+  options.sound = value == "on";
+  return {};
+}
+
+std::string readClock(const std::string& value, Options& options) {
+  if (value == "real") {
+    options.clock = platform::ClockMode::Real;
+  } else if (value == "virtual") {
+    options.clock = platform::ClockMode::Virtual;
+  } else if (const auto second = parseTimeOfDay(value)) {
+    options.startSecondOfDay = second;
+  } else {
+    return "--clock must be real, virtual or a time of day HH:MM:SS";
+  }
+  return {};
+}
+
+std::string readPicture(const std::string& value, Options& options) {
+  options.pictures.push_back(value);
+  return {};
+}
+
+std::string readKeys(const std::string& value, Options& options) {
+  options.keys = value;
+  return {};
+}
+
+std::string readMaxSeconds(const std::string& value, Options& options) {
+  options.maxSeconds = parsePositive(value);
+  if (!options.maxSeconds) return "--max-seconds must be a whole number of seconds above 0";
+  return {};
+}
+
+std::string readScale(const std::string& value, Options& options) {
+  const auto scale = parsePositive(value);
+  if (!scale || *scale > kMaxScale) {
+    return "--scale must be a whole number from 1 to " + std::to_string(kMaxScale);
+  }
+  options.scale = static_cast<int>(*scale);
+  return {};
+}
+
+std::string readAspect(const std::string& value, Options& options) {
+  if (value == "4:3") {
+    options.aspect = platform::WindowAspect::FourThree;
+  } else if (value == "square") {
+    options.aspect = platform::WindowAspect::Square;
+  } else {
+    return "--aspect must be 4:3 or square";
+  }
+  return {};
+}
+
+using enum OptionValue;
+
+// clang-format off
+constexpr OptionRow kOptions[] = {
+  // name             usage                                 value     displays          output file              read
+  {"--display",       "--display=terminal|window|headless", Checked,  kEveryDisplay,    nullptr,                 readDisplay,
+   "where the show appears (default: this terminal)\n"},
+  {"--sound",         "--sound=on|off",                     Checked,  kEveryDisplay,    nullptr,                 readSound,
+   "the speaker on the sound device (default on): with the\n"
+   "real clock the show plays on the default audio device;\n"
+   "a machine without one (or a build without SDL2) runs\n"
+   "silent; the virtual clock never plays on the device\n"},
+  {"--wav",           "--wav=FILE",                         FileName, kEveryDisplay,    &Options::wavPath,       nullptr,
+   "also write everything the speaker plays to FILE, a 16-bit\n"
+   "48 kHz mono WAV file, in any display and with either clock\n"},
+  {"--record",        "--record=FILE.cast",                 FileName, kEveryDisplay,    &Options::recordPath,    nullptr,
+   "also write the show as a terminal recording (asciicast\n"
+   "v2, 80x25, the show's own times), in any display and with\n"
+   "either clock; asciinema play FILE.cast plays it\n"},
+  {"--png",           "--png=FILE",                         FileName, kEveryDisplay,    &Options::pngPath,       nullptr,
+   "write the last screen to FILE as a PNG image at the end\n"},
+  {"--unattended",    "--unattended",                       None,     kEveryDisplay,    nullptr,                 setFlag<&Options::unattended>,
+   "for a shop window: AutoDemo, the display check goes on by\n"
+   "itself after 10 s, and 10 s after the end the show starts\n"
+   "again from the title, until Esc\n"},
+  {"--clock",         "--clock=real|virtual|HH:MM:SS",      Checked,  kEveryDisplay,    nullptr,                 readClock,
+   "real: real time (the default of the terminal and the\n"
+   "window); virtual: time that jumps ahead whenever the show\n"
+   "waits (the default of headless runs; in the terminal it\n"
+   "renders the whole show as fast as it can); HH:MM:SS\n"
+   "(headless only): the virtual time of day at the start,\n"
+   "default 09:00:00\n"},
+  {"--list-pictures", "--list-pictures",                    None,     kEveryDisplay,    nullptr,                 setFlag<&Options::listPictures>,
+   "list the picture library and exit\n"},
+  {"--picture",       "--picture=NAME",                     Required, kEveryDisplay,    nullptr,                 readPicture,
+   "show one picture of the library; a FILE.pic (a path) is\n"
+   "read from its source instead, so a picture can be looked\n"
+   "at while it is drawn; given again, the next picture is\n"
+   "drawn over the one before (a popup over its screen)\n"},
+  {"--help",          "-h, -?, --help",                     None,     kEveryDisplay,    nullptr,                 setFlag<&Options::help>,
+   "show this help and exit\n"},
+  {"--version",       "--version",                          None,     kEveryDisplay,    nullptr,                 setFlag<&Options::version>,
+   "show the version and exit\n"},
+  {"--scale",         "--scale=N",                          Checked,  kWindowDisplay,   nullptr,                 readScale,
+   "the window at N times 720x400 (default: the largest that\n"
+   "fits the screen); it can be resized, and the picture\n"
+   "keeps the largest whole scale that fits\n"},
+  {"--aspect",        "--aspect=4:3|square",                Checked,  kWindowDisplay,   nullptr,                 readAspect,
+   "stretch the picture to the 4:3 of a CRT, or keep square\n"
+   "pixels (default)\n"},
+  {"--fullscreen",    "--fullscreen",                       None,     kWindowDisplay,   nullptr,                 setFlag<&Options::fullscreen>,
+   "start in fullscreen\n"},
+  {"--keys",          "--keys=SCRIPT",                      Required, kHeadlessDisplay, nullptr,                 readKeys,
+   "the keys the viewer types: tokens separated by blanks,\n"
+   "each one printable character (x  M  3) or a key name in\n"
+   "braces ({Esc} {Space} {Enter} {Tab} {Backspace} {F1}\n"
+   "... {F12} {Up} {Down} {Left} {Right} {Home} {End} {PgUp}\n"
+   "{PgDn} {Ins} {Del}); \"@SECONDS:\" before a token types it\n"
+   "at that virtual moment, a token without one when the show\n"
+   "next looks for a key\n"},
+  {"--screen-log",    "--screen-log=FILE",                  FileName, kHeadlessDisplay, &Options::screenLogPath, nullptr,
+   "the screen at every wait for the viewer (JSON Lines)\n"},
+  {"--speaker-log",   "--speaker-log=FILE",                 FileName, kHeadlessDisplay, &Options::speakerLogPath, nullptr,
+   "every change of what the speaker sounds (JSON Lines)\n"},
+  {"--max-seconds",   "--max-seconds=N",                    Checked,  kHeadlessDisplay, nullptr,                 readMaxSeconds,
+   "stop a run still going after N seconds, virtual or real\n"
+   "(exit status 3); default 14400\n"},
+};
+// clang-format on
+
+bool appliesTo(const OptionRow& row, Display display) {
+  return (row.displays & (1u << static_cast<unsigned>(display))) != 0;
+}
+
+std::string readOption(const OptionRow& row, bool hasValue, const std::string& value,
+                       Options& options) {
+  const std::string name(row.name);
+  switch (row.value) {
+    case None:
+      if (hasValue) return name + " takes no value";
+      break;
+    case Required:
+    case FileName:
+      if (!hasValue) return name + " needs a value (" + name + "=...)";
+      if (row.value == FileName && value.empty()) return name + " needs a file name";
+      break;
+    case Checked:
+      break;
+  }
+  if (row.read != nullptr) return row.read(value, options);
+  options.*row.outputPath = value;
+  return {};
+}
+
+// An option given for a display it does not apply to. The headless options are named first.
+std::string misplacedOption(const std::vector<bool>& given, const Options& options) {
+  const auto firstMisplaced = [&](unsigned displays) -> const OptionRow* {
+    for (std::size_t i = 0; i < std::size(kOptions); ++i) {
+      const OptionRow& row = kOptions[i];
+      if (given[i] && row.displays == displays && !appliesTo(row, options.display)) return &row;
+    }
+    return nullptr;
+  };
+  if (const OptionRow* row = firstMisplaced(kHeadlessDisplay)) {
+    return std::string(row->name) + " is for --display=headless only";
+  }
+  if (options.startSecondOfDay && options.display != Display::Headless) {
+    return "--clock=HH:MM:SS is for --display=headless only";
+  }
+  if (const OptionRow* row = firstMisplaced(kWindowDisplay)) {
+    return std::string(row->name) + " is for --display=window only";
+  }
+  if (options.display == Display::Window && options.clock == platform::ClockMode::Virtual) {
+    return "--clock=virtual is not for the window, which shows the show in real time";
+  }
+  return {};
+}
+
+// One option of the help: its usage, then its explanation from the help column on.
+void appendHelpRow(const OptionRow& row, std::string& text) {
+  std::string line = "  " + std::string(row.usage);
+  std::string_view help = row.help;
+  bool first = true;
+  while (!help.empty()) {
+    const std::size_t end = help.find('\n');
+    if (first && line.size() + 1 > kHelpColumn) {
+      text += line + "\n";
+      line.clear();
+    }
+    line.resize(kHelpColumn, ' ');
+    line += help.substr(0, end);
+    text += line + "\n";
+    line.clear();
+    first = false;
+    help.remove_prefix(std::min(help.size(), end + 1));
+  }
+}
+
+// The options of one part of the help: those for one display alone, or (kEveryDisplay) the rest.
+void appendHelpSection(unsigned displays, std::string& text) {
+  const auto section = [](unsigned rowDisplays) {
+    return rowDisplays == kWindowDisplay || rowDisplays == kHeadlessDisplay ? rowDisplays
+                                                                            : kEveryDisplay;
+  };
+  for (const OptionRow& row : kOptions) {
+    if (section(row.displays) == displays) appendHelpRow(row, text);
+  }
+}
+
 }  // namespace
+
+std::span<const OptionRow> optionTable() {
+  return kOptions;
+}
+
+std::vector<NamedOutput> outputFiles(const Options& options) {
+  std::vector<NamedOutput> files;
+  for (const OptionRow& row : kOptions) {
+    if (row.outputPath != nullptr && !(options.*row.outputPath).empty()) {
+      files.push_back({row.name, options.*row.outputPath});
+    }
+  }
+  return files;
+}
 
 std::string parseOptions(const std::vector<std::string>& args, Options& options) {
   std::vector<std::string> tail;
+  std::vector<bool> given(std::size(kOptions), false);
+  bool optionsEnded = false;
   for (const std::string& arg : args) {
+    if (optionsEnded) {
+      tail.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
     // -h and -? are no letters a show needs: they ask for the help, as they do everywhere.
     if (arg == "-h" || arg == "-?") {
       options.help = true;
@@ -51,119 +301,15 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
     const std::string name = arg.substr(0, equals);
     const bool hasValue = equals != std::string::npos;
     const std::string value = hasValue ? arg.substr(equals + 1) : "";
-    const auto needsValue = [&]() -> std::string {
-      return hasValue ? "" : name + " needs a value (" + name + "=...)";
-    };
-    const auto noValue = [&]() -> std::string { return hasValue ? name + " takes no value" : ""; };
-    std::string error;
-    if (name == "--help") {
-      error = noValue();
-      options.help = true;
-    } else if (name == "--version") {
-      error = noValue();
-      options.version = true;
-    } else if (name == "--display") {
-      if (value == "terminal" || value == "window" || value == "headless") {
-        options.display = value;
-      } else {
-        error = "--display must be terminal, window or headless";
-      }
-    } else if (name == "--sound") {
-      if (value == "on" || value == "off") {
-        options.sound = value == "on";
-      } else {
-        error = "--sound must be on or off";
-      }
-    } else if (name == "--wav") {
-      error = needsValue();
-      if (error.empty() && value.empty()) error = "--wav needs a file name";
-      options.wavPath = value;
-    } else if (name == "--clock") {
-      if (value == "real") {
-        options.clock = platform::ClockMode::Real;
-      } else if (value == "virtual") {
-        options.clock = platform::ClockMode::Virtual;
-      } else if (const auto second = parseTimeOfDay(value)) {
-        options.startSecondOfDay = second;
-      } else {
-        error = "--clock must be real, virtual or a time of day HH:MM:SS";
-      }
-    } else if (name == "--list-pictures") {
-      error = noValue();
-      options.listPictures = true;
-    } else if (name == "--picture") {
-      error = needsValue();
-      options.pictures.push_back(value);
-    } else if (name == "--keys") {
-      error = needsValue();
-      options.keys = value;
-    } else if (name == "--screen-log") {
-      error = needsValue();
-      if (error.empty() && value.empty()) error = "--screen-log needs a file name";
-      options.screenLogPath = value;
-    } else if (name == "--speaker-log") {
-      error = needsValue();
-      if (error.empty() && value.empty()) error = "--speaker-log needs a file name";
-      options.speakerLogPath = value;
-    } else if (name == "--max-seconds") {
-      options.maxSeconds = parsePositive(value);
-      if (!options.maxSeconds) error = "--max-seconds must be a whole number of seconds above 0";
-    } else if (name == "--record") {
-      error = needsValue();
-      if (error.empty() && value.empty()) error = "--record needs a file name";
-      options.recordPath = value;
-    } else if (name == "--unattended") {
-      error = noValue();
-      options.unattended = true;
-    } else if (name == "--png") {
-      error = needsValue();
-      if (error.empty() && value.empty()) error = "--png needs a file name";
-      options.pngPath = value;
-    } else if (name == "--scale") {
-      const auto scale = parsePositive(value);
-      if (scale && *scale <= kMaxScale) {
-        options.scale = static_cast<int>(*scale);
-      } else {
-        error = "--scale must be a whole number from 1 to " + std::to_string(kMaxScale);
-      }
-    } else if (name == "--aspect") {
-      if (value == "4:3") {
-        options.aspect = platform::WindowAspect::FourThree;
-      } else if (value == "square") {
-        options.aspect = platform::WindowAspect::Square;
-      } else {
-        error = "--aspect must be 4:3 or square";
-      }
-    } else if (name == "--fullscreen") {
-      error = noValue();
-      options.fullscreen = true;
-    } else {
-      error = "unknown option " + platform::printableAscii(name);
+    const auto row = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                  [&](const OptionRow& r) { return r.name == name; });
+    if (row == std::end(kOptions)) return "unknown option " + platform::printableAscii(name);
+    if (std::string error = readOption(*row, hasValue, value, options); !error.empty()) {
+      return error;
     }
-    if (!error.empty()) return error;
+    given[static_cast<std::size_t>(row - std::begin(kOptions))] = true;
   }
-
-  if (options.display != "headless") {
-    const char* headlessOnly = options.keys                      ? "--keys"
-                               : !options.screenLogPath.empty()  ? "--screen-log"
-                               : !options.speakerLogPath.empty() ? "--speaker-log"
-                               : options.maxSeconds              ? "--max-seconds"
-                               : options.startSecondOfDay        ? "--clock=HH:MM:SS"
-                                                                 : nullptr;
-    if (headlessOnly != nullptr) {
-      return std::string(headlessOnly) + " is for --display=headless only";
-    }
-  }
-
-  if (options.display != "window") {
-    const char* windowOnly = options.scale        ? "--scale"
-                             : options.aspect     ? "--aspect"
-                             : options.fullscreen ? "--fullscreen"
-                                                  : nullptr;
-    if (windowOnly != nullptr) return std::string(windowOnly) + " is for --display=window only";
-  } else if (options.clock == platform::ClockMode::Virtual) {
-    return "--clock=virtual is not for the window, which shows the show in real time";
-  }
+  if (std::string error = misplacedOption(given, options); !error.empty()) return error;
 
   for (std::size_t i = 0; i < tail.size(); ++i) {
     if (i > 0) options.commandTail += ' ';
@@ -173,7 +319,7 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
 }
 
 std::string helpText() {
-  return R"(Usage: quorvane [OPTION]... [COMMAND TAIL]...
+  std::string text = R"(Usage: quorvane [OPTION]... [COMMAND TAIL]...
 QUORVANE: the self-running show of the QRV printer- and data-sharing units.
 
 The command tail holds the running options, letters anywhere and in any case:
@@ -186,60 +332,18 @@ While the show runs: any key goes on, Esc quits, Shift+S silences it,
 Shift+F fast-forwards (the space bar brings normal speed back), Shift+D
 starts AutoDemo. Ctrl-C, closing the window or a signal ends it at once.
 
-Options:
-  --display=terminal|window|headless
-                      where the show appears (default: this terminal)
-  --sound=on|off      the speaker on the sound device (default on): with the
-                      real clock the show plays on the default audio device;
-                      a machine without one (or a build without SDL2) runs
-                      silent; the virtual clock never plays on the device
-  --wav=FILE          also write everything the speaker plays to FILE, a 16-bit
-                      48 kHz mono WAV file, in any display and with either clock
-  --record=FILE.cast  also write the show as a terminal recording (asciicast
-                      v2, 80x25, the show's own times), in any display and with
-                      either clock; asciinema play FILE.cast plays it
-  --png=FILE          write the last screen to FILE as a PNG image at the end
-  --unattended        for a shop window: AutoDemo, the display check goes on by
-                      itself after 10 s, and 10 s after the end the show starts
-                      again from the title, until Esc
-  --clock=real|virtual|HH:MM:SS
-                      real: real time (the default of the terminal and the
-                      window); virtual: time that jumps ahead whenever the show
-                      waits (the default of headless runs; in the terminal it
-                      renders the whole show as fast as it can); HH:MM:SS
-                      (headless only): the virtual time of day at the start,
-                      default 09:00:00
-  --list-pictures     list the picture library and exit
-  --picture=NAME      show one picture of the library; a FILE.pic (a path) is
-                      read from its source instead, so a picture can be looked
-                      at while it is drawn; given again, the next picture is
-                      drawn over the one before (a popup over its screen)
-  -h, -?, --help      show this help and exit
-  --version           show the version and exit
-
-Window only (the window needs SDL2):
-  --scale=N           the window at N times 720x400 (default: the largest that
-                      fits the screen); it can be resized, and the picture
-                      keeps the largest whole scale that fits
-  --aspect=4:3|square stretch the picture to the 4:3 of a CRT, or keep square
-                      pixels (default)
-  --fullscreen        start in fullscreen
-  In the window, Alt+Enter switches fullscreen on and off, and F12 saves the
+Options (an argument -- ends them: all after it is the command tail):
+)";
+  appendHelpSection(kEveryDisplay, text);
+  text += "\nWindow only (the window needs SDL2):\n";
+  appendHelpSection(kWindowDisplay, text);
+  text += R"(  In the window, Alt+Enter switches fullscreen on and off, and F12 saves the
   screen as a PNG image in the current folder.
 
 Headless only:
-  --keys=SCRIPT       the keys the viewer types: tokens separated by blanks,
-                      each one printable character (x  M  3) or a key name in
-                      braces ({Esc} {Space} {Enter} {Tab} {Backspace} {F1}
-                      ... {F12} {Up} {Down} {Left} {Right} {Home} {End} {PgUp}
-                      {PgDn} {Ins} {Del}); "@SECONDS:" before a token types it
-                      at that virtual moment, a token without one when the show
-                      next looks for a key
-  --screen-log=FILE   the screen at every wait for the viewer (JSON Lines)
-  --speaker-log=FILE  every change of what the speaker sounds (JSON Lines)
-  --max-seconds=N     stop a run still going after N seconds, virtual or real
-                      (exit status 3); default 14400
-
+)";
+  appendHelpSection(kHeadlessDisplay, text);
+  text += R"(
 Exit status:
   0    the show ended, or the viewer quit
   2    a bad command line (an output file that cannot be created among
@@ -251,6 +355,7 @@ Exit status:
        could not be written in full (each is named on stderr at the end)
   128+N  a signal N ended the show (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP)
 )";
+  return text;
 }
 
 std::string versionText() {

@@ -212,9 +212,26 @@ TEST(CommandLine, OptionsAndTheTailAreTakenApart) {
   show::Options options;
   EXPECT_EQ(
       show::parseOptions({"d", "--display=headless", "s", "--clock=10:30:00", "x y"}, options), "");
-  EXPECT_EQ(options.display, "headless");
+  EXPECT_EQ(options.display, show::Display::Headless);
   EXPECT_EQ(options.commandTail, "d s x y");
   EXPECT_EQ(options.startSecondOfDay, 10 * 3600 + 30 * 60);
+
+  // After "--" every argument is the tail's, even one that looks like an option.
+  show::Options ended;
+  EXPECT_EQ(show::parseOptions({"--display=headless", "--", "--help", "-h", "d"}, ended), "");
+  EXPECT_FALSE(ended.help);
+  EXPECT_EQ(ended.commandTail, "--help -h d");
+}
+
+// The fuzz target's dictionary knows every option, with its "=" where it takes a value.
+TEST(CommandLine, TheFuzzDictionaryNamesEveryOption) {
+  const std::string dictionary = readFileOrEmpty(QUORVANE_FUZZ_DICTIONARY);
+  ASSERT_FALSE(dictionary.empty());
+  for (const show::OptionRow& row : show::optionTable()) {
+    const std::string entry = "\"" + std::string(row.name) +
+                              (row.value == show::OptionValue::None ? "" : "=") + "\"";
+    EXPECT_NE(dictionary.find(entry + "\n"), std::string::npos) << entry;
+  }
 }
 
 struct TailCase {
