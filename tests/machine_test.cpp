@@ -192,6 +192,23 @@ TEST(PollPoints, AShowWaitingForAKeyWakesOnlyForTicksSomeoneNeeds) {
   }
 }
 
+// A harness that runs shows one after another in one process leaves a run wherever it ended, also
+// inside a timer: the next run starts from a machine as new, not from that moment.
+TEST(StartMachine, ARunEndedInsideATimerLeavesNothingToTheNext) {
+  struct RunEnded {};
+  {
+    harness::ShowHarness first;
+    platform::setProgramExit([](int) { throw RunEnded{}; });
+    platform::scheduleAt(5 * kNanosPerSecond, [] { platform::endProgram(0); });
+    EXPECT_THROW(toolkit::waitSeconds(10), RunEnded);
+    platform::setProgramExit(nullptr);
+  }
+  harness::ShowHarness second;
+  EXPECT_EQ(platform::now(), 0);
+  toolkit::waitSeconds(1);  // the clock moves, and timers and ticks are delivered again
+  EXPECT_GT(platform::now(), 0);
+}
+
 TEST(BusyLoop, SpendsItsIterationsOfMachineTime) {
   harness::ShowHarness machine;
   const Nanos before = platform::now();

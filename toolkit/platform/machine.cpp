@@ -38,11 +38,9 @@ struct TickHandler {
   bool wanted() const { return !wantsTicks || wantsTicks(); }
 };
 
-struct Machine {
-  bool started = false;
-  MachineConfig config;
-  std::unique_ptr<Backend> backend;
-
+// Everything one run of the machine keeps, each field at its value when a run starts:
+// startMachine puts it back as a whole, so no field can be missed.
+struct RunState {
   std::chrono::steady_clock::time_point realBase;  // real clock: machine time 0
   Nanos heldSince = -1;                            // real clock held since (raw), or -1
   Nanos heldTotal = 0;                             // real time spent held
@@ -57,22 +55,30 @@ struct Machine {
 
   std::map<std::pair<Nanos, TimerId>, std::function<void()>> timers;
   std::unordered_map<TimerId, Nanos> timerDue;
-  TimerId nextTimerId = 1;
   TimerId lengthTimer = 0;  // the timer that stops a real-clock run after its length, or 0
 
   std::uint64_t generation = 0;          // counts the changes the show can observe
   std::uint64_t lastGeneration = ~0ull;  // generation at the previous poll
   std::uint64_t lastSite = 0;            // call site of the previous poll
   std::uint64_t lastTouches = 0;         // memory touches at the previous poll
-  int unchangedPolls = 0;
-  bool delivering = false;
-  bool ending = false;
+  int unchangedPolls = 0;                // polls in a row that saw nothing new
+  bool delivering = false;               // an event is being delivered
+  bool ending = false;                   // the program is on its way out
 
-  std::function<ShowModes()> modesSource;
-  std::optional<WaitKind> lastWait;
-  bool viewerOnlyWait = false;  // the show waits for a key that only the viewer can give
+  std::optional<WaitKind> lastWait;  // the last wait for the viewer
+  bool viewerOnlyWait = false;       // the show waits for a key that only the viewer can give
   std::vector<std::function<void()>> endActions;
   std::vector<std::function<void()>> firstIdleActions;
+};
+
+// The machine: what is set for the process, and the state of the run.
+struct Machine : RunState {
+  bool started = false;
+  MachineConfig config;
+  std::unique_ptr<Backend> backend;
+  TimerId nextTimerId = 1;  // timer ids stay unique across runs, so a stale one cancels nothing
+
+  std::function<ShowModes()> modesSource;
   void (*programExit)(int) = nullptr;  // what ends the process; std::exit when not set
 
   // The real clock for other threads: steady-clock nanoseconds at machine time 0 (moved on by
@@ -346,16 +352,13 @@ void Backend::shutdown(const Frame&, const WaitRecord&, int) {}
 
 void startMachine(const MachineConfig& config, std::unique_ptr<Backend> backend) {
   Machine& m = machine();
+  static_cast<RunState&>(m) = RunState{};
   m.config = config;
   m.backend = std::move(backend);
   m.realBase = std::chrono::steady_clock::now();
   m.anchorSteadyNs.store(
       std::chrono::duration_cast<std::chrono::nanoseconds>(m.realBase.time_since_epoch()).count());
   m.heldAtNs.store(-1);
-  m.endActions.clear();
-  m.virtualNow = 0;
-  m.heldSince = -1;
-  m.heldTotal = 0;
   if (config.clock == ClockMode::Virtual || config.startSecondOfDay) {
     m.startOfDayNs =
         static_cast<Nanos>(config.startSecondOfDay.value_or(9 * 3600)) * kNanosPerSecond;
@@ -370,20 +373,6 @@ void startMachine(const MachineConfig& config, std::unique_ptr<Backend> backend)
   }
   m.tickCount = tickOfDay(m.startOfDayNs);
   m.nextTickAt = nextTickBoundary(m.startOfDayNs) - m.startOfDayNs;
-  m.tickHandlers.clear();
-  m.ticksLooked = false;
-  m.timers.clear();
-  m.timerDue.clear();
-  m.lengthTimer = 0;
-  m.generation = 0;
-  m.lastGeneration = ~0ull;
-  m.lastSite = 0;
-  m.unchangedPolls = 0;
-  m.delivering = false;
-  m.ending = false;
-  m.lastWait.reset();
-  m.viewerOnlyWait = false;
-  m.firstIdleActions.clear();
   detail::resetMemory();
   detail::resetBios(config.profile);
   detail::resetKeyboard();
