@@ -150,6 +150,7 @@ void ScreenWriter::invalidate() {
   penFg_ = kUnknownColor;
   penBg_ = kUnknownColor;
   model_.fill(ShownCell{kUnknownCode, 0, 0});
+  modelIsLastFrame_ = false;
 }
 
 void ScreenWriter::put(const char* text, std::size_t length) {
@@ -365,10 +366,29 @@ void ScreenWriter::render(const Frame& frame, std::string& out) {
     penBg_ = kDefaultColor;
     cleared_ = true;
   }
-  for (int i = 0; i < kScreenRows * kScreenColumns; ++i)
-    target_[static_cast<std::size_t>(i)] = writtenCell(shownCell(frame, i), depth_);
+  // After a render the model is the frame: only the rows whose text memory changed, or whose
+  // blinking cells flipped, can differ from it now.
+  const bool everyRow = !modelIsLastFrame_ || frame.blinkEnabled != lastBlinkEnabled_;
+  const bool flipped = frame.blinkEnabled && frame.blinkVisible != lastBlinkVisible_;
+  std::array<bool, kScreenRows> changedRows{};
+  for (int row = 0; row < kScreenRows; ++row) {
+    const std::size_t start = static_cast<std::size_t>(row) * kScreenColumns * 2;
+    const std::uint8_t* cells = frame.cells.data() + start;
+    bool changed = everyRow || std::memcmp(cells, lastCells_.data() + start, kScreenColumns * 2);
+    for (int column = 0; flipped && !changed && column < kScreenColumns; ++column)
+      changed = (cells[column * 2 + 1] & 0x80) != 0;
+    changedRows[static_cast<std::size_t>(row)] = changed;
+    if (!changed) continue;
+    for (int i = row * kScreenColumns; i < (row + 1) * kScreenColumns; ++i)
+      target_[static_cast<std::size_t>(i)] = writtenCell(shownCell(frame, i), depth_);
+  }
+  std::memcpy(lastCells_.data(), frame.cells.data(), lastCells_.size());
+  lastBlinkEnabled_ = frame.blinkEnabled;
+  lastBlinkVisible_ = frame.blinkVisible;
+  modelIsLastFrame_ = true;
 
   for (int row = 0; row < kScreenRows; ++row) {
+    if (!changedRows[static_cast<std::size_t>(row)]) continue;
     const int terminalRow = originRow_ + row;
     for (int column = 0; column < kScreenColumns; ++column) {
       const std::size_t index = static_cast<std::size_t>(row * kScreenColumns + column);

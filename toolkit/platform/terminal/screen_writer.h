@@ -132,6 +132,11 @@ class ScreenWriter {
   std::uint8_t penBg_ = kUnknownColor;
   std::array<ShownCell, kScreenRows * kScreenColumns> model_{};  // what the terminal shows
   std::array<ShownCell, kScreenRows * kScreenColumns> target_{};
+  // The text memory of the frame last rendered, which the model shows once it is known.
+  std::array<std::uint8_t, kScreenBytes> lastCells_{};
+  bool lastBlinkEnabled_ = true;
+  bool lastBlinkVisible_ = true;
+  bool modelIsLastFrame_ = false;  // false after invalidate: every row is compared
   std::string body_;  // the frame being written, sized for the largest frame
   char* at_ = nullptr;
 };

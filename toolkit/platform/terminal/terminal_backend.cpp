@@ -10,9 +10,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -102,17 +104,13 @@ class TerminalBackend final : public Backend {
 
   void refresh(const Frame& frame, RefreshReason reason) override {
     handleSignals();
+    present(frame, reason);
     // The show sleeps only until its next event: when something blinks, the next flip of the
     // blink must wake it, so the blink keeps its beat.
-    if (reason == RefreshReason::Idle)
-      nextBlinkFlipNs_ = anyCellBlinks(frame) ? nextFlip(frame.now) : -1;
-    if (!taken_ || tooSmall_) return;
-    if (reason == RefreshReason::Poll && frame.now < nextFrameNs_) return;
-    out_.clear();
-    writer_.render(frame, out_);
-    if (options_.onPresent) options_.onPresent(frame, out_);
-    if (!out_.empty()) writeOut(out_);
-    nextFrameNs_ = frame.now + kFrameIntervalNs;
+    if (reason == RefreshReason::Idle) {
+      const bool blinks = sameCells(frame) ? shownBlinks_ : anyCellBlinks(frame);
+      nextBlinkFlipNs_ = blinks ? nextFlip(frame.now) : -1;
+    }
   }
 
   void pumpInput() override {
@@ -165,6 +163,47 @@ class TerminalBackend final : public Backend {
   }
 
  private:
+  // Whether the terminal shows `frame` already, known without the writer's cell-by-cell
+  // comparison: the same text memory, cursor and blink setting as the frame last rendered, and the
+  // same blink phase unless nothing on the screen blinks.
+  bool showsAlready(const Frame& frame) const {
+    return frame.cursorVisible == shown_.cursorVisible &&
+           (!frame.cursorVisible || (frame.cursorRow == shown_.cursorRow &&
+                                     frame.cursorColumn == shown_.cursorColumn)) &&
+           (frame.blinkVisible == shown_.blinkVisible || !shownBlinks_) && sameCells(frame);
+  }
+
+  // Whether `frame` has the text memory and blink setting of the frame last rendered.
+  bool sameCells(const Frame& frame) const {
+    return shownValid_ && frame.blinkEnabled == shown_.blinkEnabled &&
+           std::memcmp(frame.cells.data(), shownCells_.data(), shownCells_.size()) == 0;
+  }
+
+  // Presents `frame` when the terminal is ours: a polled one at most at the frame rate.
+  void present(const Frame& frame, RefreshReason reason) {
+    if (!taken_ || tooSmall_) return;
+    if (reason == RefreshReason::Poll && frame.now < nextFrameNs_) return;
+    out_.clear();
+    if (!showsAlready(frame)) {
+      writer_.render(frame, out_);
+      noteShown(frame);
+    }
+    if (options_.onPresent) options_.onPresent(frame, out_);
+    if (!out_.empty()) writeOut(out_);
+    nextFrameNs_ = frame.now + kFrameIntervalNs;
+  }
+
+  void noteShown(const Frame& frame) {
+    std::memcpy(shownCells_.data(), frame.cells.data(), shownCells_.size());
+    shown_.blinkEnabled = frame.blinkEnabled;
+    shown_.blinkVisible = frame.blinkVisible;
+    shown_.cursorVisible = frame.cursorVisible;
+    shown_.cursorRow = frame.cursorRow;
+    shown_.cursorColumn = frame.cursorColumn;
+    shownBlinks_ = anyCellBlinks(frame);
+    shownValid_ = true;
+  }
+
   // The bytes that give the terminal back, for the restore to write.
   void prepare(std::string_view bytes) {
     terminal::tty::prepareRestore(inTty_ ? STDIN_FILENO : -1, found_, inTty_ ? stdinFlags_ : -1,
@@ -202,6 +241,7 @@ class TerminalBackend final : public Backend {
     writeOut(bytes);
     taken_ = true;
     writer_.invalidate();
+    shownValid_ = false;
     checkSize();
   }
 
@@ -345,6 +385,7 @@ class TerminalBackend final : public Backend {
       return;
     }
     writer_.setTerminalSize(rows, columns);
+    shownValid_ = false;
     nextFrameNs_ = 0;
     if (tooSmall_) holdClock(false);
     tooSmall_ = false;
@@ -389,6 +430,10 @@ class TerminalBackend final : public Backend {
   bool retakePending_ = false;
   bool finished_ = false;
   bool outputBroken_ = false;
+  std::array<std::uint8_t, kScreenBytes> shownCells_{};  // the text memory last rendered
+  Frame shown_{shownCells_};    // the rest of the frame last rendered
+  bool shownBlinks_ = false;    // something in it blinks
+  bool shownValid_ = false;     // false: the terminal may show anything (the next frame renders)
   Nanos nextFrameNs_ = 0;       // machine time from which a polled frame may be presented
   Nanos nextBlinkFlipNs_ = -1;  // when the blink next changes the screen, or -1
 };
