@@ -184,6 +184,8 @@ TEST(PollPoints, AShowWaitingForAKeyWakesOnlyForTicksSomeoneNeeds) {
       EXPECT_EQ(longSleeps, 0) << c.handlerWants << c.showReadsTicks;
     } else {
       EXPECT_LE(sleeps.size(), 3u) << "one sleep for the tick before the wait, one to the key";
+      // Nothing is due: the machine sleeps until the backend's input, with no timeout to wake it.
+      EXPECT_EQ(sleeps.back(), platform::kUntilInput);
     }
     // A handler that wants its ticks gets each at its own moment; one that does not, none.
     EXPECT_EQ(handled.size(), c.handlerWants ? static_cast<std::size_t>(ticksPassed) : 0u);

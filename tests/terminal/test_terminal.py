@@ -757,6 +757,39 @@ class Suspend(unittest.TestCase):
                 self.assertTrue(self.wait_for("status=0"), self.capture())
 
 
+class Stillness(unittest.TestCase):
+    """A show that waits for the viewer sleeps until something can happen: traced, it makes no
+    system call at all while the screen stands still (strace; the group is skipped without)."""
+
+    def quiet_for(self, term, trace, what):
+        term.pump(seconds(2.5))  # the prompt's flash and the first sleep
+        before = os.path.getsize(trace)
+        deadline = time.monotonic() + 3.0
+        while time.monotonic() < deadline:
+            term.pump(0.1)
+        with open(trace, errors="replace") as f:
+            f.seek(before)
+            calls = f.read()
+        self.assertEqual(calls, "", "system calls at a still " + what)
+
+    def test_no_wakeup_at_the_display_check_or_a_title_prompt(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            trace = os.path.join(tmp, "trace")
+            term = PtyTerminal([shutil.which("strace"), "-f", "-o", trace, SHOW, "--sound=off"])
+            try:
+                self.assertTrue(term.wait_for(lambda: "display check" in term.screen_text()),
+                                term.screen_text())
+                self.quiet_for(term, trace, "display check")
+                term.send(b"x")
+                self.assertTrue(term.wait_for(
+                    lambda: "continue...               (ESC quits)" in term.screen_text(),
+                    timeout=30),
+                    term.screen_text())
+                self.quiet_for(term, trace, "title prompt")
+            finally:
+                term.close()
+
+
 def replay(stream_path, log_path, depth):
     """For the benchmark: how many cells, summed over all frames, differ when the stream written
     for the frames of the log is replayed into pyte."""
@@ -788,6 +821,9 @@ def main():
     parser.add_argument("--show", required=True)
     args, rest = parser.parse_known_args()
     PROBE, SHOW = args.probe, args.show
+    if rest == ["Stillness"] and shutil.which("strace") is None:
+        print("strace is not installed (scripts/deps installs it): skipped")
+        sys.exit(77)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

@@ -28,9 +28,6 @@ namespace {
 
 // Polls in a row that see nothing new, from different sites, before the show counts as spinning.
 constexpr int kMaxUnchangedPolls = 256;
-// The longest a waiting show sleeps on the real clock when nothing at all is due: every wake-up
-// it needs comes as an event, and this bound only keeps a lost one from becoming a hang.
-constexpr Nanos kLongestSleepNs = kNanosPerSecond;
 
 struct TickHandler {
   std::function<void()> handler;
@@ -255,11 +252,13 @@ bool anyTickHandlerWantsTicks() {
 
 // The real clock's next wake-up for a waiting show: the next timer, and the next tick only when
 // the show reads the time or a tick handler has work; ticks nobody needs are delivered later.
+// kUntilInput when nothing is due at all: then only the backend's own events (a key, a signal,
+// a resize, the blink) can change what the show sees, and each of them wakes the backend.
 Nanos nextWakeTime() {
   Machine& m = machine();
   const bool ticksMatter = m.ticksLooked || anyTickHandlerWantsTicks();
   m.ticksLooked = false;
-  Nanos next = ticksMatter ? m.nextTickAt : rawNow() + kLongestSleepNs;
+  Nanos next = ticksMatter ? m.nextTickAt : kUntilInput;
   if (!m.timers.empty()) next = std::min(next, m.timers.begin()->first.first);
   return next;
 }
@@ -316,7 +315,8 @@ void idle() {
     advanceVirtual(nextEventTime());
     return;
   }
-  const Nanos wait = nextWakeTime() - rawNow();
+  const Nanos next = nextWakeTime();
+  const Nanos wait = next == kUntilInput ? kUntilInput : next - rawNow();
   if (wait > 0) m.backend->waitForInput(wait);
   deliverDue(rawNow());
   m.backend->pumpInput();
@@ -335,7 +335,7 @@ std::uint64_t siteKey(const PollSite& site) {
 // -----------------------------------------------------------------------
 
 void Backend::waitForInput(Nanos timeout) {
-  std::this_thread::sleep_for(std::chrono::nanoseconds(timeout));
+  std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(timeout, kNanosPerSecond)));
 }
 void Backend::sleepFor(Nanos duration) {
   std::this_thread::sleep_for(std::chrono::nanoseconds(duration));

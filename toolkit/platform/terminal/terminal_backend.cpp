@@ -140,9 +140,11 @@ class TerminalBackend final : public Backend {
     nfds_t count = 0;
     if (readingInput()) fds[count++] = pollfd{inputFd_, POLLIN, 0};
     if (terminal::tty::wakeFd() >= 0) fds[count++] = pollfd{terminal::tty::wakeFd(), POLLIN, 0};
+    // Every event that can end the wait is a descriptor here: a key on the input, and a signal
+    // (a resize, a stop and continue) on the wake pipe its handler writes.
     const timespec span{static_cast<time_t>(timeout / kNanosPerSecond),
                         static_cast<long>(timeout % kNanosPerSecond)};
-    ppoll(fds, count, &span, nullptr);
+    ppoll(fds, count, timeout == kUntilInput ? nullptr : &span, nullptr);
   }
 
   void shutdown(const Frame& frame, const WaitRecord&, int) override {

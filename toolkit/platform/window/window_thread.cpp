@@ -427,8 +427,12 @@ std::optional<int> WindowThread::endStatus() {
 
 void WindowThread::waitForInput(std::chrono::nanoseconds timeout) {
   std::unique_lock lock(impl_->mutex);
-  impl_->inputArrived.wait_for(lock, timeout,
-                               [&] { return !impl_->input.empty() || impl_->endStatus; });
+  const auto arrived = [&] { return !impl_->input.empty() || impl_->endStatus.has_value(); };
+  if (timeout == std::chrono::nanoseconds::max()) {
+    impl_->inputArrived.wait(lock, arrived);
+  } else {
+    impl_->inputArrived.wait_for(lock, timeout, arrived);
+  }
 }
 
 }  // namespace platform::window
