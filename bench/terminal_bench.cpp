@@ -85,8 +85,10 @@ std::vector<std::size_t> floorBytes(const std::vector<frames::TestFrame>& sequen
 }
 
 std::vector<std::size_t> writerBytes(const std::vector<frames::TestFrame>& sequence,
-                                     ColorDepth depth, std::string* stream = nullptr) {
-  ScreenWriter writer(depth, true);  // as in a terminal: raw output, a line feed only moves down
+                                     ColorDepth depth, std::string* stream = nullptr,
+                                     bool repeats = false) {
+  // As in a terminal: raw output, a line feed only moves down; REP where asked.
+  ScreenWriter writer(depth, true, repeats);
   std::vector<std::size_t> bytes;
   std::string out;
   for (const frames::TestFrame& f : sequence) {
@@ -314,8 +316,8 @@ int printAutoDemo(const char* self) {
     floor += n;
   std::printf("Terminal output for a whole AutoDemo run: %zu frames written, floor %zu bytes\n\n",
               sequence.size(), floor);
-  std::printf("%-10s %10s %7s %10s %7s %7s\n", "depth", "ours", "/floor", "ncursesw", "/floor",
-              "ours/nc");
+  std::printf("%-10s %10s %7s %10s %7s %10s %7s %7s\n", "depth", "ours", "/floor", "no REP",
+              "/floor", "ncursesw", "/floor", "ours/nc");
   struct Depth {
     ColorDepth depth;
     const char* terminfo;
@@ -324,18 +326,24 @@ int printAutoDemo(const char* self) {
                         Depth{ColorDepth::Indexed256, "xterm-256color"},
                         Depth{ColorDepth::Direct, "xterm-direct"}}) {
     std::size_t ours = 0;
+    std::size_t plain = 0;
     std::size_t theirs = 0;
-    for (const std::size_t n : writerBytes(sequence, d.depth))
+    for (const std::size_t n : writerBytes(sequence, d.depth, nullptr, true))
       ours += n;
+    for (const std::size_t n : writerBytes(sequence, d.depth))
+      plain += n;
     for (const std::size_t n : cursesBytes(sequence, d.depth, d.terminfo))
       theirs += n;
     const double f = static_cast<double>(floor);
-    std::printf("%-10s %10zu %7.3f %10zu %7.3f %7.3f\n", depthName(d.depth), ours,
-                static_cast<double>(ours) / f, theirs, static_cast<double>(theirs) / f,
+    std::printf("%-10s %10zu %7.3f %10zu %7.3f %10zu %7.3f %7.3f\n", depthName(d.depth), ours,
+                static_cast<double>(ours) / f, plain, static_cast<double>(plain) / f, theirs,
+                static_cast<double>(theirs) / f,
                 theirs > 0 ? static_cast<double>(ours) / static_cast<double>(theirs) : 0.0);
   }
-  std::printf("\n(ours: this writer, each frame inside synchronized output; ncursesw %s)\n",
-              curses_version());
+  std::printf(
+      "\n(ours: this writer as in xterm, each frame inside synchronized output; no REP: as in a\n"
+      "terminal without the repeat; ncursesw %s)\n",
+      curses_version());
   return 0;
 }
 

@@ -39,6 +39,25 @@ SHOW = None
 TIME_SCALE = float(os.environ.get("QUORVANE_TEST_TIME_SCALE", "1"))
 
 
+class ReplayScreen(pyte.Screen):
+    """pyte's screen with REP, which pyte lacks: the character before, drawn again."""
+
+    last_character = None
+
+    def draw(self, data):
+        super().draw(data)
+        if data:
+            self.last_character = data[-1]
+
+    def repeat(self, count=1, *_):
+        if self.last_character is not None:
+            self.draw(self.last_character * max(count, 1))
+
+
+class ReplayStream(pyte.ByteStream):
+    csi = dict(pyte.ByteStream.csi, b="repeat")
+
+
 def seconds(base):
     """A deadline of `base` seconds in the optimised build, scaled for this one."""
     return base * TIME_SCALE
@@ -166,8 +185,8 @@ class FrameReplayer:
         result, log = self.run(which, depth, count)
         test.assertEqual(result.returncode, 0)
         stream = result.stdout
-        screen = pyte.Screen(80, 25)
-        feeder = pyte.ByteStream(screen)
+        screen = ReplayScreen(80, 25)
+        feeder = ReplayStream(screen)
         end_marker = b"\x1b[?2026l"
         position = 0
         frames = 0
@@ -240,8 +259,8 @@ class PtyTerminal:
         self.resize(rows, columns, signal_child=False)
         self.termios_before = termios.tcgetattr(self.slave)
         self.output = bytearray()
-        self.screen = pyte.Screen(columns, rows)
-        self.feeder = pyte.ByteStream(self.screen)
+        self.screen = ReplayScreen(columns, rows)
+        self.feeder = ReplayStream(self.screen)
         self.stderr = tempfile.TemporaryFile()  # closed with the terminal
         self.status = None
         env = environment(depth)
@@ -797,8 +816,8 @@ def replay(stream_path, log_path, depth):
         stream = f.read()
     with open(log_path, "rb") as f:
         log = f.read()
-    screen = pyte.Screen(80, 25)
-    feeder = pyte.ByteStream(screen)
+    screen = ReplayScreen(80, 25)
+    feeder = ReplayStream(screen)
     position = 0
     differing = 0
     for offset in range(0, len(log), 4005):

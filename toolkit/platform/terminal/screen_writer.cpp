@@ -113,8 +113,8 @@ void appendColorParameters(ColorDepth depth, bool foreground, std::uint8_t color
   }
 }
 
-ScreenWriter::ScreenWriter(ColorDepth depth, bool bareLineFeed)
-    : depth_(depth), bareLineFeed_(bareLineFeed) {
+ScreenWriter::ScreenWriter(ColorDepth depth, bool bareLineFeed, bool repeats)
+    : depth_(depth), bareLineFeed_(bareLineFeed), repeats_(repeats) {
   const auto prepare = [&](Sequence& sequence, int fg, int bg) {
     std::string text = "\x1b[";
     if (fg >= 0) appendColorParameters(depth, true, static_cast<std::uint8_t>(fg), text);
@@ -357,6 +357,26 @@ bool ScreenWriter::gapRewritable(int row, int fromColumn, int toColumn, std::uin
   return true;
 }
 
+// The cells after `index` (at most `room`) that show `written` too are repeated up to the last
+// one that changed, when that is shorter than writing the changed ones alone; how many it did.
+int ScreenWriter::repeatRun(std::size_t index, int room, const ShownCell& written) {
+  int run = 0;
+  int changed = 0;
+  int useful = 0;
+  while (run < room && target_[index + static_cast<std::size_t>(run) + 1] == written) {
+    ++run;
+    if (model_[index + static_cast<std::size_t>(run)] != written) {
+      ++changed;
+      useful = run;
+    }
+  }
+  if (useful == 0 || relativeCost(useful) >= changed * glyphTable().length[written.code]) return 0;
+  putMove(useful, 'b');
+  for (int k = 1; k <= useful; ++k)
+    model_[index + static_cast<std::size_t>(k)] = written;
+  return useful;
+}
+
 void ScreenWriter::render(const Frame& frame, std::string& out) {
   const GlyphTable& glyphs = glyphTable();
   at_ = body_.data();
@@ -446,9 +466,14 @@ void ScreenWriter::render(const Frame& frame, std::string& out) {
       std::memcpy(at, glyphs.bytes[want.code].data(), 4);  // whole, then advanced by its length
       at_ = at + glyphs.length[want.code];
       model_[index] = want;
+      if (repeats_) {
+        const int repeated = repeatRun(index, kScreenColumns - 1 - column, want);
+        column += repeated;
+      }
+      const int terminalEnd = originColumn_ + column;
       // At the terminal's last column the cursor stays there or waits to wrap, as the terminal
       // has it: only its row is known.
-      cursorColumn_ = terminalColumn < terminalColumns_ ? terminalColumn + 1 : kUnknown;
+      cursorColumn_ = terminalEnd < terminalColumns_ ? terminalEnd + 1 : kUnknown;
     }
   }
 

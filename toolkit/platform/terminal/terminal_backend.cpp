@@ -22,6 +22,7 @@
 #include "toolkit/platform/terminal.h"
 #include "toolkit/platform/terminal/input_decoder.h"
 #include "toolkit/platform/terminal/screen_writer.h"
+#include "toolkit/platform/terminal/terminfo.h"
 #include "toolkit/platform/terminal/tty.h"
 
 namespace platform {
@@ -83,7 +84,8 @@ class TerminalBackend final : public Backend {
       : options_(options),
         inTty_(inTty),
         outTty_(outTty),
-        writer_(depth, inTty && outTty && sameTerminal(STDIN_FILENO, STDOUT_FILENO)) {}
+        writer_(depth, inTty && outTty && sameTerminal(STDIN_FILENO, STDOUT_FILENO),
+                terminal::terminalRepeatsCharacters()) {}
 
   ~TerminalBackend() override {
     if (inputFd_ != STDIN_FILENO) ::close(inputFd_);
