@@ -72,6 +72,16 @@ void appendNumber(std::string& out, int n) {
     out.push_back(text[--count]);
 }
 
+// The VGA colours that the 256-colour cube has exactly, whose index is shorter than their RGB.
+struct ExactCubeColor {
+  std::uint32_t rgb;
+  int index;
+};
+constexpr ExactCubeColor kExactCubeColors[] = {
+    {0x000000, 16},
+    {0xFFFFFF, 231},
+};
+
 // How the cursor gets along a row, and down or up a column.
 enum class Across { None, Return, Backspaces, Forward, Back, Absolute, ReturnForward };
 enum class Along { None, LineFeeds, Down, Up, Absolute };
@@ -113,13 +123,26 @@ void appendColorParameters(ColorDepth depth, bool foreground, std::uint8_t color
   }
 }
 
+void appendShortestColorParameters(ColorDepth depth, bool foreground, std::uint8_t color,
+                                   std::string& out) {
+  if (depth == ColorDepth::Direct && color < 16) {
+    for (const ExactCubeColor& exact : kExactCubeColors) {
+      if (kVgaRgb[color] != exact.rgb) continue;
+      out += foreground ? "38;5;" : "48;5;";
+      appendNumber(out, exact.index);
+      return;
+    }
+  }
+  appendColorParameters(depth, foreground, color, out);
+}
+
 ScreenWriter::ScreenWriter(ColorDepth depth, bool bareLineFeed, bool repeats)
     : depth_(depth), bareLineFeed_(bareLineFeed), repeats_(repeats) {
   const auto prepare = [&](Sequence& sequence, int fg, int bg) {
     std::string text = "\x1b[";
-    if (fg >= 0) appendColorParameters(depth, true, static_cast<std::uint8_t>(fg), text);
+    if (fg >= 0) appendShortestColorParameters(depth, true, static_cast<std::uint8_t>(fg), text);
     if (fg >= 0 && bg >= 0) text.push_back(';');
-    if (bg >= 0) appendColorParameters(depth, false, static_cast<std::uint8_t>(bg), text);
+    if (bg >= 0) appendShortestColorParameters(depth, false, static_cast<std::uint8_t>(bg), text);
     text.push_back('m');
     std::memcpy(sequence.text, text.data(), text.size());
     sequence.length = static_cast<std::uint8_t>(text.size());

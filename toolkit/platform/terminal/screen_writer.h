@@ -148,6 +148,10 @@ class ScreenWriter {
 // Appends the SGR parameters that select VGA colour `color` (or the default colour) as the
 // foreground or the background.
 void appendColorParameters(ColorDepth depth, bool foreground, std::uint8_t color, std::string& out);
+// The same colour in as few bytes as select it exactly: in 24-bit colour, black and white by
+// their index in the 256-colour cube, which is the same in every terminal that has 24 bits.
+void appendShortestColorParameters(ColorDepth depth, bool foreground, std::uint8_t color,
+                                   std::string& out);
 
 // The screen as lines for the normal screen when the program has ended: every row up to the last
 // one that is not blank, each without its trailing blanks, cells of the console's ordinary
