@@ -70,8 +70,8 @@ TEST(TerminalWriter, WritesOnlyTheChangesWithTheCheapestMoves) {
   const Case cases[] = {
       {"one cell", {{5, 10}}, "\x1b[5;10H\x1b[37mx"},
       {"a short gap is written again", {{5, 10}, {5, 12}}, "\x1b[5;10H\x1b[37mx x"},
-      {"a long gap is jumped", {{5, 10}, {5, 40}}, "\x1b[5;10H\x1b[37mx\x1b[40Gx"},
-      {"a long gap is jumped", {{5, 10}, {5, 19}}, "\x1b[5;10H\x1b[37mx\x1b[8Cx"},
+      {"a long gap, to its column", {{5, 10}, {5, 40}}, "\x1b[5;10H\x1b[37mx\x1b[40Gx"},
+      {"a long gap, forwards", {{5, 10}, {5, 19}}, "\x1b[5;10H\x1b[37mx\x1b[8Cx"},
       {"the next row, first column", {{5, 10}, {6, 1}}, "\x1b[5;10H\x1b[37mx\x1b[6Hx"},
       {"straight down", {{5, 10}, {6, 10}}, "\x1b[5;10H\x1b[37mx\x1b[B\bx"},
       {"down and back", {{5, 10}, {5, 11}, {8, 9}}, "\x1b[5;10H\x1b[37mxx\x1b[8;9Hx"},
