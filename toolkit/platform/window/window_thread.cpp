@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "toolkit/platform/png.h"
+#include "toolkit/platform/library_loader.h"
 #include "toolkit/platform/quiet_libraries.h"
 #include "toolkit/platform/window/presenters.h"
 #include "toolkit/platform/window/sdl_keys.h"
@@ -145,6 +146,7 @@ void WindowThread::Impl::run(std::promise<std::string>& opened) {
 }
 
 std::string WindowThread::Impl::openWindow() {
+  if (!sdlLoaded()) return "cannot open the window: " + sdlLoadError();
   silenceSdlLog();
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
