@@ -65,6 +65,15 @@ bool sameTerminal(int a, int b) {
 // Whether a cell of `frame` blinks where the viewer can see it.
 bool anyCellBlinks(const Frame& frame) {
   if (!frame.blinkEnabled) return false;
+  // Most screens have no blink bit at all: the attribute bytes are looked at eight at a time.
+  constexpr std::uint64_t kBlinkBits = 0x8000'8000'8000'8000ull;
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < frame.cells.size(); i += sizeof bits) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, frame.cells.data() + i, sizeof word);
+    bits |= word;
+  }
+  if ((bits & kBlinkBits) == 0) return false;
   for (std::size_t i = 0; i < frame.cells.size(); i += 2) {
     const std::uint8_t code = frame.cells[i];
     const bool blank = code == 0x00 || code == 0x20 || code == 0xFF;
@@ -108,8 +117,8 @@ class TerminalBackend final : public Backend {
     handleSignals();
     present(frame, reason);
     // The show sleeps only until its next event: when something blinks, the next flip of the
-    // blink must wake it, so the blink keeps its beat.
-    if (reason == RefreshReason::Idle) {
+    // blink must wake it, so the blink keeps its beat. (The virtual clock never sleeps.)
+    if (reason == RefreshReason::Idle && options_.clock == ClockMode::Real) {
       const bool blinks = sameCells(frame) ? shownBlinks_ : anyCellBlinks(frame);
       nextBlinkFlipNs_ = blinks ? nextFlip(frame.now) : -1;
     }
