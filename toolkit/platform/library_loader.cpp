@@ -3,7 +3,8 @@
 // dozens of libraries they bring, which would take longer than the whole headless show.
 //
 // Each SDL function the platform calls is defined here under its own name and passes the call on
-// to the library's, looked up once.
+// to the library's, looked up once. A call of one that is not in the table fails to link, naming
+// it: its row goes in the table, with its parameters as SDL.h declares them.
 #include "toolkit/platform/library_loader.h"
 
 #include <dlfcn.h>
@@ -102,12 +103,14 @@ QUORVANE_FROM_SDL(SDL_RegisterEvents,                 (int numevents),          
 QUORVANE_FROM_SDL(SDL_RenderClear,                    (SDL_Renderer * renderer),                                                                                       (renderer))
 QUORVANE_FROM_SDL(SDL_RenderCopy,                     (SDL_Renderer * renderer, SDL_Texture * texture, const SDL_Rect * srcrect, const SDL_Rect * dstrect),            (renderer, texture, srcrect, dstrect))
 QUORVANE_FROM_SDL(SDL_RenderPresent,                  (SDL_Renderer * renderer),                                                                                       (renderer))
+QUORVANE_FROM_SDL(SDL_RenderGetWindow,                (SDL_Renderer *renderer),                                                                                        (renderer))
 QUORVANE_FROM_SDL(SDL_RenderTargetSupported,          (SDL_Renderer *renderer),                                                                                        (renderer))
 QUORVANE_FROM_SDL(SDL_SetHint,                        (const char *name, const char *value),                                                                           (name, value))
 QUORVANE_FROM_SDL(SDL_SetRenderDrawColor,             (SDL_Renderer * renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a),                                                   (renderer, r, g, b, a))
 QUORVANE_FROM_SDL(SDL_SetRenderTarget,                (SDL_Renderer *renderer, SDL_Texture *texture),                                                                  (renderer, texture))
 QUORVANE_FROM_SDL(SDL_SetTextureScaleMode,            (SDL_Texture * texture, SDL_ScaleMode scaleMode),                                                                (texture, scaleMode))
 QUORVANE_FROM_SDL(SDL_SetWindowFullscreen,            (SDL_Window * window, Uint32 flags),                                                                             (window, flags))
+QUORVANE_FROM_SDL(SDL_SetWindowIcon,                  (SDL_Window * window, SDL_Surface * icon),                                                                       (window, icon))
 QUORVANE_FROM_SDL(SDL_SetWindowMinimumSize,           (SDL_Window * window, int min_w, int min_h),                                                                     (window, min_w, min_h))
 QUORVANE_FROM_SDL(SDL_SetWindowTitle,                 (SDL_Window * window, const char *title),                                                                        (window, title))
 QUORVANE_FROM_SDL(SDL_ShowCursor,                     (int toggle),                                                                                                    (toggle))
