@@ -62,6 +62,7 @@ struct RunState {
   bool delivering = false;               // an event is being delivered
   bool ending = false;                   // the program is on its way out
 
+  std::string module;                // the show's module that runs now
   std::optional<WaitKind> lastWait;  // the last wait for the viewer
   bool viewerOnlyWait = false;       // the show waits for a key that only the viewer can give
   std::vector<std::function<void()>> endActions;
@@ -186,7 +187,7 @@ Frame currentFrame() {
 }
 
 WaitRecord recordFor(WaitKind kind, std::optional<int> countdown) {
-  return WaitRecord{kind, countdown, currentModes(), now(), machine().tickCount};
+  return WaitRecord{kind, countdown, currentModes(), now(), machine().tickCount, machine().module};
 }
 
 // The program is ending: the speaker is left off, and what was registered to run at the end runs.
@@ -509,6 +510,10 @@ std::string_view waitKindName(WaitKind kind) {
 
 void setModesSource(std::function<ShowModes()> source) {
   machine().modesSource = std::move(source);
+}
+
+void setCurrentModule(std::string_view name) {
+  machine().module = name;
 }
 
 void viewerWait(WaitKind kind, WaitEnd end, std::optional<int> countdown) {
