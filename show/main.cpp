@@ -15,6 +15,7 @@
 #include "toolkit/platform/recording.h"
 #include "toolkit/platform/sound.h"
 #include "toolkit/platform/terminal.h"
+#include "toolkit/platform/transcript.h"
 #include "toolkit/platform/window.h"
 
 namespace {
@@ -124,6 +125,10 @@ int main(int argc, char** argv) {
   }
   if (!options.recordPath.empty()) {
     backend = platform::withRecording(std::move(backend), options.recordPath, error);
+    if (!backend) return usageError(error);
+  }
+  if (!options.transcriptPath.empty()) {
+    backend = platform::withTranscript(std::move(backend), options.transcriptPath, error);
     if (!backend) return usageError(error);
   }
   platform::SoundOptions files = sound;

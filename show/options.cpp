@@ -131,6 +131,10 @@ constexpr OptionRow kOptions[] = {
    "either clock; asciinema play FILE.cast plays it\n"},
   {"--png",           "--png=FILE",                         FileName, kEveryDisplay,    &Options::pngPath,       nullptr,
    "write the last screen to FILE as a PNG image at the end\n"},
+  {"--transcript",    "--transcript=FILE",                  FileName, kEveryDisplay,    &Options::transcriptPath, nullptr,
+   "also write the text that newly appears at every wait, in\n"
+   "reading order, as plain UTF-8 text under the show time of\n"
+   "the wait, in any display and with either clock\n"},
   {"--unattended",    "--unattended",                       None,     kEveryDisplay,    nullptr,                 setFlag<&Options::unattended>,
    "for a shop window: AutoDemo, the display check goes on by\n"
    "itself after 10 s, and 10 s after the end the show starts\n"
@@ -351,8 +355,9 @@ Exit status:
   3    --max-seconds stopped the run, or a headless run's key script was used
        up where only the viewer can go on (a prompt without AutoDemo, the
        display check, a question, a key request, a key wait)
-  4    an output file (--screen-log, --speaker-log, --wav, --png, --record)
-       could not be written in full (each is named on stderr at the end)
+  4    an output file (--screen-log, --speaker-log, --wav, --png, --record,
+       --transcript) could not be written in full (each is named on stderr
+       at the end)
   128+N  a signal N ended the show (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP)
 )";
   return text;

@@ -14,7 +14,8 @@ import { servePage } from '../../tools/serve_page.mjs';
 const kRoot = resolve(fileURLToPath(import.meta.url), '../../..');
 export const kPageDir = process.env.QUORVANE_WEB_PAGE || join(kRoot, 'build-web/page');
 export const kNativeShow = process.env.QUORVANE_BINARY || join(kRoot, 'build/quorvane');
-export const kPageFiles = ['index.html', 'quorvane.js', 'quorvane.wasm'];
+export const kPageFiles = ['index.html', 'quorvane.js', 'quorvane.wasm', 'quorvane.webmanifest',
+                                  'service_worker.js', 'favicon.png', 'icon-192.png', 'icon-512.png'];
 
 function chromiumOnPath() {
   for (const dir of (process.env.PATH || '').split(delimiter)) {
