@@ -24,7 +24,7 @@ constexpr Nanos kWebLagNs = 40'000'000;
 // The most samples the page asks for at a time.
 constexpr std::size_t kLargestBuffer = 16'384;
 // How long the speaker stays off, past the lag, before the page may stop its audio.
-constexpr Nanos kQuietBeforePauseNs = 500'000'000;
+constexpr Nanos kQuietBeforePauseNs = 250'000'000;
 
 class WebSoundDevice;
 WebSoundDevice* activeDevice = nullptr;
