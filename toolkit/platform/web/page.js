@@ -309,6 +309,67 @@ var QuorvanePage = (function () {
 
   // --- the sound ---
 
+  // The speaker's samples, 1024 at a time, on the audio's own thread: it plays what the page
+  // has given it and asks for the next buffer while it still holds one, so that the page's
+  // thread may answer a frame late without a gap.
+  const kSoundChunk = 1024;
+  const kSpeakerWorklet = `
+    class QuorvaneSpeaker extends AudioWorkletProcessor {
+      constructor() {
+        super();
+        this.buffers = [];
+        this.offset = 0;
+        this.held = 0;
+        this.asked = 0;
+        this.port.onmessage = (event) => {
+          this.buffers.push(event.data);
+          this.held += event.data.length;
+          this.asked -= event.data.length;
+        };
+      }
+      process(inputs, outputs) {
+        const out = outputs[0][0];
+        let done = 0;
+        while (done < out.length && this.buffers.length > 0) {
+          const head = this.buffers[0];
+          const n = Math.min(out.length - done, head.length - this.offset);
+          out.set(head.subarray(this.offset, this.offset + n), done);
+          done += n;
+          this.offset += n;
+          this.held -= n;
+          if (this.offset === head.length) {
+            this.buffers.shift();
+            this.offset = 0;
+          }
+        }
+        out.fill(0, done);
+        if (this.held + this.asked < 2 * ${kSoundChunk}) {
+          this.asked += ${kSoundChunk};
+          this.port.postMessage(${kSoundChunk});
+        }
+        return true;
+      }
+    }
+    registerProcessor('quorvane-speaker', QuorvaneSpeaker);`;
+
+  // Fills `out` with the speaker's next samples; once the speaker has been quiet a while the
+  // audio stops until it sounds again (soundWake).
+  function soundBuffer(out) {
+    const samples = soundRunning && !ended ? Module._quorvane_web_sound_fill(out.length) : 0;
+    if (!samples) {
+      out.fill(0);
+      return;
+    }
+    out.set(HEAPF32.subarray(samples >> 2, (samples >> 2) + out.length));
+    ++status.soundBuffers;
+    if (out.some((sample) => Math.abs(sample) > 0.01)) ++status.loudBuffers;
+    if (!soundPaused && Module._quorvane_web_sound_pause()) {
+      soundPaused = true;
+      ++status.soundPauses;
+      sound.suspend().catch(() => {});
+    }
+  }
+
   function startSound() {
     if (ended) return;
     if (sound) {
@@ -323,24 +384,28 @@ var QuorvanePage = (function () {
       note.textContent = 'This browser plays no sound for the show.';
       return;
     }
-    const node = sound.createScriptProcessor(1024, 0, 1);
-    node.onaudioprocess = (event) => {
-      const out = event.outputBuffer.getChannelData(0);
-      const samples = soundRunning && !ended ? Module._quorvane_web_sound_fill(out.length) : 0;
-      if (samples) {
-        out.set(HEAPF32.subarray(samples >> 2, (samples >> 2) + out.length));
-        ++status.soundBuffers;
-        if (out.some((sample) => Math.abs(sample) > 0.01)) ++status.loudBuffers;
-        if (!soundPaused && Module._quorvane_web_sound_pause()) {
-          soundPaused = true;
-          ++status.soundPauses;
-          sound.suspend().catch(() => {});
-        }
-      } else {
-        out.fill(0);
-      }
-    };
-    node.connect(sound.destination);
+    if (sound.audioWorklet && window.AudioWorkletNode) {
+      const module = URL.createObjectURL(new Blob([kSpeakerWorklet], { type: 'text/javascript' }));
+      sound.audioWorklet.addModule(module).then(() => {
+        const node = new AudioWorkletNode(sound, 'quorvane-speaker', {
+          numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1],
+        });
+        // The worklet asks for samples as it plays them; a copy of each buffer goes to it.
+        node.port.onmessage = (event) => {
+          const samples = new Float32Array(event.data);
+          soundBuffer(samples);
+          node.port.postMessage(samples, [samples.buffer]);
+        };
+        node.connect(sound.destination);
+      }).catch(() => {
+        note.textContent = 'This browser plays no sound for the show.';
+      });
+    } else {
+      // Where there is no worklet (a page that is not https or on this machine).
+      const node = sound.createScriptProcessor(kSoundChunk, 0, 1);
+      node.onaudioprocess = (event) => soundBuffer(event.outputBuffer.getChannelData(0));
+      node.connect(sound.destination);
+    }
     sound.onstatechange = soundStateChanged;
     sound.resume().catch(() => {});
     soundStateChanged();

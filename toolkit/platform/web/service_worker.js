@@ -14,7 +14,7 @@ const kPageFiles = [
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(kStore)
-    .then((store) => store.addAll(kPageFiles.map((name) => new Request(name, { cache: 'reload' }))))
+    .then((store) => store.addAll(kPageFiles.map((name) => new Request(name, { cache: 'no-cache' }))))
     .then(() => self.skipWaiting()));
 });
 
