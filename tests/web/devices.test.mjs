@@ -205,9 +205,18 @@ test('quiet: at a still prompt the page stops its audio and keeps under 0.1 % of
     await waitForWaits(page, 1);
     const atCheck = await busyShare(20);
     t.diagnostic(`the page's CPU at the display check over 20 s: ${(atCheck * 100).toFixed(3)} %`);
-    // The prompt is still once the title's tune has ended and the audio has stopped.
+    // The prompt is still once the title's tune has ended: the audio has stopped, and no
+    // buffer has been asked for in two seconds.
     await typeAtWaits(page, ['KeyX'], 2);
-    await page.waitForFunction(() => window.quorvane.status.soundPauses > 0, { timeout: 20_000 });
+    await page.waitForFunction(() => {
+      const s = window.quorvane.status;
+      const now = performance.now();
+      if (s.soundBuffers !== window.lastBuffers) {
+        window.lastBuffers = s.soundBuffers;
+        window.lastBufferAt = now;
+      }
+      return s.soundPauses > 0 && now - window.lastBufferAt > 2000;
+    }, { timeout: 30_000, polling: 100 });
     const atPrompt = await busyShare(20);
     t.diagnostic(`the page's CPU at the title's prompt over 20 s: ${(atPrompt * 100).toFixed(3)} %`);
     assert.equal(await page.evaluate(() => window.quorvane.status.waitKind), 'prompt-light');

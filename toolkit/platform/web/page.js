@@ -387,6 +387,7 @@ var QuorvanePage = (function () {
     if (sound.audioWorklet && window.AudioWorkletNode) {
       const module = URL.createObjectURL(new Blob([kSpeakerWorklet], { type: 'text/javascript' }));
       sound.audioWorklet.addModule(module).then(() => {
+        if (ended) return;
         const node = new AudioWorkletNode(sound, 'quorvane-speaker', {
           numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1],
         });
@@ -398,7 +399,7 @@ var QuorvanePage = (function () {
         };
         node.connect(sound.destination);
       }).catch(() => {
-        note.textContent = 'This browser plays no sound for the show.';
+        if (!ended) note.textContent = 'This browser plays no sound for the show.';
       });
     } else {
       // Where there is no worklet (a page that is not https or on this machine).
@@ -444,6 +445,7 @@ var QuorvanePage = (function () {
 
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
+  document.addEventListener('webkitfullscreenchange', fit);
   document.addEventListener('keydown', keyDown);
   document.addEventListener('keyup', keyUp);
   window.addEventListener('blur', () => {
