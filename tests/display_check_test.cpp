@@ -18,18 +18,12 @@
 
 namespace {
 
+using harness::repeated;
 using harness::rowAttrs;
 using harness::rowText;
 using harness::ShowHarness;
 using platform::WaitKind;
 using show::showState;
-
-std::string repeated(const std::string& s, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i)
-    out += s;
-  return out;
-}
 
 // The screen a check picture gives on its own, mapped for monochrome or not.
 harness::Screen pictureScreen(const toolkit::ScreenImage& image, bool mono) {

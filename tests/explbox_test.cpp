@@ -18,6 +18,7 @@
 namespace {
 
 using namespace platform::literals;
+using harness::repeated;
 using harness::rowAttrs;
 using harness::rowText;
 using harness::Screen;
@@ -30,13 +31,6 @@ struct Frames {
     platform::hookTick([this] { screens.push_back(harness::visibleScreen()); });
   }
 };
-
-std::string repeat(const std::string& glyph, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i)
-    s += glyph;
-  return s;
-}
 
 // The title panel, as the title and credits open it.
 void titlePanel(const std::array<std::string, 26>& lines, std::int16_t sound) {
@@ -66,13 +60,13 @@ TEST(ExplodingBox, GrowsTheTitlePanelAsTheWorkedExampleSays) {
     const Step& s = steps[k];
     const Screen& frame = frames.screens[k];
     const int width = s.right - s.left + 1;
-    EXPECT_EQ(rowText(frame, s.top, s.left, s.right), repeat(block, width)) << k;
-    EXPECT_EQ(rowText(frame, s.bottom, s.left, s.right), repeat(block, width)) << k;
+    EXPECT_EQ(rowText(frame, s.top, s.left, s.right), repeated(block, width)) << k;
+    EXPECT_EQ(rowText(frame, s.bottom, s.left, s.right), repeated(block, width)) << k;
     for (int row = s.top + 1; row < s.bottom; ++row) {
-      EXPECT_EQ(rowText(frame, row, s.left, s.right), block + repeat(" ", width - 2) + block)
+      EXPECT_EQ(rowText(frame, row, s.left, s.right), block + repeated(" ", width - 2) + block)
           << k << " row " << row;
       EXPECT_EQ(harness::rowAttrs(frame, row).substr(std::size_t(s.left - 1) * 2, width * 2),
-                "79" + repeat("0e", width - 2) + "79")
+                "79" + repeated("0e", width - 2) + "79")
           << k << " row " << row;
     }
     // Around the box the screen is as it was (the earlier, smaller boxes lie inside it).
@@ -93,7 +87,7 @@ TEST(ExplodingBox, GrowsTheTitlePanelAsTheWorkedExampleSays) {
     EXPECT_EQ(rowText(row, 72, 73), "██") << row;
     EXPECT_EQ(harness::rowAttrs(row, 72, 73), "7070") << row;
   }
-  EXPECT_EQ(rowText(21, 12, 71), repeat(block, 60));
+  EXPECT_EQ(rowText(21, 12, 71), repeated(block, 60));
   EXPECT_EQ(rowText(21, 10, 11), rowText(before, 21, 10, 11));
   EXPECT_EQ(rowText(21, 74, 74), rowText(before, 21, 74, 74));
 }
@@ -146,9 +140,9 @@ TEST(ExplodingBox, WithoutCaptionRowsDrawsEmptyFrames) {
   EXPECT_EQ(rowText(frames.screens[0], 10, 40, 41), "┌┐");  // the first step: four corners
   EXPECT_EQ(rowText(frames.screens[0], 11, 40, 41), "└┘");
   EXPECT_EQ(rowText(frames.screens[1], 10, 30, 51), "│" + std::string(20, ' ') + "│");
-  EXPECT_EQ(rowText(8, 20, 60), "┌" + repeat("─", 39) + "┐");
+  EXPECT_EQ(rowText(8, 20, 60), "┌" + repeated("─", 39) + "┐");
   EXPECT_EQ(rowText(10, 20, 60), "│" + std::string(39, ' ') + "│");
-  EXPECT_EQ(rowText(14, 20, 60), "└" + repeat("─", 39) + "┘");
+  EXPECT_EQ(rowText(14, 20, 60), "└" + repeated("─", 39) + "┘");
 }
 
 TEST(ExplodingBox, DrawsEveryBorderStyle) {

@@ -149,8 +149,19 @@ std::vector<std::pair<int, int>> changedCells(const Screen& a, const Screen& b) 
 }
 
 std::string rowAttrs(int row, int first, int last) {
-  return rowAttrs(row).substr(static_cast<std::size_t>(first - 1) * 2,
-                              static_cast<std::size_t>(last - first + 1) * 2);
+  return rowAttrs(visibleScreen(), row, first, last);
+}
+
+std::string rowAttrs(const Screen& screen, int row, int first, int last) {
+  return rowAttrs(screen, row).substr(static_cast<std::size_t>(first - 1) * 2,
+                                      static_cast<std::size_t>(last - first + 1) * 2);
+}
+
+std::string repeated(std::string_view piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i)
+    text += piece;
+  return text;
 }
 
 }  // namespace harness

@@ -62,6 +62,9 @@ std::string rowAttrs(const Screen& screen, int row);
 std::string rowText(int row, int first, int last);
 std::string rowAttrs(int row, int first, int last);
 std::string rowText(const Screen& screen, int row, int first, int last);
+std::string rowAttrs(const Screen& screen, int row, int first, int last);
+// `piece` `times` times over: a run of cells as a row reads, repeated("08", 32) or repeated("─", 9).
+std::string repeated(std::string_view piece, int times);
 
 // The character code and the attribute of the cell at (row, col), 1-based, of `screen` or of
 // the visible screen; and the cell's glyph as UTF-8.

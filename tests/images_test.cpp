@@ -16,6 +16,7 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using harness::repeated;
 using harness::rowAttrs;
 using harness::rowText;
 using toolkit::drawImage;
@@ -58,13 +59,6 @@ void draw(const Bytes& bytes, std::int16_t row = 0, std::int16_t col = 0) {
 void clearScreen() {
   for (std::int16_t row = 1; row <= 25; ++row)
     toolkit::printAt(std::string(80, '.'), 0, row, 1, 7);
-}
-
-std::string repeated(const std::string& s, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i)
-    out += s;
-  return out;
 }
 
 // How many cells differ between two screens.

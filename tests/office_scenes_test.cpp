@@ -16,6 +16,7 @@
 
 namespace {
 
+using harness::repeated;
 using harness::rowAttrs;
 using harness::rowText;
 using harness::runOfficeScenes;
@@ -91,24 +92,17 @@ const char* const kOfficeAfterAddCpu[] = {
     "└──────────────────────┴──────────────────────────┴────────────────────────────┘",
 };
 
-std::string repeat(const char* hex, int cells) {
-  std::string s;
-  for (int i = 0; i < cells; ++i)
-    s += hex;
-  return s;
-}
-
 TEST(OfficeScenes, TheFirstSceneLeavesThePlanWithLabelsAndComputers) {
   harness::ShowHarness machine;
   startShow({.autoDemo = 1});
   scenes::ADDCPU();
   for (int row = 2; row <= 24; ++row)
     EXPECT_EQ(rowText(row), kOfficeAfterAddCpu[row - 2]) << row;
-  EXPECT_EQ(rowAttrs(1), repeat("78", 80));
-  EXPECT_EQ(rowAttrs(25), repeat("78", 80));
+  EXPECT_EQ(rowAttrs(1), repeated("78", 80));
+  EXPECT_EQ(rowAttrs(25), repeated("78", 80));
   EXPECT_EQ(rowAttrs(2).substr(0, 8), "78787878") << "the plan";
-  EXPECT_EQ(rowAttrs(5, 8, 12), repeat("70", 5)) << "a label, back to normal";
-  EXPECT_EQ(rowAttrs(5, 15, 21), repeat("79", 7)) << "a computer icon";
+  EXPECT_EQ(rowAttrs(5, 8, 12), repeated("70", 5)) << "a label, back to normal";
+  EXPECT_EQ(rowAttrs(5, 15, 21), repeated("79", 7)) << "a computer icon";
 }
 
 TEST(OfficeScenes, ThePrintersJoinThePlan) {
@@ -122,7 +116,7 @@ TEST(OfficeScenes, ThePrintersJoinThePlan) {
   EXPECT_EQ(rowText(23, 27, 33), "▀     ▀");
   EXPECT_EQ(rowText(20, 52, 54), "▄▄▄");
   EXPECT_EQ(rowText(23, 52, 54), "▀▀▀");
-  EXPECT_EQ(rowAttrs(3, 28, 31), repeat("72", 4));
+  EXPECT_EQ(rowAttrs(3, 28, 31), repeated("72", 4));
   for (int row = 2; row <= 24; ++row) {
     if (row == 3 || row == 4 || row >= 20) continue;
     EXPECT_EQ(rowText(row), kOfficeAfterAddCpu[row - 2]) << "boxes leave nothing behind: " << row;

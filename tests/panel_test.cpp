@@ -22,6 +22,7 @@
 
 namespace {
 
+using harness::repeated;
 using harness::rowAttrs;
 using harness::rowText;
 using show::showState;
@@ -124,13 +125,6 @@ constexpr PanelCells kPanelAttrs[] = {
 };
 // clang-format on
 
-std::string repeat(const char* hex, int cells) {
-  std::string s;
-  for (int i = 0; i < cells; ++i)
-    s += hex;
-  return s;
-}
-
 TEST(FrontPanel, IsDrawnInTheColourAndTheMonochromeLook) {
   for (const std::int16_t color : {1, 0}) {
     harness::ShowHarness machine;
@@ -143,7 +137,7 @@ TEST(FrontPanel, IsDrawnInTheColourAndTheMonochromeLook) {
     }
     for (const PanelCells& cells : kPanelAttrs) {
       EXPECT_EQ(rowAttrs(cells.row, cells.first, cells.last),
-                repeat(color == 1 ? cells.colour : cells.mono, cells.last - cells.first + 1))
+                repeated(color == 1 ? cells.colour : cells.mono, cells.last - cells.first + 1))
           << "colour " << color << " row " << cells.row << " columns " << cells.first;
     }
   }

@@ -16,6 +16,7 @@
 
 namespace {
 
+using harness::repeated;
 using harness::rowAttrs;
 using harness::rowText;
 using harness::ShowHarness;
@@ -28,13 +29,6 @@ std::string rowOf(std::initializer_list<std::pair<int, std::string>> texts) {
   for (const auto& [column, text] : texts)
     row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
   return row;
-}
-
-std::string repeatAttr(const char* hex, int cells) {
-  std::string s;
-  for (int i = 0; i < cells; ++i)
-    s += hex;
-  return s;
 }
 
 TEST(AutoDemoPrompt, CountsDownInTheCallersVariableAndClearsTheRow) {
@@ -54,7 +48,7 @@ TEST(AutoDemoPrompt, CountsDownInTheCallersVariableAndClearsTheRow) {
   EXPECT_EQ(countdown, 0);
   EXPECT_EQ(platform::readTicks() - wait.tick, 3u * 18u);  // three one-second steps
   EXPECT_EQ(rowText(25), std::string(80, ' '));
-  EXPECT_EQ(rowAttrs(25), repeatAttr("78", 80));
+  EXPECT_EQ(rowAttrs(25), repeated("78", 80));
 }
 
 TEST(AutoDemoPrompt, ACountdownOfZeroStillWaitsOneSecond) {
@@ -127,7 +121,7 @@ TEST(NormalPrompt, CapitalSPrintsTheNoteAndWaitsAgain) {
   ASSERT_EQ(machine.waits().size(), 2u);
   EXPECT_EQ(rowText(machine.waits()[0].screen, 25, 1, 11), "           ");
   EXPECT_EQ(rowText(machine.waits()[1].screen, 25).substr(0, 11), "Silent Mode");
-  EXPECT_EQ(rowAttrs(machine.waits()[1].screen, 25).substr(0, 22), repeatAttr("7e", 11));
+  EXPECT_EQ(rowAttrs(machine.waits()[1].screen, 25).substr(0, 22), repeated("7e", 11));
   EXPECT_EQ(countdown, 4);  // a normal wait leaves the countdown alone
   EXPECT_EQ(showState.silentMode, 1);
 }
@@ -167,8 +161,8 @@ TEST_P(Looks, PaintTheStatusRowInTheirAttributes) {
   EXPECT_EQ(attrs.substr(0, 2), c.status);
   EXPECT_EQ(attrs.substr(static_cast<std::size_t>(c.promptColumn - 1) * 2,
                          static_cast<std::size_t>(c.promptLength) * 2),
-            repeatAttr(c.prompt_attr, c.promptLength));
-  EXPECT_EQ(attrs.substr(68 * 2, 22), repeatAttr(c.quits, 11));
+            repeated(c.prompt_attr, c.promptLength));
+  EXPECT_EQ(attrs.substr(68 * 2, 22), repeated(c.quits, 11));
 }
 
 const std::string kContinueRow = rowOf({{26, "Press any key to continue..."}, {69, "(ESC quits)"}});

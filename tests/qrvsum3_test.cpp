@@ -20,6 +20,7 @@
 
 namespace {
 
+using harness::repeated;
 using harness::rowAttrs;
 using harness::rowText;
 using harness::Screen;
@@ -97,20 +98,6 @@ class Qrvsum3 : public ::testing::Test {
   std::vector<std::string> tooLong;
 };
 
-// Columns first..last of a row's attributes on `screen`, as hex digits.
-std::string attrs(const Screen& screen, int row, int first, int last) {
-  return rowAttrs(screen, row)
-      .substr(static_cast<std::size_t>(first - 1) * 2,
-              static_cast<std::size_t>(last - first + 1) * 2);
-}
-
-std::string repeat(const char* text, int times) {
-  std::string result;
-  for (int i = 0; i < times; ++i)
-    result += text;
-  return result;
-}
-
 std::vector<WaitKind> kindsOf(const std::vector<harness::Wait>& waits) {
   std::vector<WaitKind> kinds;
   for (const harness::Wait& wait : waits)
@@ -134,7 +121,7 @@ TEST_F(Qrvsum3, AutoDemoShowsTheFourTeasersOnly) {
   EXPECT_EQ(rowText(second, 3, 15, 65),
             std::string("    (left by the scene before)") + std::string(21, ' '));
   EXPECT_EQ(rowText(second, 9, 15, 62), "    (Press M for more information about this...)");
-  EXPECT_EQ(attrs(second, 9, 15, 16), "0e0e") << "the teaser's colour";
+  EXPECT_EQ(rowAttrs(second, 9, 15, 16), "0e0e") << "the teaser's colour";
   EXPECT_EQ(rowText(second, 2), rowText(machine.waits()[0].screen, 2)) << "above the window";
   EXPECT_FALSE(animation::anyRunning());
 }
@@ -169,9 +156,9 @@ TEST_F(Qrvsum3, TheCustomersPassagePilesUpItsBoxesAndBringsTheScreenBack) {
   const Screen& first = waits[2].screen;
   EXPECT_EQ(rowText(first, 1, 3, 34), "╔══════════════════════════════╗");
   EXPECT_EQ(rowText(first, 2, 5, 28), "Every one of them wanted");
-  EXPECT_EQ(attrs(first, 3, 35, 36), "0808") << "the shadow at the right";
-  EXPECT_EQ(attrs(first, 7, 5, 36), repeat("08", 32)) << "the shadow below";
-  EXPECT_EQ(attrs(first, 24, 1, 3), "060606") << "the names in brown";
+  EXPECT_EQ(rowAttrs(first, 3, 35, 36), "0808") << "the shadow at the right";
+  EXPECT_EQ(rowAttrs(first, 7, 5, 36), repeated("08", 32)) << "the shadow below";
+  EXPECT_EQ(rowAttrs(first, 24, 1, 3), "060606") << "the names in brown";
   EXPECT_EQ(rowText(first, 25), std::string(25, ' ') + "Press any key to continue..." +
                                     std::string(15, ' ') + "(ESC quits) ");
 
@@ -226,7 +213,7 @@ TEST_F(Qrvsum3, TheFiveOutgrownSwitchesEndUpStackedInTheCorner) {
                            {10, "   $500 ▐█▓▓▓█▌"}};
   for (const Stored& s : stored) {
     EXPECT_EQ(rowText(corner, s.row, 65, 79), s.cells) << s.row;
-    EXPECT_EQ(attrs(corner, s.row, 68, 71), "0c0c0c0c") << "the price, " << s.row;
+    EXPECT_EQ(rowAttrs(corner, s.row, 68, 71), "0c0c0c0c") << "the price, " << s.row;
   }
   // Row 7 holds the new switch and nothing that slid out before it.
   EXPECT_EQ(rowText(corner, 7, 36, 49), "▐███████▌ $900");
@@ -475,9 +462,9 @@ TEST_F(Qrvsum3, TheBlinksAndCaptionsFollowTheColourSet) {
     scenes::QRVSUM3();
     const Screen& broken = storyWait(machine, kBreakdown).screen;
     for (int row = 7; row <= 8; ++row) {
-      EXPECT_EQ(attrs(broken, row, 37, 43), repeat(c.blink, 7)) << "colour " << c.color;
+      EXPECT_EQ(rowAttrs(broken, row, 37, 43), repeated(c.blink, 7)) << "colour " << c.color;
     }
-    EXPECT_EQ(attrs(broken, 18, 24, 24), c.caption) << "colour " << c.color;
+    EXPECT_EQ(rowAttrs(broken, 18, 24, 24), c.caption) << "colour " << c.color;
     // The six computers idle again: the busy screens and lamps are gone.
     EXPECT_EQ(rowText(broken, 3, 10, 18), "  █████  ");
     EXPECT_EQ(rowText(broken, 12, 62, 70), "█████████");

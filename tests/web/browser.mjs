@@ -15,7 +15,8 @@ const kRoot = resolve(fileURLToPath(import.meta.url), '../../..');
 export const kPageDir = process.env.QUORVANE_WEB_PAGE || join(kRoot, 'build-web/page');
 export const kNativeShow = process.env.QUORVANE_BINARY || join(kRoot, 'build/quorvane');
 export const kPageFiles = ['index.html', 'quorvane.js', 'quorvane.wasm', 'quorvane.webmanifest',
-                                  'service_worker.js', 'favicon.png', 'icon-192.png', 'icon-512.png'];
+                                  'service_worker.js', 'quorvane-64.png', 'quorvane-192.png',
+                                  'quorvane-512.png'];
 
 function chromiumOnPath() {
   for (const dir of (process.env.PATH || '').split(delimiter)) {

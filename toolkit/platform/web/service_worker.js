@@ -9,7 +9,7 @@ const kVersion = '@PAGE_VERSION@';
 const kStore = 'quorvane-page-' + kVersion;
 const kPageFiles = [
   'index.html', 'quorvane.js', 'quorvane.wasm', 'quorvane.webmanifest',
-  'favicon.png', 'icon-192.png', 'icon-512.png',
+  'quorvane-64.png', 'quorvane-192.png', 'quorvane-512.png',
 ];
 
 self.addEventListener('install', (event) => {
