@@ -95,10 +95,14 @@ TEST(ScreenText, TheKeysTheScreenAsksFor) {
       {"Press M for More or any other key to continue...", {"M"}},
       {"Press any key to continue. A B C", {}},
       {"(press 2 on your keyboard)", {"2"}},
+      {"(Press 1, 2, or|3)", {"1", "2", "3"}},  // a sentence on two lines of one box
   };
   for (const auto& c : kCases) {
     Screen screen;
-    screen.at(10, 5, c.text);
+    const std::string_view text = c.text;
+    const std::size_t split = std::min(text.find('|'), text.size());
+    screen.at(10, 5, text.substr(0, split));
+    if (split < text.size()) screen.at(11, 5, text.substr(split + 1));
     platform::ScreenReader reader;
     EXPECT_EQ(read(reader, screen).keys, c.keys) << c.text;
   }

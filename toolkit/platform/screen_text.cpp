@@ -53,12 +53,12 @@ bool isWordCharacter(std::uint8_t code) {
 }
 
 std::vector<Piece> piecesOfRow(const Frame& frame, int row) {
+  const auto codeAt = [&](int column) {
+    return frame.cells[static_cast<std::size_t>(row * kColumns + column) * 2];
+  };
   std::vector<Piece> pieces;
   int column = 0;
   while (column < kColumns) {
-    const auto codeAt = [&](int c) {
-      return frame.cells[static_cast<std::size_t>(row * kColumns + c) * 2];
-    };
     if (drawsOnly(codeAt(column))) {
       ++column;
       continue;
@@ -87,7 +87,8 @@ bool isPrompt(WaitKind kind) {
          kind == WaitKind::PromptMore;
 }
 
-// Puts each new piece into the block it continues, or starts a block of its own.
+// Puts each piece into the block it continues, or starts a block of its own; a block is fresh
+// when a piece of it is.
 std::vector<Block> blocksOf(const std::vector<Piece>& pieces, const std::vector<bool>& fresh) {
   std::vector<Block> blocks;
   // Blocks are taken by their place in `blocks`, which grows.
@@ -203,7 +204,6 @@ WaitText ScreenReader::atWait(const WaitRecord& record, const Frame& frame) {
   std::vector<bool> fresh;
   WaitText text;
   for (const Piece& piece : all) {
-    addNamedKeys(piece.text, text.keys);
     if (prompt && piece.row == kStatusRow) {
       statusRow.push_back(piece.text);
       continue;
@@ -211,7 +211,12 @@ WaitText ScreenReader::atWait(const WaitRecord& record, const Frame& frame) {
     body.push_back(piece);
     fresh.push_back(!std::binary_search(seen_.begin(), seen_.end(), placeOf(piece)));
   }
+  // The keys asked for anywhere on the screen, also where a sentence runs on to the next line.
   for (Block& block : blocksOf(body, fresh)) {
+    std::string words;
+    for (const std::string& line : block.lines)
+      words += line + ' ';
+    addNamedKeys(words, text.keys);
     if (!block.fresh) continue;
     for (std::string& line : block.lines)
       text.lines.push_back(std::move(line));
@@ -220,6 +225,7 @@ WaitText ScreenReader::atWait(const WaitRecord& record, const Frame& frame) {
     std::string line;
     for (const std::string& piece : statusRow)
       line += (line.empty() ? "" : " ") + piece;
+    addNamedKeys(line, text.keys);
     text.lines.push_back(line);
   }
 
