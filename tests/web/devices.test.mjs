@@ -2,6 +2,8 @@
 // screen), a tap and the bar of keys, the page kept for use offline by its service worker, the
 // screen's words for a screen reader, and a page that is quiet at a still prompt.
 import assert from 'node:assert/strict';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
@@ -179,6 +181,27 @@ test('offline: the page loads again with the server stopped; its bytes on the fi
     const [check] = await pageWaits(page, 1);
     assert.equal(check.wait, 'display-check');
     assert.match(await page.evaluate(() => window.quorvane.spoken()), /QUORVANE display check/);
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await page.closeAll();
+    served.close();
+  }
+});
+
+test('offline: the dealer files are fetched fresh at every load, also from the service worker',
+     async () => {
+  const title = (dealer) => `line one\r\nline two\r\nline three\r\n${dealer}\r\nYour QRV dealer\r\n`;
+  const served = await servedPage({ 'QRVTITLE.OLV': title('Harbor Lane Office Supply') });
+  const page = await openPage(browser, served.url);
+  try {
+    await typeAtWaits(page, ['KeyX'], 2);
+    assert.match(await page.evaluate(() => window.quorvane.spoken()), /Harbor Lane Office Supply/);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null,
+                               { timeout: 15_000 });
+    writeFileSync(join(served.folder, 'QRVTITLE.OLV'), title('Millbrook Copy Center'));
+    await page.reload();
+    await typeAtWaits(page, ['KeyX'], 2);
+    assert.match(await page.evaluate(() => window.quorvane.spoken()), /Millbrook Copy Center/);
     assert.deepEqual(page.problems, []);
   } finally {
     await page.closeAll();
