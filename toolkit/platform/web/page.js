@@ -222,9 +222,12 @@ var QuorvanePage = (function () {
     return button;
   }
 
+  // Built again only when the keys change, so a finger on a key at a wait keeps its key.
+  let barKeys = null;
   function showKeyBar(waitKeys) {
     status.waitKeys = waitKeys;
-    if (!keyBar.classList.contains('shown')) return;
+    if (!keyBar.classList.contains('shown') || waitKeys.join(' ') === barKeys) return;
+    barKeys = waitKeys.join(' ');
     keyBar.replaceChildren(...kBarKeys.map((key) => keyButton(key, false)),
                            ...waitKeys.map((name) => keyButton(namedKey(name), true)));
     fit();
@@ -443,7 +446,9 @@ var QuorvanePage = (function () {
     soundStateChanged();
   }
 
+  // The stage changes size with the window, the full screen, a turned phone and the key bar.
   window.addEventListener('resize', fit);
+  if (window.ResizeObserver) new ResizeObserver(fit).observe(stage);
   document.addEventListener('fullscreenchange', fit);
   document.addEventListener('webkitfullscreenchange', fit);
   document.addEventListener('keydown', keyDown);
