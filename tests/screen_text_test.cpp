@@ -82,6 +82,17 @@ TEST(ScreenText, OnlyTheBlocksWithNewWordsAreReadAndAPromptIsReadLastEveryTime) 
   EXPECT_EQ(read(reader, second, WaitKind::Question).lines, Lines{});
 }
 
+// A dealer's file may hold any byte: on the screen it is a glyph, and so it is in the words, never
+// a control character that would reach the terminal that shows the transcript.
+TEST(ScreenText, ControlCodesOnTheScreenAreReadAsTheirGlyphs) {
+  Screen screen;
+  screen.at(5, 5, "Harbor Lane");
+  screen.cells[static_cast<std::size_t>(5 * 80 + 8) * 2] = 0x1B;
+  screen.cells[static_cast<std::size_t>(5 * 80 + 10) * 2] = 0x07;
+  platform::ScreenReader reader;
+  EXPECT_EQ(read(reader, screen).lines, (Lines{"Har←o• Lane"}));
+}
+
 TEST(ScreenText, TheKeysTheScreenAsksFor) {
   const struct {
     const char* text;

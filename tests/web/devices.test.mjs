@@ -225,7 +225,11 @@ test('quiet: at a still prompt the page stops its audio and keeps under 0.1 % of
       const end = await metrics();
       return (end.TaskDuration - start.TaskDuration) / (end.Timestamp - start.Timestamp);
     };
+    // The display check is still once the service worker has stored the page.
     await waitForWaits(page, 1);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null,
+                               { timeout: 15_000 });
+    await new Promise((done) => setTimeout(done, 1000));
     const atCheck = await busyShare(20);
     t.diagnostic(`the page's CPU at the display check over 20 s: ${(atCheck * 100).toFixed(3)} %`);
     // The prompt is still once the title's tune has ended: the audio has stopped, and no
