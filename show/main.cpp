@@ -14,6 +14,7 @@
 #include "toolkit/platform/png_at_exit.h"
 #include "toolkit/platform/recording.h"
 #include "toolkit/platform/sound.h"
+#include "toolkit/platform/storyboard.h"
 #include "toolkit/platform/terminal.h"
 #include "toolkit/platform/transcript.h"
 #include "toolkit/platform/window.h"
@@ -131,6 +132,10 @@ int main(int argc, char** argv) {
   }
   if (!options.recordPath.empty()) {
     backend = platform::withRecording(std::move(backend), options.recordPath, error);
+    if (!backend) return usageError(error);
+  }
+  if (!options.storyboardPath.empty()) {
+    backend = platform::withStoryboard(std::move(backend), options.storyboardPath, error);
     if (!backend) return usageError(error);
   }
   if (!options.transcriptPath.empty()) {

@@ -132,6 +132,13 @@ constexpr OptionRow kOptions[] = {
    "either clock; asciinema play FILE.cast plays it\n"},
   {"--png",           "--png=FILE",                         FileName, kEveryDisplay,    &Options::pngPath,       nullptr,
    "write the last screen to FILE as a PNG image at the end\n"},
+  {"--storyboard",    "--storyboard=DIR",                   FileName, kEveryDisplay,    &Options::storyboardPath, nullptr,
+   "write the screen at every wait for the viewer to DIR (made\n"
+   "when it is not there) as PNG images numbered in the show's\n"
+   "order, 0001.png and on, and DIR/index.html, a page showing\n"
+   "them all with each wait's kind, countdown, time and module;\n"
+   "any display, either clock (the virtual clock writes the\n"
+   "whole show in seconds)\n"},
   {"--transcript",    "--transcript=FILE",                  FileName, kEveryDisplay,    &Options::transcriptPath, nullptr,
    "also write the text that newly appears at every wait, in\n"
    "reading order, as plain UTF-8 text under the show time of\n"
@@ -362,8 +369,8 @@ Exit status:
        without AutoDemo, the display check, a question, a key request, a key
        wait)
   4    an output file (--screen-log, --speaker-log, --wav, --png, --record,
-       --transcript) could not be written in full (each is named on stderr
-       at the end)
+       --storyboard, --transcript) could not be written in full (each is
+       named on stderr at the end)
   128+N  a signal N ended the show (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP)
 
 )";

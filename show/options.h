@@ -32,6 +32,7 @@ struct Options {
   std::optional<long long> maxSeconds;       // --max-seconds=N (headless)
   std::string pngPath;                       // --png=FILE
   std::string recordPath;                    // --record=FILE.cast
+  std::string storyboardPath;                // --storyboard=DIR
   std::string transcriptPath;                // --transcript=FILE
   bool unattended = false;                   // --unattended
   std::optional<int> scale;                  // --scale=N (window)

@@ -64,6 +64,10 @@ void OutputFile::fail(int error) {
   failures().push_back(cannotWrite(path_, error == 0 ? EIO : error));
 }
 
+void keepOutputFailure(const std::string& error) {
+  failures().push_back(error);
+}
+
 int reportOutputFailures(int status) {
   if (failures().empty()) return status;
   for (const std::string& line : failures())

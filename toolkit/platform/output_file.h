@@ -42,6 +42,10 @@ class OutputFile {
   bool failed_ = false;
 };
 
+// Keeps `error` (a create's "cannot write PATH: REASON") as a failed output of this run, for a
+// file that was to be made while the show runs.
+void keepOutputFailure(const std::string& error);
+
 // At the end of the run: tells on stderr of every output file that failed, one line each, and
 // gives the status to end with, kExitOutputFailed in place of a success (0) or a stopped run (3).
 int reportOutputFailures(int status);
