@@ -69,21 +69,25 @@ var QuorvanePage = (function () {
         .catch(() => null)));
   }
 
+  // The worker answers as soon as it runs, also while it is still storing the page at a first
+  // visit, so the show does not wait for that.
   function fetchDealerFilesByWorker(registration) {
     return new Promise((done, fail) => {
+      const worker = registration.active || registration.waiting || registration.installing;
+      if (!worker) {
+        fail();
+        return;
+      }
       const reply = new MessageChannel();
       reply.port1.onmessage = (event) => done(event.data);
-      registration.active.postMessage({ dealerFiles: kDealerFiles }, [reply.port2]);
+      worker.postMessage({ dealerFiles: kDealerFiles }, [reply.port2]);
       setTimeout(fail, kWorkerWaitMs);
     });
   }
 
   function fetchDealerFiles() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return fetchDealerFilesHere();
-    const ready = navigator.serviceWorker.register('service_worker.js')
-      .then(() => navigator.serviceWorker.ready);
-    const late = new Promise((done, fail) => setTimeout(fail, kWorkerWaitMs));
-    return Promise.race([ready, late])
+    return navigator.serviceWorker.register('service_worker.js')
       .then(fetchDealerFilesByWorker)
       .catch(fetchDealerFilesHere);
   }
