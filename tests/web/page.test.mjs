@@ -93,10 +93,10 @@ test('the end of the show: the last screen stays, and the page says the show has
 });
 
 // The canvas at the display check, shot by the browser, against the native picture of the
-// same screen: on pages whose height the screen fills at a whole step (the bar below is 28
-// pixels high).
+// same screen: on pages whose height the screen fills at a whole step (the bar below, on one
+// line, is 28 pixels high).
 for (const { step, viewport } of [
-  { step: 1, viewport: { width: 760, height: 428 } },
+  { step: 1, viewport: { width: 1400, height: 428 } },
   { step: 2, viewport: { width: 1500, height: 828 } },
 ]) {
   test(`pixels: the canvas at scale ${step} is the native picture, pixel for pixel`, async () => {

@@ -32,6 +32,11 @@ class OutputFile {
   void close();
 
   bool failed() const { return failed_; }
+  // What writes through this file failed for another reason (`error`, an errno value): the file
+  // counts as failed.
+  void markFailed(int error) {
+    if (!failed_) fail(error);
+  }
 
  private:
   OutputFile(std::FILE* file, std::string path) : file_(file), path_(std::move(path)) {}
