@@ -22,6 +22,7 @@
 
 #include "toolkit/platform/icon.h"
 #include "toolkit/platform/png.h"
+#include "toolkit/platform/library_loader.h"
 #include "toolkit/platform/quiet_libraries.h"
 #include "toolkit/platform/window/presenters.h"
 #include "toolkit/platform/window/sdl_keys.h"
@@ -149,6 +150,7 @@ void WindowThread::Impl::run(std::promise<std::string>& opened) {
 }
 
 std::string WindowThread::Impl::openWindow() {
+  if (!sdlLoaded()) return "cannot open the window: " + sdlLoadError();
   silenceSdlLog();
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -449,8 +451,12 @@ std::optional<int> WindowThread::endStatus() {
 
 void WindowThread::waitForInput(std::chrono::nanoseconds timeout) {
   std::unique_lock lock(impl_->mutex);
-  impl_->inputArrived.wait_for(lock, timeout,
-                               [&] { return !impl_->input.empty() || impl_->endStatus; });
+  const auto arrived = [&] { return !impl_->input.empty() || impl_->endStatus.has_value(); };
+  if (timeout == std::chrono::nanoseconds::max()) {
+    impl_->inputArrived.wait(lock, arrived);
+  } else {
+    impl_->inputArrived.wait_for(lock, timeout, arrived);
+  }
 }
 
 }  // namespace platform::window
