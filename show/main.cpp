@@ -16,6 +16,7 @@
 #include "toolkit/platform/sound.h"
 #include "toolkit/platform/storyboard.h"
 #include "toolkit/platform/terminal.h"
+#include "toolkit/platform/transcript.h"
 #include "toolkit/platform/video_output.h"
 #include "toolkit/platform/window.h"
 
@@ -143,6 +144,10 @@ int main(int argc, char** argv) {
   }
   if (!options.storyboardPath.empty()) {
     backend = platform::withStoryboard(std::move(backend), options.storyboardPath, error);
+    if (!backend) return usageError(error);
+  }
+  if (!options.transcriptPath.empty()) {
+    backend = platform::withTranscript(std::move(backend), options.transcriptPath, error);
     if (!backend) return usageError(error);
   }
   // Outermost, so that it sees the run end after every other output and display has started.

@@ -180,6 +180,10 @@ constexpr OptionRow kOptions[] = {
    "them all with each wait's kind, countdown, time and module;\n"
    "any display, either clock (the virtual clock writes the\n"
    "whole show in seconds)\n"},
+  {"--transcript",    "--transcript=FILE",                  FileName, kEveryDisplay,    &Options::transcriptPath, nullptr,
+   "also write the text that newly appears at every wait, in\n"
+   "reading order, as plain UTF-8 text under the show time of\n"
+   "the wait, in any display and with either clock\n"},
   {"--video",         "--video=FILE",                       FileName, kEveryDisplay,    &Options::videoPath,     readVideo,
    "also write the show as a video with its sound, in any\n"
    "display and with either clock (the virtual clock renders\n"
@@ -452,8 +456,8 @@ Exit status:
        without AutoDemo, the display check, a question, a key request, a key
        wait)
   4    an output file (--screen-log, --speaker-log, --wav, --png, --record,
-       --storyboard, --video) could not be written in full (each is named on
-       stderr at the end)
+       --storyboard, --video, --transcript) could not be written in full
+       (each is named on stderr at the end)
   128+N  a signal N ended the show (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP)
 
 )";

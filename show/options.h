@@ -34,6 +34,7 @@ struct Options {
   std::string pngPath;                       // --png=FILE
   std::string recordPath;                    // --record=FILE.cast
   std::string storyboardPath;                // --storyboard=DIR
+  std::string transcriptPath;                // --transcript=FILE
   std::string videoPath;                     // --video=FILE.mp4|webm|mkv|gif
   std::optional<int> framesPerSecond;        // --fps=N (video)
   bool unattended = false;                   // --unattended

@@ -14,7 +14,9 @@ import { servePage } from '../../tools/serve_page.mjs';
 const kRoot = resolve(fileURLToPath(import.meta.url), '../../..');
 export const kPageDir = process.env.QUORVANE_WEB_PAGE || join(kRoot, 'build-web/page');
 export const kNativeShow = process.env.QUORVANE_BINARY || join(kRoot, 'build/quorvane');
-export const kPageFiles = ['index.html', 'quorvane.js', 'quorvane.wasm'];
+export const kPageFiles = ['index.html', 'quorvane.js', 'quorvane.wasm', 'quorvane.webmanifest',
+                                  'service_worker.js', 'quorvane-64.png', 'quorvane-192.png',
+                                  'quorvane-512.png'];
 
 function chromiumOnPath() {
   for (const dir of (process.env.PATH || '').split(delimiter)) {
@@ -47,28 +49,56 @@ export async function startBrowser() {
 }
 
 // A folder with the page and `files` beside it (name to text), served on the loopback address.
+// `bytesSent()` counts the bytes of the bodies the server has sent; `stop()` ends the server and
+// every connection to it, so the page finds no network.
 export async function servedPage(files = {}) {
   const folder = mkdtempSync(join(tmpdir(), 'quorvane-page-'));
   for (const name of kPageFiles) copyFileSync(join(kPageDir, name), join(folder, name));
   for (const [name, text] of Object.entries(files)) writeFileSync(join(folder, name), text);
   const server = await servePage(folder);
+  let bytes = 0;
+  server.on('request', (request, response) => {
+    for (const method of ['write', 'end']) {
+      const original = response[method].bind(response);
+      response[method] = (chunk, ...rest) => {
+        if (chunk && typeof chunk !== 'function') bytes += Buffer.byteLength(chunk);
+        return original(chunk, ...rest);
+      };
+    }
+  });
+  const stop = () => {
+    server.close();
+    server.closeAllConnections();
+  };
   return {
     url: server.pageUrl,
     folder,
+    bytesSent: () => bytes,
+    stop,
     close: () => {
-      server.close();
+      stop();
       rmSync(folder, { recursive: true, force: true });
     },
   };
 }
 
-// Opens the page in a fresh context of its own.
+// A phone held upright, as puppeteer emulates one: its screen, pixel ratio and touch screen.
+export const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+                        hasTouch: true };
+
+// Opens the page in a fresh context of its own. `page.problems` collects the page's uncaught
+// errors and its console's errors and warnings.
 export async function openPage(browser, url, viewport = { width: 800, height: 460 }) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
-  await page.setViewport({ ...viewport, deviceScaleFactor: 1 });
+  page.on('console', (message) => {
+    if (['error', 'warn', 'warning'].includes(message.type())) {
+      problems.push(`console ${message.type()}: ${message.text()}`);
+    }
+  });
+  await page.setViewport({ deviceScaleFactor: 1, ...viewport });
   await page.goto(url);
   page.problems = problems;
   page.closeAll = () => context.close();
@@ -112,6 +142,21 @@ export function nativeWaits(args, files = {}) {
     spawnSync(kNativeShow, ['--display=headless', `--screen-log=${log}`, ...args],
               { cwd: folder, stdio: 'ignore' });
     return readFileSync(log, 'utf8').trim().split('\n').map((line) => JSON.parse(line));
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// The native program's --transcript of a headless run: its blocks, each the lines after its
+// header.
+export function nativeTranscript(args) {
+  const folder = mkdtempSync(join(tmpdir(), 'quorvane-native-'));
+  try {
+    const transcript = join(folder, 'transcript.txt');
+    spawnSync(kNativeShow, ['--display=headless', `--transcript=${transcript}`, ...args],
+              { cwd: folder, stdio: 'ignore' });
+    return readFileSync(transcript, 'utf8').split('\n\n').filter((block) => block !== '')
+      .map((block) => block.split('\n').slice(1).join('\n') + '\n');
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }

@@ -93,10 +93,11 @@ test('the end of the show: the last screen stays, and the page says the show has
 });
 
 // The canvas at the display check, shot by the browser, against the native picture of the
-// same screen: at the page's whole scale steps.
+// same screen: on pages whose height the screen fills at a whole step (the bar below, on one
+// line, is 28 pixels high).
 for (const { step, viewport } of [
-  { step: 1, viewport: { width: 800, height: 460 } },
-  { step: 2, viewport: { width: 1600, height: 880 } },
+  { step: 1, viewport: { width: 1400, height: 428 } },
+  { step: 2, viewport: { width: 1500, height: 828 } },
 ]) {
   test(`pixels: the canvas at scale ${step} is the native picture, pixel for pixel`, async () => {
     const page = await openPage(browser, plainPage.url, viewport);
@@ -122,7 +123,7 @@ test('sound begins with the first key, and the speaker reaches Web Audio', async
       note: document.getElementById('note').textContent,
       buffers: window.quorvane.status.soundBuffers,
     }));
-    assert.match(before.note, /first key or click/);
+    assert.match(before.note, /first key, click or tap/);
     assert.equal(before.buffers, 0);
     // Past the display check the title's panel opens with the exploding box's whistle.
     await page.keyboard.press('x');

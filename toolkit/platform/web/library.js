@@ -1,5 +1,6 @@
 // The page's side of the show's calls into it (web_backend.cpp): sleeping on the browser's event
-// loop while Asyncify keeps the show's stack, the canvas, and the end. QuorvanePage is page.js.
+// loop while Asyncify keeps the show's stack, the canvas, the waits for the viewer, the sound
+// woken after a quiet spell, and the end. QuorvanePage is page.js.
 mergeInto(LibraryManager.library, {
   quorvane_page_sleep: function (ms, wakeOnKey) {
     return Asyncify.handleSleep(function (wakeUp) {
@@ -11,5 +12,11 @@ mergeInto(LibraryManager.library, {
   },
   quorvane_page_ended: function (status) {
     QuorvanePage.ended(status);
+  },
+  quorvane_page_wait: function (kind, text, keys) {
+    QuorvanePage.wait(UTF8ToString(kind), UTF8ToString(text), UTF8ToString(keys));
+  },
+  quorvane_page_sound_wake: function () {
+    QuorvanePage.soundWake();
   },
 });

@@ -19,6 +19,7 @@
 #include "toolkit/platform/headless.h"
 #include "toolkit/platform/keyboard.h"
 #include "toolkit/platform/screen_pixels.h"
+#include "toolkit/platform/screen_text.h"
 #include "toolkit/platform/web/web_keys.h"
 
 // The page's side (library.js).
@@ -30,6 +31,10 @@ void quorvane_page_sleep(double ms, int wakeOnKey);
 void quorvane_page_present(const std::uint32_t* rgba, int firstRow, int lastRow);
 // The program has ended with `status`; the canvas keeps its last picture.
 void quorvane_page_ended(int status);
+// The show waits for the viewer (`kind` as the screen log names it): `text` is what has newly
+// appeared on the screen, in reading order, one line each, and `keys` the keys the screen asks
+// for, separated by blanks.
+void quorvane_page_wait(const char* kind, const char* text, const char* keys);
 }
 
 namespace platform {
@@ -120,6 +125,15 @@ class WebBackend final : public Backend {
     waits_.push_back(screenLogLine(record, frame));
     if (waits_.size() > kWaitsKept) waits_.pop_front();
     ++waitCount_;
+    const WaitText text = reader_.atWait(record, frame);
+    std::string lines;
+    for (const std::string& line : text.lines)
+      lines += line + '\n';
+    std::string keys;
+    for (const std::string& key : text.keys)
+      keys += (keys.empty() ? "" : " ") + key;
+    quorvane_page_wait(std::string(waitKindName(record.kind)).c_str(), lines.c_str(),
+                       keys.c_str());
   }
 
   void consoleText(std::string_view text) override {
@@ -206,6 +220,7 @@ class WebBackend final : public Backend {
   std::deque<ViewerInput> input_;  // from the page's keyboard, not yet typed
   std::deque<std::string> waits_;  // screen log lines of the latest waits for the viewer
   std::size_t waitCount_ = 0;      // waits for the viewer so far
+  ScreenReader reader_;            // the new text of each wait, for the page's live region
   bool ended_ = false;
 };
 

@@ -1,13 +1,19 @@
 // The web page's sound device: Web Audio pulls the speaker's samples from the device feed on the
 // page's thread (page.js), a buffer of 1024 samples at a time. Browsers let a page sound only
-// after the viewer has pressed a key or clicked, so the device plays from that moment on.
+// after the viewer has pressed a key or clicked, so the device plays from that moment on. While
+// the speaker is quiet the page stops its audio, whose buffers would otherwise keep the page's
+// thread busy some 47 times a second at a still prompt; the speaker's next change wakes it.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
 #include "toolkit/platform/audio/device_feed.h"
 #include "toolkit/platform/audio/sound_device.h"
+
+// The page's side (library.js): the speaker changed while the page's audio was stopped.
+extern "C" void quorvane_page_sound_wake();
 
 namespace platform::audio {
 namespace {
@@ -17,6 +23,8 @@ namespace {
 constexpr Nanos kWebLagNs = 40'000'000;
 // The most samples the page asks for at a time.
 constexpr std::size_t kLargestBuffer = 16'384;
+// How long the speaker stays off, past the lag, before the page may stop its audio.
+constexpr Nanos kQuietBeforePauseNs = 250'000'000;
 
 class WebSoundDevice;
 WebSoundDevice* activeDevice = nullptr;
@@ -25,7 +33,7 @@ class WebSoundDevice final : public SoundDevice {
  public:
   WebSoundDevice() : buffer_(kLargestBuffer) { activeDevice = this; }
   ~WebSoundDevice() override {
-    if (listening_) removeSpeakerListener(&feed_);
+    if (listening_) removeSpeakerListener(&waker_);
     if (activeDevice == this) activeDevice = nullptr;
   }
   WebSoundDevice(const WebSoundDevice&) = delete;
@@ -52,17 +60,52 @@ class WebSoundDevice final : public SoundDevice {
     } else {
       std::fill(out.begin(), out.end(), 0.0f);
     }
+    silentBuffer_ = std::all_of(out.begin(), out.end(), [](float x) { return x == 0.0f; });
     return buffer_.data();
   }
 
+  // True when the page may stop its audio now: the speaker has been off for a while and the
+  // last buffer was silent. The next change of the speaker then wakes the page.
+  bool pauseWhenQuiet() {
+    const Nanos quietSince = lastChangeAt_ + kWebLagNs + kQuietBeforePauseNs;
+    if (!listening_ || sounding_ || !silentBuffer_ || realClockFromAnyThread() < quietSince) {
+      return false;
+    }
+    paused_ = true;
+    return true;
+  }
+
  private:
+  // Passes the speaker's changes to the feed, and wakes the page's audio where it was stopped.
+  class Waker final : public SpeakerListener {
+   public:
+    explicit Waker(WebSoundDevice& device) : device_(device) {}
+    void speakerChanged(Nanos when, const SpeakerState& state) override {
+      device_.feed_.speakerChanged(when, state);
+      device_.sounding_ = state.sounding();
+      device_.lastChangeAt_ = when;
+      if (device_.paused_) {
+        device_.paused_ = false;
+        quorvane_page_sound_wake();
+      }
+    }
+
+   private:
+    WebSoundDevice& device_;
+  };
+
   void listenWhenReady() {
     if (!started_ || !pageMaySound_ || listening_) return;
-    addSpeakerListener(&feed_);
+    addSpeakerListener(&waker_);
     listening_ = true;
   }
 
   DeviceFeed feed_{kWebLagNs};
+  Waker waker_{*this};
+  bool sounding_ = false;     // the speaker's last change left it sounding
+  Nanos lastChangeAt_ = 0;    // machine time of the speaker's last change
+  bool silentBuffer_ = true;  // the last buffer handed to the page was silence
+  bool paused_ = false;       // the page's audio is stopped until the speaker changes
   std::vector<float> buffer_;  // the samples handed to the page
   bool started_ = false;
   bool pageMaySound_ = false;
@@ -93,6 +136,13 @@ EMSCRIPTEN_KEEPALIVE void quorvane_web_sound_begin() {
 EMSCRIPTEN_KEEPALIVE float* quorvane_web_sound_fill(int samples) {
   if (platform::audio::activeDevice == nullptr || samples <= 0) return nullptr;
   return platform::audio::activeDevice->fill(static_cast<std::size_t>(samples));
+}
+
+// True when the page may stop its audio until the speaker sounds again (it is told then).
+EMSCRIPTEN_KEEPALIVE int quorvane_web_sound_pause() {
+  return platform::audio::activeDevice != nullptr && platform::audio::activeDevice->pauseWhenQuiet()
+             ? 1
+             : 0;
 }
 
 // How the feed has fared: changes that came after their time had been played, and the latest of
