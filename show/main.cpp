@@ -9,8 +9,10 @@
 #include "show/options.h"
 #include "show/picture_viewer.h"
 #include "show/show_state.h"
+#include "toolkit/platform/ending_signals.h"
 #include "toolkit/platform/headless.h"
 #include "toolkit/platform/machine.h"
+#include "toolkit/platform/output_file.h"
 #include "toolkit/platform/png_at_exit.h"
 #include "toolkit/platform/recording.h"
 #include "toolkit/platform/sound.h"
@@ -31,7 +33,10 @@ int listPictures() {
   return 0;
 }
 
+// A bad command line found once some output files exist: they go, and earlier files of their
+// names stay as they were.
 int usageError(const std::string& message) {
+  platform::discardOutputFiles();
   std::fprintf(stderr, "quorvane: %s\nTry 'quorvane --help' for more information.\n",
                message.c_str());
   return 2;
@@ -71,6 +76,7 @@ std::unique_ptr<platform::Backend> makeBackend(const show::Options& options,
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::catchEndingSignals();
   const std::vector<std::string> args(argv + 1, argv + argc);
   show::Options options;
   if (const std::string error = show::parseOptions(args, options); !error.empty()) {
@@ -78,13 +84,13 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(show::helpText().c_str(), stdout);
-    return 0;
+    return platform::reportOutputFailures(0);
   }
   if (options.version) {
     std::fputs(show::versionText().c_str(), stdout);
-    return 0;
+    return platform::reportOutputFailures(0);
   }
-  if (options.listPictures) return listPictures();
+  if (options.listPictures) return platform::reportOutputFailures(listPictures());
   // The pictures are read before the screen is touched, so a faulty source is only a message.
   // (The vector is sized first: each picture holds a view of its own record.)
   std::vector<show::ViewedPicture> pictures(options.pictures.size());

@@ -5,6 +5,8 @@
 // tcsetattr, fcntl, sigaction, sigprocmask and raise.
 #include "toolkit/platform/terminal/tty.h"
 
+#include "toolkit/platform/ending_signals.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -32,9 +34,10 @@ volatile sig_atomic_t resizedFlag = 0;
 int wakePipe[2] = {-1, -1};
 bool handlersInstalled = false;
 
-// The signals that end the program: the ones a viewer or the system sends, and the crashes.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS, SIGFPE,
-                                  SIGILL, SIGABRT, SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ};
+// The crashes, which end the program at once. The signals a viewer or the system sends end it in
+// order, through the machine (ending_signals.h), and come back here only as a second signal.
+constexpr int kEndingSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+                                  SIGABRT, SIGTRAP, SIGSYS, SIGXCPU};
 
 void writeAll(int fd, const char* data, std::size_t length) {
   while (length > 0) {
@@ -158,6 +161,8 @@ void installHandlers() {
   }
   for (const int s : kEndingSignals)
     install(s, onEndingSignal);
+  catchEndingSignals();
+  setUrgentRestore([] { restoreNow(false); });
   install(SIGTSTP, onStop);
   install(SIGCONT, onContinue);
   install(SIGWINCH, onResize);

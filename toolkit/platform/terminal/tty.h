@@ -25,8 +25,8 @@ bool armed();
 // terminal settings change (the orderly end); a signal handler changes them at once.
 void restoreNow(bool drain);
 
-// Installs the handlers: SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash signals restore and
-// re-raise; SIGTSTP restores and stops; SIGCONT and SIGWINCH are noted for the main loop. Also
+// Installs the handlers: the crash signals restore and re-raise; SIGINT, SIGTERM, SIGHUP and
+// SIGQUIT end the program in order (ending_signals.h), a second one restores and re-raises; SIGTSTP restores and stops; SIGCONT and SIGWINCH are noted for the main loop. Also
 // restores at std::exit.
 void installHandlers();
 
