@@ -1,5 +1,6 @@
 // QUORVANE: the program's entry. Reads the command line, starts the machine on the chosen
 // backend and runs the show.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,11 +27,20 @@ int listPictures() {
   for (const toolkit::LibraryPicture& picture : screens::screenLibrary()) {
     toolkit::DecodedImage header;
     toolkit::readImageHeader(*picture.image, header);
-    std::printf("%.*s %d %d %d %d %zu\n", static_cast<int>(picture.name.size()),
-                picture.name.data(), header.row, header.col, header.width, header.height,
-                picture.image->record.size());
+    if (std::printf("%.*s %d %d %d %d %zu\n", static_cast<int>(picture.name.size()),
+                    picture.name.data(), header.row, header.col, header.width, header.height,
+                    picture.image->record.size()) < 0) {
+      platform::noteOutputFailure("standard output", errno);
+      break;
+    }
   }
-  return 0;
+  return platform::reportOutputFailures(0);
+}
+
+// --help, --version: the text, and status 4 when it could not be written.
+int printText(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) == EOF) platform::noteOutputFailure("standard output", errno);
+  return platform::reportOutputFailures(0);
 }
 
 // A bad command line found once some output files exist: they go, and earlier files of their
@@ -77,20 +87,17 @@ std::unique_ptr<platform::Backend> makeBackend(const show::Options& options,
 
 int main(int argc, char** argv) {
   platform::catchEndingSignals();
+  platform::handleOutOfMemory();
   const std::vector<std::string> args(argv + 1, argv + argc);
   show::Options options;
   if (const std::string error = show::parseOptions(args, options); !error.empty()) {
     return usageError(error);
   }
   if (options.help) {
-    std::fputs(show::helpText().c_str(), stdout);
-    return platform::reportOutputFailures(0);
+    return printText(show::helpText());
   }
-  if (options.version) {
-    std::fputs(show::versionText().c_str(), stdout);
-    return platform::reportOutputFailures(0);
-  }
-  if (options.listPictures) return platform::reportOutputFailures(listPictures());
+  if (options.version) return printText(show::versionText());
+  if (options.listPictures) return listPictures();
   // The pictures are read before the screen is touched, so a faulty source is only a message.
   // (The vector is sized first: each picture holds a view of its own record.)
   std::vector<show::ViewedPicture> pictures(options.pictures.size());

@@ -1,7 +1,11 @@
 // Parsing and explaining the command line, both from one table of options.
 #include "show/options.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "toolkit/platform/ascii.h"
 
@@ -180,6 +184,64 @@ constexpr OptionRow kOptions[] = {
 };
 // clang-format on
 
+// Where a path leads: every symlink followed, also one that leads to a file not there yet, and
+// the directories made absolute.
+std::filesystem::path resolvedPath(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path at = fs::absolute(path, error);
+  for (int links = 0; links < 40 && fs::is_symlink(fs::symlink_status(at, error)); ++links) {
+    const fs::path target = fs::read_symlink(at, error);
+    if (error) break;
+    at = target.is_absolute() ? target : at.parent_path() / target;
+  }
+  const fs::path canonical = fs::weakly_canonical(at, error);
+  return error ? at.lexically_normal() : canonical;
+}
+
+// What identifies an output's file: the file itself (device and inode) where it is there, its
+// resolved path where it is not yet. A device (/dev/null) may take several outputs.
+struct OutputIdentity {
+  bool shared = false;  // a device, which several outputs may well be given
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::filesystem::path path;
+  bool operator==(const OutputIdentity& other) const {
+    if (inode != 0 || other.inode != 0) return device == other.device && inode == other.inode;
+    return path == other.path;
+  }
+};
+
+OutputIdentity identityOf(const std::string& path) {
+  OutputIdentity identity;
+  identity.path = resolvedPath(path);
+  struct stat file {};
+  if (stat(path.c_str(), &file) == 0) {
+    identity.shared = S_ISCHR(file.st_mode) || S_ISBLK(file.st_mode);
+    identity.device = file.st_dev;
+    identity.inode = file.st_ino;
+  }
+  return identity;
+}
+
+// Two outputs given one file would write over each other.
+std::string outputsOnOneFile(const Options& options) {
+  const std::vector<NamedOutput> files = outputFiles(options);
+  std::vector<OutputIdentity> identities;
+  for (const NamedOutput& file : files)
+    identities.push_back(identityOf(file.path));
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (identities[i].shared || !(identities[i] == identities[j])) continue;
+      return std::string(files[j].option) + " and " + std::string(files[i].option) +
+             " name the same file (" + platform::printableAscii(files[j].path) +
+             (files[i].path == files[j].path ? "" : ", " + platform::printableAscii(files[i].path)) +
+             "): give each output a file of its own";
+    }
+  }
+  return {};
+}
+
 bool appliesTo(const OptionRow& row, Display display) {
   return (row.displays & (1u << static_cast<unsigned>(display))) != 0;
 }
@@ -310,6 +372,7 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
     given[static_cast<std::size_t>(row - std::begin(kOptions))] = true;
   }
   if (std::string error = misplacedOption(given, options); !error.empty()) return error;
+  if (std::string error = outputsOnOneFile(options); !error.empty()) return error;
 
   for (std::size_t i = 0; i < tail.size(); ++i) {
     if (i > 0) options.commandTail += ' ';

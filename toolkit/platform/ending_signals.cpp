@@ -73,6 +73,10 @@ void setUrgentRestore(void (*restore)()) {
   urgentRestore = restore;
 }
 
+void runUrgentRestore() {
+  if (urgentRestore != nullptr) urgentRestore();
+}
+
 void dieOfSignal(int signal) {
   struct sigaction action {};
   action.sa_handler = SIG_DFL;

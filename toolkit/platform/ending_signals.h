@@ -23,6 +23,9 @@ int endingSignalWakeFd();
 // async-signal-safe.
 void setUrgentRestore(void (*restore)());
 
+// Runs what setUrgentRestore gave, if anything: for an end that cannot go through the machine.
+void runUrgentRestore();
+
 // Dies of `signal` as if it had come from outside, with its default action.
 [[noreturn]] void dieOfSignal(int signal);
 

@@ -14,7 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
+
+#include "toolkit/platform/ending_signals.h"
 
 namespace platform {
 namespace {
@@ -183,6 +186,13 @@ void OutputFile::discard() {
   if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
 }
 
+void OutputFile::abandon() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+}
+
 void OutputFile::flushBuffer() {
   if (fd_ < 0 || failed_ || buffer_.empty()) return;
   const std::string bytes = std::move(buffer_);
@@ -212,6 +222,44 @@ void OutputFile::fail(int error) {
   failed_ = true;
   buffer_.clear();
   addFailure(path_, error);
+}
+
+namespace {
+
+constexpr std::size_t kMemoryReserveBytes = 8 * 1024 * 1024;
+char* memoryReserve = nullptr;
+
+void writeError(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+    if (n <= 0 && errno != EINTR) return;
+    if (n > 0) text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// Called by operator new when it finds no memory; takes none itself.
+void onOutOfMemory() {
+  if (memoryReserve != nullptr) {
+    delete[] memoryReserve;
+    memoryReserve = nullptr;
+    return;
+  }
+  writeError("quorvane: out of memory\n");
+  for (OutputFile* file : openFiles()) {
+    writeError("quorvane: cannot write ");
+    writeError(file->path());
+    writeError(": not finished, out of memory\n");
+    file->abandon();
+  }
+  runUrgentRestore();
+  std::_Exit(kExitOutputFailed);
+}
+
+}  // namespace
+
+void handleOutOfMemory() {
+  if (memoryReserve == nullptr) memoryReserve = new (std::nothrow) char[kMemoryReserveBytes];
+  std::set_new_handler(onOutOfMemory);
 }
 
 void discardOutputFiles() {

@@ -45,6 +45,9 @@ class OutputFile {
   void close();
   // Closes the file without putting it in place: an earlier file of its name stays as it was.
   void discard();
+  // As discard, with no memory taken: for a program that has none left.
+  void abandon();
+  const std::string& path() const { return path_; }
 
   bool failed() const { return failed_; }
   // The bytes the file holds: everything written, or after a failure what it keeps.
@@ -68,6 +71,12 @@ class OutputFile {
 // Closes every output file still open without putting it in place: for a run that ends before
 // its show starts (a bad command line found after some files were created).
 void discardOutputFiles();
+
+// Installs the answer to memory running out. The first time, a reserve set aside now is given
+// back, so that the run can still finish its outputs; the next time the program says so on
+// stderr, names every output it could not finish (an earlier file of that name stays as it
+// was), puts the terminal back and ends with kExitOutputFailed.
+void handleOutOfMemory();
 
 // An output that is no file of ours failed (standard output): told with the files, once a name.
 void noteOutputFailure(const std::string& name, int error);
