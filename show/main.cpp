@@ -126,9 +126,14 @@ int main(int argc, char** argv) {
         " it)\n",
         stderr);
   }
+  // Every output file could be written, before any is made: one that cannot is a bad command
+  // line that leaves the others' earlier files as they were.
+  std::string error;
+  for (const show::NamedOutput& file : show::outputFiles(options)) {
+    if (!platform::OutputFile::check(file.path, error)) return usageError(error);
+  }
   // The display first, so that its first frame comes before the sound device is looked for; the
   // output files after it, so that a display that cannot run leaves no file behind.
-  std::string error;
   std::unique_ptr<platform::Backend> backend = makeBackend(options, config.clock, error);
   if (!backend) return options.display == show::Display::Headless ? usageError(error) : displayError(error);
   if (!options.pngPath.empty()) {

@@ -127,6 +127,19 @@ std::unique_ptr<OutputFile> OutputFile::create(const std::string& path, std::str
   return std::unique_ptr<OutputFile>(new OutputFile(fd, path, temp, finalPath));
 }
 
+bool OutputFile::check(const std::string& path, std::string& error) {
+  struct stat found {};
+  if (stat(finalPathOf(path).c_str(), &found) == 0 && !S_ISREG(found.st_mode)) {
+    // Opened only when the run starts: a FIFO opened now would end its reader's stream.
+    const int why = S_ISDIR(found.st_mode) ? EISDIR : access(path.c_str(), W_OK) != 0 ? errno : 0;
+    if (why != 0) error = cannotWrite(path, why);
+    return why == 0;
+  }
+  std::unique_ptr<OutputFile> file = create(path, error);
+  if (file) file->discard();
+  return file != nullptr;
+}
+
 OutputFile::~OutputFile() {
   close();
 }

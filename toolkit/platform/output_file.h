@@ -27,6 +27,9 @@ class OutputFile {
   // (a device such as /dev/null, a FIFO), opens it; on failure returns nothing and says why in
   // `error`.
   static std::unique_ptr<OutputFile> create(const std::string& path, std::string& error);
+  // Whether `path` could be created, tried as create would and nothing left behind: for a command
+  // line checked before any of its files exists. On failure says why in `error`.
+  static bool check(const std::string& path, std::string& error);
   // Closes the file, as close does.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
