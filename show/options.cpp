@@ -90,7 +90,9 @@ std::string readKeys(const std::string& value, Options& options) {
 
 std::string readMaxSeconds(const std::string& value, Options& options) {
   options.maxSeconds = parsePositive(value);
-  if (!options.maxSeconds) return "--max-seconds must be a whole number of seconds above 0";
+  if (!options.maxSeconds) {
+    return "--max-seconds must be a whole number of seconds from 1 to 999999999";
+  }
   return {};
 }
 
@@ -180,7 +182,7 @@ constexpr OptionRow kOptions[] = {
    "every change of what the speaker sounds (JSON Lines)\n"},
   {"--max-seconds",   "--max-seconds=N",                    Checked,  kHeadlessDisplay, nullptr,                 readMaxSeconds,
    "stop a run still going after N seconds, virtual or real\n"
-   "(exit status 3); default 14400\n"},
+   "(exit status 3); default 14400, at most 999999999\n"},
 };
 // clang-format on
 
@@ -415,7 +417,9 @@ Exit status:
        up where only the viewer can go on (a prompt without AutoDemo, the
        display check, a question, a key request, a key wait)
   4    an output file (--screen-log, --speaker-log, --wav, --png, --record)
-       could not be written in full (each is named on stderr at the end)
+       or standard output could not be written in full, or memory ran out
+       before the outputs were finished (each is named on stderr at the end)
+  141  standard output was a pipe that nobody reads any more
   128+N  a signal N ended the show (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP)
 )";
   return text;
