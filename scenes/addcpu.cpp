@@ -30,6 +30,11 @@ constexpr ColorSet kColour{
 constexpr ColorSet kMono{
     .boxBorder = 15, .boxText = 15, .plan = 7, .labels = 7, .icons = 7, .labelNormal = 7};
 
+// The window-store slots: what the scene's box covers (the welcome box, then the people box that
+// stays open while the labels and computers appear), and what a computer's caption box covers.
+constexpr std::int16_t kSceneBoxSlot = 1;
+constexpr std::int16_t kComputerBoxSlot = 2;
+
 // The floor plan, rows 2 to 24.
 constexpr auto kPlanTop =
     "┌──────────────────────┬───────────────────────────────────────────────────────┐"_cp;
@@ -113,22 +118,42 @@ struct ComputerBeat {
 const ComputerBeat kComputerBeats[] = {
     // workplace                    note       highlight     saved             box
     {Workplace::RegionalManager,    "o2 L4 C", { 5,  7, 7},  { 7,  7, 13, 37}, { 7,  7, 13, 29},
-     {" Regional Manager:", " A Corvex 386 PC", " for planning,", " contracts and",
+     {" Regional Manager:",
+      " A Corvex 386 PC",
+      " for planning,",
+      " contracts and",
       " correspondence."}},
     {Workplace::SalesManager,       ">C",      {20,  6, 8},  {10,  7, 18, 37}, {10,  7, 18, 29},
-     {" Sales Manager:", " A laptop he takes", " on his travels for", " the customer",
-      " database, sales", " presentations and", " correspondence."}},
+     {" Sales Manager:",
+      " A laptop he takes",
+      " on his travels for",
+      " the customer",
+      " database, sales",
+      " presentations and",
+      " correspondence."}},
     {Workplace::Designer,           "o2A",     {20, 35, 6},  {12, 31, 18, 57}, {12, 31, 18, 55},
-     {" Designer:", " A graphics computer", " for designing office", " layouts and drawing",
+     {" Designer:",
+      " A graphics computer",
+      " for designing office",
+      " layouts and drawing",
       " their blueprints."}},
     {Workplace::AccountingManager,  "A+",      {20, 63, 7},  {12, 56, 18, 80}, {12, 56, 18, 80},
-     {" Accounting Manager:", " A terminal linked to", " the mainframe at",
-      " head office.", ""}},
+     {" Accounting Manager:",
+      " A terminal linked to",
+      " the mainframe at",
+      " head office.",
+      ""}},
     {Workplace::ExecutiveSecretary, "A",       {10, 37, 7},  {12, 33, 18, 57}, {12, 33, 18, 56},
-     {" Executive Secretary:", " A dedicated word", " processor for", " contracts, proposals",
+     {" Executive Secretary:",
+      " A dedicated word",
+      " processor for",
+      " contracts, proposals",
       " and correspondence."}},
     {Workplace::Bookkeeper,         "G",       {10, 62, 8},  {12, 56, 17, 80}, {12, 56, 17, 79},
-     {" Bookkeeper:", " A desktop PC for", " bookkeeping, payroll", " and invoicing."}},
+     {" Bookkeeper:",
+      " A desktop PC for",
+      " bookkeeping, payroll",
+      " and invoicing."}},
 };
 // clang-format on
 
@@ -153,20 +178,41 @@ void ADDCPU() {
 
   // Welcome to the branch office.
   initWindowStore();
-  saveRect(1, kWelcomeSaved);
-  setCaptions(4, {"", "", "", "", " Welcome to a branch office of", " Tallowfield Design Group,",
-                  " a nationwide consulting firm", " for office design and layout.", ""});
-  openCaptionBox(kWelcomeBox, colors.boxBorder, colors.boxText, 12, showState.soundLevel);
+  saveRect(kSceneBoxSlot, kWelcomeSaved);
+  setCaptions(4, {
+                     "",
+                     "",
+                     "",
+                     "",
+                     " Welcome to a branch office of",
+                     " Tallowfield Design Group,",
+                     " a nationwide consulting firm",
+                     " for office design and layout.",
+                     "",
+                 });
+  openCaptionBox({.box = kWelcomeBox,
+                  .borderAttr = colors.boxBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 12,
+                  .soundSwitch = showState.soundLevel});
   show::continuePromptLight(4);
-  restoreRect(1, kWelcomeSaved);
-  saveRect(1, kPeopleBox);
+  restoreRect(kSceneBoxSlot, kWelcomeSaved);
+  saveRect(kSceneBoxSlot, kPeopleBox);
 
   // Six people work here, each at a computer or a terminal.
   playUnlessSilent("MF MN o5 L64 C");
   // (Indented two blanks: the lines that scroll in later cover columns 49 to 77 of this box.)
-  setCaptions(2, {"", "  The six people who work here", "  all use computers or",
-                  "  terminals every day."});
-  openCaptionBox(kPeopleBox, colors.boxBorder, colors.boxText, 12, kSilentBox);
+  setCaptions(2, {
+                     "",
+                     "  The six people who work here",
+                     "  all use computers or",
+                     "  terminals every day.",
+                 });
+  openCaptionBox({.box = kPeopleBox,
+                  .borderAttr = colors.boxBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 12,
+                  .soundSwitch = kSilentBox});
   waitSecondsUnlessFast(1);
 
   // Their names, one at a time.
@@ -186,7 +232,12 @@ void ADDCPU() {
   show::continuePromptLight(3);
 
   // All kinds of equipment.
-  setCaptions(1, {"", " There is a wide variety of", " equipment in this office.", ""});
+  setCaptions(1, {
+                     "",
+                     " There is a wide variety of",
+                     " equipment in this office.",
+                     "",
+                 });
   scrollCaptionsIn(1, 4, kEquipment, colors.boxText);
   waitSecondsUnlessFast(2);
 
@@ -203,15 +254,18 @@ void ADDCPU() {
                         place.iconCol);
       }
     }
-    saveRect(2, beat.saved);
+    saveRect(kComputerBoxSlot, beat.saved);
     setCaptions(static_cast<std::int16_t>(beat.box.top + 1), beat.caption);
-    openCaptionBox(beat.box, colors.boxBorder, colors.boxText,
-                   static_cast<std::int16_t>(beat.box.bottom - 1), kSilentBox);
+    openCaptionBox({.box = beat.box,
+                    .borderAttr = colors.boxBorder,
+                    .textAttr = colors.boxText,
+                    .lastCaptionRow = static_cast<std::int16_t>(beat.box.bottom - 1),
+                    .soundSwitch = kSilentBox});
     show::continuePromptLight(4);
     paintAttr(0, label.row, label.col, colors.labelNormal, label.cells);
-    restoreRect(2, beat.saved);
+    restoreRect(kComputerBoxSlot, beat.saved);
   }
-  restoreRect(1, kPeopleBox);
+  restoreRect(kSceneBoxSlot, kPeopleBox);
 }
 
 }  // namespace scenes

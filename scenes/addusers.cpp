@@ -31,18 +31,27 @@ struct ColorSet {
   std::int16_t slideFill = 0;
   std::int16_t unitErase = 0;
   std::int16_t labelNormal = 0;
+  std::int16_t unitsAtRest = 0;  // the new units once they have their IDs; 0 leaves them as placed
 };
 
 // clang-format off
 constexpr ColorSet kColour{.boxBorder = 9,  .changeBorder = 12, .boxText = 14, .idBorder = 4,
                            .drawing = 126, .units = 124, .slideFill = 120, .unitErase = 124,
-                           .labelNormal = 112};
+                           .labelNormal = 112, .unitsAtRest = 0};
 constexpr ColorSet kMono{  .boxBorder = 15, .changeBorder = 15, .boxText = 15, .idBorder = 15,
                            .drawing = 15,  .units = 15,  .slideFill = 7,   .unitErase = 15,
-                           .labelNormal = 7};
+                           .labelNormal = 7,   .unitsAtRest = 7};
 // clang-format on
 
 constexpr double kChimePauseTicks = 6;
+
+// The window-store slots: what the box of the moment covers (the summary, the steps of the office
+// change, the look ahead); what lies behind a box over it, the room while its desks rise and the
+// office while the cables are drawn; and the two new desks.
+constexpr std::int16_t kSceneBoxSlot = 1;
+constexpr std::int16_t kBackdropSlot = 2;
+constexpr std::int16_t kLeftDeskSlot = 3;
+constexpr std::int16_t kRightDeskSlot = 4;
 
 constexpr Rect kSummaryBox{7, 10, 19, 70};
 // The summary box's text block: lines come in at its bottom row going up, or at its top row
@@ -71,50 +80,89 @@ constexpr Rect kOfficeAboveRow24{1, 1, 23, 79};
 constexpr Rect kHowItWorksBox{8, 23, 15, 60};
 
 void tell(const ColorSet& colors, std::string_view first, std::string_view second) {
-  setCaptions(18, {"", first, second, ""});
+  setCaptions(18, {
+                      "",
+                      first,
+                      second,
+                      "",
+                  });
   scrollCaptionsIn(18, 21, kSteps, colors.boxText);
 }
 
 void openIdBox(const ColorSet& colors, std::int16_t left, std::int16_t right,
                std::string_view line) {
-  setCaptions(6, {"", " This QRV gets", line});
-  openCaptionBox({5, left, 10, right}, colors.idBorder, colors.boxText, 8, kSilentBox, "", 4);
+  setCaptions(6, {
+                     "",
+                     " This QRV gets",
+                     line,
+                 });
+  openCaptionBox({.box = {5, left, 10, right},
+                  .borderAttr = colors.idBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 8,
+                  .soundSwitch = kSilentBox});
 }
 
 }  // namespace
 
 void ADDUSERS() {
-  const bool colour = showState.colorMode == 1;
-  const ColorSet& colors = colour ? kColour : kMono;
+  const ColorSet& colors = showState.colorMode == 1 ? kColour : kMono;
   const Pen drawing{.attr = colors.drawing, .chimePauseTicks = kChimePauseTicks};
   const Pen units{.attr = colors.units, .chimePauseTicks = kChimePauseTicks};
   initWindowStore();
-  saveRect(1, kSummaryBox);
+  saveRect(kSceneBoxSlot, kSummaryBox);
 
   // In summary: three easy steps.
-  setCaptions(
-      8, {"", " Installing QRVs takes three easy steps:", "", "   1. Place a QRV at each computer.",
-          "", "   2. Connect each printer to the nearest QRV.", "",
-          "   3. Link the QRVs together and give each one",
-          "      its own ID number, the lowest numbers",
-          "      going to the QRVs that have printers."});
-  openCaptionBox(kSummaryBox, colors.boxBorder, colors.boxText, 17, showState.soundLevel,
-                 "In Summary...", colors.boxText);
+  setCaptions(8, {
+                     "",
+                     " Installing QRVs takes three easy steps:",
+                     "",
+                     "   1. Place a QRV at each computer.",
+                     "",
+                     "   2. Connect each printer to the nearest QRV.",
+                     "",
+                     "   3. Link the QRVs together and give each one",
+                     "      its own ID number, the lowest numbers",
+                     "      going to the QRVs that have printers.",
+                 });
+  openCaptionBox({.box = kSummaryBox,
+                  .borderAttr = colors.boxBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 17,
+                  .soundSwitch = showState.soundLevel,
+                  .title = "In Summary...",
+                  .titleAttr = colors.boxText});
   continuePromptLight(18);
 
   // What else the viewer has seen.
-  setCaptions(8, {"", "You have also seen that:"});
-  setCaptions(
-      11, {"* A diverse mix of equipment works together", "  in practically any combination.", "",
-           "* Parallel and serial connections can be", "  mixed in any combination.", "",
-           "* Equipment can stand anywhere in the office."});
+  setCaptions(8, {
+                     "",
+                     "You have also seen that:",
+                 });
+  setCaptions(11, {
+                      "* A diverse mix of equipment works together",
+                      "  in practically any combination.",
+                      "",
+                      "* Parallel and serial connections can be",
+                      "  mixed in any combination.",
+                      "",
+                      "* Equipment can stand anywhere in the office.",
+                  });
   scrollCaptionsIn(8, 17, kSummaryUp, colors.boxText);
   continuePromptLight(7);
 
   // One more thing before the look at the unit itself.
   printAt(std::string(18, static_cast<char>(0xCD)), 0, 7, 11, colors.boxBorder);
-  setCaptions(8, {"", "", "Before we look at how the QRV works,",
-                  "there is one more important point", "to consider.", "", "", ""});
+  setCaptions(8, {
+                     "",
+                     "",
+                     "Before we look at how the QRV works,",
+                     "there is one more important point",
+                     "to consider.",
+                     "",
+                     "",
+                     "",
+                 });
   setCaptions(17, {""});
   scrollCaptionsDown(8, 17, kSummaryDown, colors.boxText);
   continuePromptLight(7);
@@ -124,29 +172,56 @@ void ADDUSERS() {
   }
 
   // Change is easy.
-  setCaptions(10, {"", "Our customers tell us that a main benefit",
-                   "of the QRV is how easily it adjusts to",
-                   "changes in the office and in its staff.", ""});
+  setCaptions(10, {
+                      "",
+                      "Our customers tell us that a main benefit",
+                      "of the QRV is how easily it adjusts to",
+                      "changes in the office and in its staff.",
+                      "",
+                  });
   for (std::int16_t row = 11; row <= 14; ++row) {
     printAt(show::captionLines[static_cast<std::size_t>(row)], 0, row, 18, colors.boxText);
   }
   continuePromptLight(10);
-  saveRect(2, kChangeBox);
-  setCaptions(5, {"", " Change is one thing you", " can count on!", ""});
-  openCaptionBox(kChangeBox, colors.changeBorder, colors.boxText, 8, showState.soundLevel);
+  saveRect(kBackdropSlot, kChangeBox);
+  setCaptions(5, {
+                     "",
+                     " Change is one thing you",
+                     " can count on!",
+                     "",
+                 });
+  openCaptionBox({.box = kChangeBox,
+                  .borderAttr = colors.changeBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 8,
+                  .soundSwitch = showState.soundLevel});
   continuePromptLight(3);
-  restoreRect(2, kChangeBox);
-  setCaptions(10, {"", "This overview would not be complete",
-                   "without a look at how easy it is to add", "new users at Tallowfield.", ""});
+  restoreRect(kBackdropSlot, kChangeBox);
+  setCaptions(10, {
+                      "",
+                      "This overview would not be complete",
+                      "without a look at how easy it is to add",
+                      "new users at Tallowfield.",
+                      "",
+                  });
   scrollCaptionsIn(10, 14, kAddingUsers, colors.boxText);
   continuePromptLight(10);
-  restoreRect(1, kSummaryBox);
+  restoreRect(kSceneBoxSlot, kSummaryBox);
 
   // A few months later.
-  saveRect(1, kStepsBox);
+  saveRect(kSceneBoxSlot, kStepsBox);
   pauseTicks(10);
-  setCaptions(18, {"", " A few months later, two new", " people join the office staff.", ""});
-  openCaptionBox(kStepsBox, colors.boxBorder, colors.boxText, 21, showState.soundLevel);
+  setCaptions(18, {
+                      "",
+                      " A few months later, two new",
+                      " people join the office staff.",
+                      "",
+                  });
+  openCaptionBox({.box = kStepsBox,
+                  .borderAttr = colors.boxBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 21,
+                  .soundSwitch = showState.soundLevel});
   waitSecondsUnlessFast(2);
 
   // The room is cleared: its two workplaces slide down three rows.
@@ -161,27 +236,32 @@ void ADDUSERS() {
   effects::speakerOff();
 
   // Two new desks rise out of them.
-  saveRect(2, kRoom);
+  saveRect(kBackdropSlot, kRoom);
   printAt("  ", 0, 15, 47, colors.unitErase);
   printAt("  ", 0, 15, 73, colors.unitErase);
-  saveRect(3, kLeftDesk);
-  saveRect(4, kRightDesk);
-  restoreRect(2, kRoom);
+  saveRect(kLeftDeskSlot, kLeftDesk);
+  saveRect(kRightDeskSlot, kRightDesk);
+  restoreRect(kBackdropSlot, kRoom);
   speakerOnUnlessSilent();
   for (std::int16_t row = 10; row >= 4; --row) {
     setToneUnlessSilent(toneHz);
     toneHz += 440.0f;
     const auto bottom = static_cast<std::int16_t>(row + 5);
-    restoreRect(3, {row, kLeftDesk.left, bottom, kLeftDesk.right});
-    restoreRect(4, {row, kRightDesk.left, bottom, kRightDesk.right});
+    restoreRect(kLeftDeskSlot, {row, kLeftDesk.left, bottom, kLeftDesk.right});
+    restoreRect(kRightDeskSlot, {row, kRightDesk.left, bottom, kRightDesk.right});
     pauseTicks(2);
-    restoreRect(2, kRoom);
+    restoreRect(kBackdropSlot, kRoom);
   }
   effects::speakerOff();
 
   // The new people.
   waitSecondsUnlessFast(1);
-  setCaptions(18, {"", " With QRVs, adding the two new", " people will be easy.", ""});
+  setCaptions(18, {
+                      "",
+                      " With QRVs, adding the two new",
+                      " people will be easy.",
+                      "",
+                  });
   scrollCaptionsIn(18, 21, kSteps, colors.boxText);
   pauseTicks(10);
   drawing.chime(kFirstNewLabel, 6, 38, "MS L32 o2 C");
@@ -199,7 +279,7 @@ void ADDUSERS() {
 
   // Their cables.
   tell(colors, " Next, each QRV is connected to", " its computer.");
-  saveRect(2, kOffice);
+  saveRect(kBackdropSlot, kOffice);
   waitSecondsUnlessFast(1);
   drawing.print("─┐"_cp, 6, 52);
   drawing.print("│"_cp, 7, 53);
@@ -210,7 +290,7 @@ void ADDUSERS() {
   continuePromptLight(3);
 
   // The network, along row 15 now.
-  restoreRect(2, kOfficeAboveRow24);
+  restoreRect(kBackdropSlot, kOfficeAboveRow24);
   tell(colors, " Then the new QRVs are linked", " into the network.");
   drawing.print("─────────────┐"_cp, 7, 19);
   drawing.printDown("│"_cp, 8, 14, 32);
@@ -231,7 +311,7 @@ void ADDUSERS() {
   continuePromptLight(3);
 
   // Their ID numbers.
-  restoreRect(2, kOffice);
+  restoreRect(kBackdropSlot, kOffice);
   tell(colors, " Last, the new QRVs are given", " IDs 7 and 8.");
   waitSecondsUnlessFast(1);
   openIdBox(colors, 26, 45, " ID 7.");
@@ -242,19 +322,27 @@ void ADDUSERS() {
   waitSecondsUnlessFast(2);
   tell(colors, " That's all: the expansion is", " finished, quickly and easily.");
   continuePromptLight(3);
-  restoreRect(2, kOffice);
-  restoreRect(1, kStepsBox);
-  if (!colour) {
-    paintAttr(0, 8, 47, 7, 2);
-    paintAttr(0, 8, 73, 7, 2);
+  restoreRect(kBackdropSlot, kOffice);
+  restoreRect(kSceneBoxSlot, kStepsBox);
+  if (colors.unitsAtRest != 0) {
+    paintAttr(0, 8, 47, colors.unitsAtRest, 2);
+    paintAttr(0, 8, 73, colors.unitsAtRest, 2);
   }
 
   // Now, how the unit works.
-  saveRect(1, kHowItWorksBox);
-  setCaptions(10, {"Now let's look at how the QRV", "works, and how you work with it.", ""});
-  openCaptionBox(kHowItWorksBox, colors.boxBorder, colors.boxText, 12, showState.soundLevel);
+  saveRect(kSceneBoxSlot, kHowItWorksBox);
+  setCaptions(10, {
+                      "Now let's look at how the QRV",
+                      "works, and how you work with it.",
+                      "",
+                  });
+  openCaptionBox({.box = kHowItWorksBox,
+                  .borderAttr = colors.boxBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 12,
+                  .soundSwitch = showState.soundLevel});
   continuePromptLight(5);
-  restoreRect(1, kHowItWorksBox);
+  restoreRect(kSceneBoxSlot, kHowItWorksBox);
 }
 
 }  // namespace scenes

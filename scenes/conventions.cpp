@@ -91,19 +91,18 @@ void setCaptions(std::int16_t firstRow, std::initializer_list<std::string_view> 
   }
 }
 
-void openCaptionBox(const Rect& box, std::int16_t borderAttr, std::int16_t textAttr,
-                    std::int16_t lastCaptionRow, std::int16_t soundSwitch, const std::string& title,
-                    std::int16_t titleAttr, std::int16_t borderStyle, std::int16_t shadowChar,
-                    std::int16_t shadowAttr) {
+void openCaptionBox(const CaptionBox& box) {
+  const Rect& rect = box.box;
   if (captionWidthCheck) {
     // A line shows after one blank, inside the borders.
-    for (std::int16_t row = box.top + 1; row < box.bottom && row <= lastCaptionRow; ++row) {
-      captionWidthCheck(captionLines[static_cast<std::size_t>(row)], box.right - box.left - 2);
+    for (std::int16_t row = rect.top + 1; row < rect.bottom && row <= box.lastCaptionRow; ++row) {
+      captionWidthCheck(captionLines[static_cast<std::size_t>(row)], rect.right - rect.left - 2);
     }
   }
-  effects::EXPLBOX(box.top, box.left, box.bottom, box.right, 1.0, borderStyle, borderAttr, textAttr,
-                   shadowChar, shadowAttr, title, titleAttr, soundSwitch, captionLines,
-                   lastCaptionRow);
+  effects::EXPLBOX(rect.top, rect.left, rect.bottom, rect.right, 1.0, box.borderStyle,
+                   box.borderAttr, box.textAttr, box.shadowChar, box.shadowAttr,
+                   std::string(box.title), box.titleAttr, box.soundSwitch, captionLines,
+                   box.lastCaptionRow);
 }
 
 void setCaptionWidthCheck(CaptionWidthCheck check) {
@@ -164,6 +163,16 @@ void sweepUnlessSilent(float fromHz, float toHz, float stepHz) {
   effects::speakerOn();
   for (float hz = fromHz; hz <= toHz; hz += stepHz)
     effects::setTone(hz);
+  effects::speakerOff();
+}
+
+void fallingToneUnlessSilent(float fromHz, float toHz, float stepHz, double ticksPerTone) {
+  if (showState.silentMode == 1) return;
+  effects::speakerOn();
+  for (float hz = fromHz; hz >= toHz; hz -= stepHz) {
+    effects::setTone(hz);
+    effects::TICKDELY(ticksPerTone);
+  }
   effects::speakerOff();
 }
 

@@ -69,16 +69,24 @@ void setCaptions(std::int16_t firstRow, std::initializer_list<std::string_view> 
 // passage passes showState.soundLevel instead.
 inline constexpr std::int16_t kSilentBox = 0;
 
-// The standard caption box: an exploding box over `box` with a double-line border and no shadow,
-// growing one step a tick (also in Fast Mode) and showing captionLines up to lastCaptionRow.
-// A box of another border passes its style (toolkit::kSingleFrame ..., or the character of every
-// border cell: 0 shows the border blank); a box with a drop shadow passes the shadow's character
-// and attribute.
-void openCaptionBox(const Rect& box, std::int16_t borderAttr, std::int16_t textAttr,
-                    std::int16_t lastCaptionRow, std::int16_t soundSwitch,
-                    const std::string& title = "", std::int16_t titleAttr = 7,
-                    std::int16_t borderStyle = toolkit::kDoubleFrame, std::int16_t shadowChar = 0,
-                    std::int16_t shadowAttr = 7);
+// An exploding box of captions: it grows over `box` one step a tick (also in Fast Mode) and shows
+// captionLines up to lastCaptionRow. The standard box has a double-line border and no shadow; a
+// box of another border gives its style (toolkit::kSingleFrame ..., or the character of every
+// border cell: 0 shows the border blank), and a box with a drop shadow the shadow's character and
+// attribute.
+struct CaptionBox {
+  Rect box;
+  std::int16_t borderAttr = 7;
+  std::int16_t textAttr = 7;
+  std::int16_t lastCaptionRow = 0;
+  std::int16_t soundSwitch = kSilentBox;  // showState.soundLevel for a box that whistles
+  std::string_view title = "";            // in the top border; "" for none
+  std::int16_t titleAttr = 7;
+  std::int16_t borderStyle = toolkit::kDoubleFrame;
+  std::int16_t shadowChar = 0;  // 0: no shadow
+  std::int16_t shadowAttr = 7;
+};
+void openCaptionBox(const CaptionBox& box);
 
 // Where a caption scroll-in runs: the block that slides, and where each new line is printed.
 struct ScrollIn {
@@ -114,6 +122,10 @@ void setToneUnlessSilent(float toneHz);
 // A sweep without waits, unless Silent Mode: the speaker on, a tone every stepHz from fromHz up
 // to toHz, the speaker off. Each tone costs the time a port write took, so it is heard as a chirp.
 void sweepUnlessSilent(float fromHz, float toHz, float stepHz);
+// A falling tone with waits, unless Silent Mode: the speaker on, a tone every stepHz from fromHz
+// down to toHz, each held for ticksPerTone (also in Fast Mode), the speaker off. Silent Mode
+// leaves out the waits as well.
+void fallingToneUnlessSilent(float fromHz, float toHz, float stepHz, double ticksPerTone);
 // The buzz of a wrong answer, through the music queue: 30 tones rising from 170 to 199 Hz, each
 // followed by a silent gap as long as itself, both shorter every time (1 tick down to 1/30). In
 // Silent Mode one second without sound instead, waited also in Fast Mode.

@@ -121,7 +121,6 @@ void drawKeysRow(const PanelLook& look, std::int16_t row, int keyRow, bool upper
 // --- the wrong-key answer ---------------------------------------------------------------------
 
 constexpr Rect kWrongKeyBox{13, 25, 18, 52};
-constexpr std::int16_t kWrongKeySlot = 3;
 
 }  // namespace
 
@@ -186,8 +185,16 @@ void tellSidePanel(const ScrollIn& panel, std::int16_t textAttr, const SidePanel
 
 void wrongKeyResponse(std::string_view sorryLine, std::int16_t borderAttr, std::int16_t textAttr) {
   saveRect(kWrongKeySlot, kWrongKeyBox);
-  setCaptions(14, {" ", sorryLine, "   T R Y  A G A I N !"});
-  openCaptionBox(kWrongKeyBox, borderAttr, textAttr, 16, kSilentBox);
+  setCaptions(14, {
+                      " ",
+                      sorryLine,
+                      "   T R Y  A G A I N !",
+                  });
+  openCaptionBox({.box = kWrongKeyBox,
+                  .borderAttr = borderAttr,
+                  .textAttr = textAttr,
+                  .lastCaptionRow = 16,
+                  .soundSwitch = kSilentBox});
   wrongAnswerBuzz();
   restoreRect(kWrongKeySlot, kWrongKeyBox);
 }

@@ -54,8 +54,12 @@ using SidePanelLines = std::array<std::string_view, 8>;
 // they scroll in one by one at the bottom of `panel`, a tick apart (also in Fast Mode).
 void tellSidePanel(const ScrollIn& panel, std::int16_t textAttr, const SidePanelLines& lines);
 
-// What a wrong key at a question gets: a box saying so (its middle line `sorryLine`, in slot 3
-// of the window store) and the wrong answer's buzz (wrongAnswerBuzz); then the box goes.
+// The window-store slot that the wrong-key box saves what it covers in. A scene may keep its own
+// boxes there, as long as none is open while it asks a question.
+inline constexpr std::int16_t kWrongKeySlot = 3;
+
+// What a wrong key at a question gets: a box saying so (its middle line `sorryLine`, saved in
+// kWrongKeySlot) and the wrong answer's buzz (wrongAnswerBuzz); then the box goes.
 void wrongKeyResponse(std::string_view sorryLine, std::int16_t borderAttr, std::int16_t textAttr);
 
 }  // namespace scenes

@@ -138,22 +138,22 @@ void boxedNote(const toolkit::ScreenImage& picture, std::int16_t countdown, Note
   restoreRect(kNoteSlot, saved);
 }
 
-void startMarks(MarkRun run, std::int16_t instance, const Rect& path, std::int16_t mark,
-                std::int16_t attr, std::int16_t spacing, std::int16_t ticksPerStep) {
-  if (run == MarkRun::Chase) {
-    animation::chaseStart(instance, path.top, path.left, path.bottom, path.right, mark, attr,
-                          spacing, ticksPerStep);
+void startFlow(const Flow& flow, std::int16_t attr) {
+  const Rect& path = flow.path;
+  if (flow.run == MarkRun::Chase) {
+    animation::chaseStart(flow.instance, path.top, path.left, path.bottom, path.right, flow.mark,
+                          attr, flow.spacing, flow.ticksPerStep);
   } else {
-    animation::marqueeStart(instance, path.top, path.left, path.bottom, path.right, mark, attr,
-                            spacing, ticksPerStep);
+    animation::marqueeStart(flow.instance, path.top, path.left, path.bottom, path.right, flow.mark,
+                            attr, flow.spacing, flow.ticksPerStep);
   }
 }
 
-void stopMarks(MarkRun run, std::int16_t instance) {
-  if (run == MarkRun::Chase) {
-    animation::chaseStop(instance);
+void stopFlow(const Flow& flow) {
+  if (flow.run == MarkRun::Chase) {
+    animation::chaseStop(flow.instance);
   } else {
-    animation::marqueeStop(instance);
+    animation::marqueeStop(flow.instance);
   }
 }
 

@@ -120,10 +120,12 @@ enum class NoteShadow {
   Kept,             // the caller's drop-shadow setting stays as it is
   OffAfterDrawing,  // shadowOff once the note is drawn
 };
+// The window-store slot that boxedNote saves what the note covers in. A passage may keep its own
+// boxes there, as long as none is open while it shows a boxed note.
 inline constexpr std::int16_t kNoteSlot = 1;
 
 // A note over the screen until the viewer goes on: the picture drawn with its shadow's margin
-// saved into slot 1, the continue prompt with `countdown`, and the screen under it back.
+// saved into kNoteSlot, the continue prompt with `countdown`, and the screen under it back.
 void boxedNote(const toolkit::ScreenImage& picture, std::int16_t countdown, NoteShadow shadow);
 
 // --- marks running along the cables -----------------------------------------------------------
@@ -132,12 +134,21 @@ void boxedNote(const toolkit::ScreenImage& picture, std::int16_t countdown, Note
 // middle of the top row, a chase walks the rectangle's border as one loop.
 enum class MarkRun { Chase, Marquee };
 
-// Starts instance `instance` of `run` on `path`: every `spacing`-th cell shows `mark` in `attr`,
-// and the marks move on every `ticksPerStep` ticks.
-void startMarks(MarkRun run, std::int16_t instance, const Rect& path, std::int16_t mark,
-                std::int16_t attr, std::int16_t spacing, std::int16_t ticksPerStep);
+// Data on one cable: instance `instance` of `run` on `path`, where every `spacing`-th cell shows
+// `mark` and the marks move on every `ticksPerStep` ticks.
+struct Flow {
+  MarkRun run = MarkRun::Chase;
+  std::int16_t instance = 0;
+  Rect path;
+  std::int16_t mark = 0;
+  std::int16_t spacing = 0;
+  std::int16_t ticksPerStep = 0;
+};
+
+// Starts `flow` with its marks in `attr`.
+void startFlow(const Flow& flow, std::int16_t attr);
 // Stops it, and puts back the cells it started on.
-void stopMarks(MarkRun run, std::int16_t instance);
+void stopFlow(const Flow& flow);
 
 // --- waits for one key ---------------------------------------------------------------------------
 

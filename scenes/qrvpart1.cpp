@@ -37,6 +37,8 @@ struct ColorSet {
   std::int16_t keyFace = 0;
   std::int16_t lineAsked = 0;  // the line printer while the question is about it
   std::int16_t lineAfterwards = 0;
+  std::int16_t backdrop = 0;   // the office above the panel; 0 leaves it as it is
+  std::int16_t dimLabels = 0;  // the labels not taught here; 0 leaves them as they are
 };
 
 // clang-format off
@@ -44,17 +46,23 @@ constexpr ColorSet kColour{.firstBorder = 12, .bubbleBorder = 11, .wrongBorder =
                            .boxText = 14, .special = 13, .blinkingDigit = 240,
                            .printerHighlight = 154, .cableHighlight = 158, .unitHighlight = 156,
                            .statusLight = 124, .keyFace = 112, .lineAsked = 26,
-                           .lineAfterwards = 23};
+                           .lineAfterwards = 23, .backdrop = 23, .dimLabels = 120};
 constexpr ColorSet kMono{  .firstBorder = 15, .bubbleBorder = 15, .wrongBorder = 15, .wrongText = 15,
                            .boxText = 15, .special = 15, .blinkingDigit = 240,
                            .printerHighlight = 143, .cableHighlight = 143, .unitHighlight = 143,
                            .statusLight = 112, .keyFace = 112, .lineAsked = 15,
-                           .lineAfterwards = 7};
+                           .lineAfterwards = 7,  .backdrop = 0,  .dimLabels = 0};
 // clang-format on
 
-constexpr std::int16_t kBubbleText = 15;     // the speech bubbles and the congratulations
-constexpr std::int16_t kBackdropAttr = 23;   // the office above the panel, in colour
-constexpr std::int16_t kDimLabelAttr = 120;  // the labels not taught here, in colour
+// The window-store slots: what the first box and then the side panel cover; what the keys' labels
+// and the laser's highlights go over; the boxes over the panel, in the slot the wrong-key box
+// also takes, so each is gone before a question; and a bubble over such a box.
+constexpr std::int16_t kSideBoxSlot = 1;
+constexpr std::int16_t kHighlightSlot = 2;
+constexpr std::int16_t kBoxSlot = kWrongKeySlot;
+constexpr std::int16_t kBubbleSlot = 4;
+
+constexpr std::int16_t kBubbleText = 15;  // the speech bubbles and the congratulations
 
 // The side panel: a box at the upper right whose text block scrolls up a line at a time.
 constexpr Rect kSidePanelBox{1, 44, 10, 80};
@@ -134,16 +142,16 @@ void wrongButton(const ColorSet& colors, const std::string& answer) {
 }  // namespace
 
 void QRVPART1() {
-  const bool colour = showState.colorMode == 1;
-  const ColorSet& colors = colour ? kColour : kMono;
+  // 1. Start.
+  const ColorSet& colors = showState.colorMode == 1 ? kColour : kMono;
   const Pen labels{.attr = colors.boxText};
   initWindowStore();
   waitSecondsUnlessFast(1);
 
   // 2. The front panel under the office.
-  if (colour) {
+  if (colors.backdrop != 0) {
     for (std::int16_t row = 1; row <= 11; ++row)
-      paintAttr(0, row, 1, kBackdropAttr, 80);
+      paintAttr(0, row, 1, colors.backdrop, 80);
   }
   drawFrontPanel();
 
@@ -152,38 +160,58 @@ void QRVPART1() {
   waitSecondsUnlessFast(1);
 
   // 4. Twelve buttons; four of them are looked at here.
-  saveRect(1, kPanelIntroSave);
-  setCaptions(
-      3,
-      {"This is the front panel of the QRV+. Most of", "its 12 push buttons run the unit's special",
-       "productivity tools.", "", "This overview looks only at the four",
-       "numbered printer-selection buttons, which", "decide where your printer data goes."});
-  openCaptionBox(kPanelIntroBox, colors.firstBorder, colors.boxText, 9, showState.soundLevel);
+  saveRect(kSideBoxSlot, kPanelIntroSave);
+  setCaptions(3, {
+                     "This is the front panel of the QRV+. Most of",
+                     "its 12 push buttons run the unit's special",
+                     "productivity tools.",
+                     "",
+                     "This overview looks only at the four",
+                     "numbered printer-selection buttons, which",
+                     "decide where your printer data goes.",
+                 });
+  openCaptionBox({.box = kPanelIntroBox,
+                  .borderAttr = colors.firstBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 9,
+                  .soundSwitch = showState.soundLevel});
   waitSecondsUnlessFast(2);
 
   // 5. The other labels fade; the four digits blink.
-  if (colour) {
+  if (colors.dimLabels != 0) {
     for (const LabelCells& label : kUntaughtLabels)
-      paintAttr(0, label.row, label.col, kDimLabelAttr, 8);
+      paintAttr(0, label.row, label.col, colors.dimLabels, 8);
   }
   paintDigits(colors.blinkingDigit);
 
   // 6. The viewer reads on.
   continuePromptDark(15);
-  restoreRect(1, kPanelIntroSave);
+  restoreRect(kSideBoxSlot, kPanelIntroSave);
 
   // 7. The numbered buttons; this box stays as the side panel's frame.
-  saveRect(1, kSidePanelBox);
-  setCaptions(2, {"", " The numbered buttons are a", " simple way to choose a printer", " by hand.",
-                  "", " Each button stands for one of", " the printers in the office.", ""});
-  openCaptionBox(kSidePanelBox, colors.firstBorder, colors.boxText, 9, showState.soundLevel);
+  saveRect(kSideBoxSlot, kSidePanelBox);
+  setCaptions(2, {
+                     "",
+                     " The numbered buttons are a",
+                     " simple way to choose a printer",
+                     " by hand.",
+                     "",
+                     " Each button stands for one of",
+                     " the printers in the office.",
+                     "",
+                 });
+  openCaptionBox({.box = kSidePanelBox,
+                  .borderAttr = colors.firstBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 9,
+                  .soundSwitch = showState.soundLevel});
 
   // 8. The digits stop blinking.
   continuePromptDark(14);
   paintDigits(colors.keyFace);
 
   // 9. Each button gets a label of its printer.
-  saveRect(2, kLabelledKeys);
+  saveRect(kHighlightSlot, kLabelledKeys);
   panelKeyPress(kKey1);
   labels.print(" LASER ", 19, 15);
   labels.print("PRINTER", 21, 15);
@@ -198,24 +226,47 @@ void QRVPART1() {
   pauseTicksAlways(6);
 
   // 10. A hint: Nora labelled them.
-  saveRect(3, kHintBox);
-  setCaptions(14, {"To help everyone in the office,", "Nora put descriptive labels on",
-                   "the printer-selection buttons."});
-  openCaptionBox(kHintBox, colors.special, colors.boxText, 16, showState.soundLevel, "Special Hint",
-                 colors.special);
+  saveRect(kBoxSlot, kHintBox);
+  setCaptions(14, {
+                      "To help everyone in the office,",
+                      "Nora put descriptive labels on",
+                      "the printer-selection buttons.",
+                  });
+  openCaptionBox({.box = kHintBox,
+                  .borderAttr = colors.special,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 16,
+                  .soundSwitch = showState.soundLevel,
+                  .title = "Special Hint",
+                  .titleAttr = colors.special});
   continuePromptDark(5);
-  restoreRect(2, kLabelledKeys);
-  restoreRect(3, kHintBox);
+  restoreRect(kHighlightSlot, kLabelledKeys);
+  restoreRect(kBoxSlot, kHintBox);
 
   // 11. How the buttons work.
-  side(colors, {"", " Here is a short look at how the", " printer-selection buttons work.", "",
-                " These are details the average", " user never needs to know.", "", ""});
+  side(colors, {
+                   "",
+                   " Here is a short look at how the",
+                   " printer-selection buttons work.",
+                   "",
+                   " These are details the average",
+                   " user never needs to know.",
+                   "",
+                   "",
+               });
   continuePromptDark(12);
 
   // 12. A press sends a message naming an ID.
-  side(colors, {"", " A press on a numbered button", " makes your QRV+ send a message",
-                " over the network, naming the ID", " number of the QRV+ that has the",
-                " printer you want.", "", ""});
+  side(colors, {
+                   "",
+                   " A press on a numbered button",
+                   " makes your QRV+ send a message",
+                   " over the network, naming the ID",
+                   " number of the QRV+ that has the",
+                   " printer you want.",
+                   "",
+                   "",
+               });
   continuePromptDark(12);
 
   // 13. Button 1.
@@ -223,19 +274,35 @@ void QRVPART1() {
   lightStatus(kKey1, colors.statusLight);
 
   // 14. What the user means by it.
-  saveRect(2, kLaserCorner);
-  saveRect(3, kThoughtBox);
-  setCaptions(10, {"", " \"I want to use the printer", "  attached to the QRV+ whose",
-                   "  ID number is the number on", "  this button.\""});
-  openCaptionBox(kThoughtBox, colors.bubbleBorder, kBubbleText, 14, showState.soundLevel);
+  saveRect(kHighlightSlot, kLaserCorner);
+  saveRect(kBoxSlot, kThoughtBox);
+  setCaptions(10, {
+                      "",
+                      " \"I want to use the printer",
+                      "  attached to the QRV+ whose",
+                      "  ID number is the number on",
+                      "  this button.\"",
+                  });
+  openCaptionBox({.box = kThoughtBox,
+                  .borderAttr = colors.bubbleBorder,
+                  .textAttr = kBubbleText,
+                  .lastCaptionRow = 14,
+                  .soundSwitch = showState.soundLevel});
   paintDigit(kDigits[0], colors.blinkingDigit);
   continuePromptDark(6);
-  restoreRect(3, kThoughtBox);
+  restoreRect(kBoxSlot, kThoughtBox);
 
   // 15. Helen's unit has the laser printer and ID 1.
-  side(colors, {" Helen's QRV+ is connected to", " the laser printer, so it was",
-                " given ID number 1.", "", " Anyone in the office who wants",
-                " to print on the laser simply", " presses button 1 on his or her", " own QRV+."});
+  side(colors, {
+                   " Helen's QRV+ is connected to",
+                   " the laser printer, so it was",
+                   " given ID number 1.",
+                   "",
+                   " Anyone in the office who wants",
+                   " to print on the laser simply",
+                   " presses button 1 on his or her",
+                   " own QRV+.",
+               });
 
   // 16. The laser, its cable and the unit with ID 1 light up.
   paintAttr(0, 3, 28, colors.printerHighlight, 5);
@@ -253,11 +320,19 @@ void QRVPART1() {
   // 17. The highlights go.
   putOutStatus(kKey1, colors.keyFace);
   paintDigit(kDigits[0], colors.keyFace);
-  restoreRect(2, kLaserCorner);
+  restoreRect(kHighlightSlot, kLaserCorner);
 
   // 18. Preprogrammed for IDs 1 to 8.
-  side(colors, {"", " Every QRV+ comes preprogrammed", " for printers at the QRVs with",
-                " IDs 1 to 8.", "", " Buttons 1 to 4 stand for the", " QRVs with IDs 1 to 4.", ""});
+  side(colors, {
+                   "",
+                   " Every QRV+ comes preprogrammed",
+                   " for printers at the QRVs with",
+                   " IDs 1 to 8.",
+                   "",
+                   " Buttons 1 to 4 stand for the",
+                   " QRVs with IDs 1 to 4.",
+                   "",
+               });
   continuePromptDark(8);
 
   // 19. The digits light one by one.
@@ -269,10 +344,16 @@ void QRVPART1() {
   continuePromptDark(4);
 
   // 20. ALT for IDs 5 to 8.
-  side(colors,
-       {" To reach IDs 5 to 8, first", " press ALT: its light comes on.",
-        " Like the Caps Lock key on your", " keyboard, ALT stays on until", " you press it again.",
-        "", " Buttons 1 to 4 then reach the", " QRVs with IDs 5 to 8."});
+  side(colors, {
+                   " To reach IDs 5 to 8, first",
+                   " press ALT: its light comes on.",
+                   " Like the Caps Lock key on your",
+                   " keyboard, ALT stays on until",
+                   " you press it again.",
+                   "",
+                   " Buttons 1 to 4 then reach the",
+                   " QRVs with IDs 5 to 8.",
+               });
   paintDigits(colors.keyFace);
   continuePromptDark(14);
 
@@ -292,68 +373,122 @@ void QRVPART1() {
   putOutStatus(kKeyAlt, colors.keyFace);
 
   // 22. Reprogramming.
-  side(colors, {"", " You can reprogram the buttons", " at any time to request other",
-                " ID numbers, though the factory", " setting of IDs 1 to 8 suits", " most offices.",
-                "", ""});
+  side(colors, {
+                   "",
+                   " You can reprogram the buttons",
+                   " at any time to request other",
+                   " ID numbers, though the factory",
+                   " setting of IDs 1 to 8 suits",
+                   " most offices.",
+                   "",
+                   "",
+               });
   continuePromptDark(10);
 
   // 23. A button can send control codes as well.
-  saveRect(3, kFeatureBox);
-  setCaptions(
-      12, {"", "A button can also be programmed to select a",
-           "printer and, at the same time, send it the", "control codes you need: to change the",
-           "typeface, say, or to choose a bin of the", "sheet feeder."});
-  openCaptionBox(kFeatureBox, colors.special, colors.boxText, 17, showState.soundLevel,
-                 "Special Feature", colors.special);
+  saveRect(kBoxSlot, kFeatureBox);
+  setCaptions(12, {
+                      "",
+                      "A button can also be programmed to select a",
+                      "printer and, at the same time, send it the",
+                      "control codes you need: to change the",
+                      "typeface, say, or to choose a bin of the",
+                      "sheet feeder.",
+                  });
+  openCaptionBox({.box = kFeatureBox,
+                  .borderAttr = colors.special,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 17,
+                  .soundSwitch = showState.soundLevel,
+                  .title = "Special Feature",
+                  .titleAttr = colors.special});
   continuePromptDark(12);
   panelKeyPress(kKey1);
   lightStatus(kKey1, colors.statusLight);
-  saveRect(4, kThoughtBox);
-  setCaptions(10, {"", " \"I want the laser printer on", "  the QRV+ with ID 1, and I",
-                   "  want it to print in the", "  Courier typeface.\""});
-  openCaptionBox(kThoughtBox, colors.bubbleBorder, kBubbleText, 14, showState.soundLevel);
+  saveRect(kBubbleSlot, kThoughtBox);
+  setCaptions(10, {
+                      "",
+                      " \"I want the laser printer on",
+                      "  the QRV+ with ID 1, and I",
+                      "  want it to print in the",
+                      "  Courier typeface.\"",
+                  });
+  openCaptionBox({.box = kThoughtBox,
+                  .borderAttr = colors.bubbleBorder,
+                  .textAttr = kBubbleText,
+                  .lastCaptionRow = 14,
+                  .soundSwitch = showState.soundLevel});
   paintDigit(kDigits[0], colors.blinkingDigit);
   continuePromptDark(6);
   paintDigit(kDigits[0], colors.keyFace);
   putOutStatus(kKey1, colors.keyFace);
-  restoreRect(4, kThoughtBox);
-  restoreRect(3, kFeatureBox);
+  restoreRect(kBubbleSlot, kThoughtBox);
+  restoreRect(kBoxSlot, kFeatureBox);
 
   // 24. The question: which button is the line printer's?
-  side(colors, {" The line printer next to the", " laser is connected to the QRV+", " with ID 3.",
-                "", " Which button would you press to", " select this line printer?", "",
-                " (Press 1, 2, 3, or 4)"});
+  side(colors, {
+                   " The line printer next to the",
+                   " laser is connected to the QRV+",
+                   " with ID 3.",
+                   "",
+                   " Which button would you press to",
+                   " select this line printer?",
+                   "",
+                   " (Press 1, 2, 3, or 4)",
+               });
   paintLinePrinter(colors.lineAsked);
   expectedKeyQuestion("3", KeyCase::AsTyped,
                       [&](const std::string& answer) { wrongButton(colors, answer); });
 
   // 25. The right answer.
   panelKeyPress(kKey3);
-  saveRect(3, kCongratulationsBox);
+  saveRect(kBoxSlot, kCongratulationsBox);
   playUnlessSilent("L8 T250 o2 D#G#>CD#..P8 CD#1");
   pauseTicksAlways(8);
   lightStatus(kKey3, colors.statusLight);
-  setCaptions(13, {" C O N G R A T U L A T I O N S !", " ", " You chose the right button for",
-                   " the line printer."});
-  openCaptionBox(kCongratulationsBox, colors.bubbleBorder, kBubbleText, 16, kSilentBox);
+  setCaptions(13, {
+                      " C O N G R A T U L A T I O N S !",
+                      " ",
+                      " You chose the right button for",
+                      " the line printer.",
+                  });
+  openCaptionBox({.box = kCongratulationsBox,
+                  .borderAttr = colors.bubbleBorder,
+                  .textAttr = kBubbleText,
+                  .lastCaptionRow = 16,
+                  .soundSwitch = kSilentBox});
   paintLinePrinter(colors.printerHighlight);
   waitSecondsUnlessFast(2);
   paintLinePrinter(colors.lineAsked);
 
   // 26. The printer status light.
-  side(colors, {" See the little face at the lower", " right of button 3? That is the",
-                " printer status light.", "", " It tells you whether the printer",
-                " you asked for is free to start", " your job.", ""});
+  side(colors, {
+                   " See the little face at the lower",
+                   " right of button 3? That is the",
+                   " printer status light.",
+                   "",
+                   " It tells you whether the printer",
+                   " you asked for is free to start",
+                   " your job.",
+                   "",
+               });
   continuePromptDark(12);
-  restoreRect(3, kCongratulationsBox);
+  restoreRect(kBoxSlot, kCongratulationsBox);
 
   // 27. Steady or fluttering; on to another unit.
-  side(colors, {" A light that is fully on and", " steady means the printer is",
-                " ready, and it is yours.", "", " A fluttering light means it is",
-                " off-line or out of paper.", "", " Now let's look at another QRV+."});
+  side(colors, {
+                   " A light that is fully on and",
+                   " steady means the printer is",
+                   " ready, and it is yours.",
+                   "",
+                   " A fluttering light means it is",
+                   " off-line or out of paper.",
+                   "",
+                   " Now let's look at another QRV+.",
+               });
   continuePromptDark(8);
   paintLinePrinter(colors.lineAfterwards);
-  restoreRect(1, kSidePanelBox);
+  restoreRect(kSideBoxSlot, kSidePanelBox);
 }
 
 }  // namespace scenes

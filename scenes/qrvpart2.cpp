@@ -52,6 +52,11 @@ struct ColorSet {
   std::int16_t blinkingScreenText = 0;
   std::int16_t printerCodes = 0;
   std::int16_t letterPaper = 0;
+  // Only in colour; 0 leaves the cells as they are:
+  std::int16_t copyCover = 0;       // row 12, in full blocks, before the panel is copied up
+  std::int16_t belowPanel = 0;      // row 25, under the lower panel
+  std::int16_t cableToPrinter = 0;  // the cable from the unit to the printer as the data runs on
+  std::int16_t panelTopEdge = 0;    // row 12 once the panel is back in its place
 };
 
 // clang-format off
@@ -62,7 +67,9 @@ constexpr ColorSet kColour{.panelFill = 119, .mainBorder = 12, .bubbleBorder = 1
                            .unitBox = 4, .cables = 14, .computerBox = 9, .printerBox = 2,
                            .dataInComputer = 89, .computerEmptied = 9, .dataInBuffer = 92,
                            .dataOnCable = 5, .dataAtPrinter = 82, .unitTop = 4,
-                           .blinkingScreenText = 158, .printerCodes = 28, .letterPaper = 31};
+                           .blinkingScreenText = 158, .printerCodes = 28, .letterPaper = 31,
+                           .copyCover = 120, .belowPanel = 8, .cableToPrinter = 5,
+                           .panelTopEdge = 24};
 constexpr ColorSet kMono{  .panelFill = 15, .mainBorder = 15, .bubbleBorder = 15,
                            .wrongBorder = 15, .wrongText = 15, .goodNewsBorder = 15,
                            .goodNewsText = 15, .autoLogOn = 15, .boxText = 15, .screenText = 120,
@@ -70,8 +77,18 @@ constexpr ColorSet kMono{  .panelFill = 15, .mainBorder = 15, .bubbleBorder = 15
                            .unitBox = 15, .cables = 15, .computerBox = 15, .printerBox = 15,
                            .dataInComputer = 120, .computerEmptied = 15, .dataInBuffer = 120,
                            .dataOnCable = 15, .dataAtPrinter = 120, .unitTop = 15,
-                           .blinkingScreenText = 248, .printerCodes = 15, .letterPaper = 7};
+                           .blinkingScreenText = 248, .printerCodes = 15, .letterPaper = 7,
+                           .copyCover = 0,   .belowPanel = 0, .cableToPrinter = 0,
+                           .panelTopEdge = 0};
 // clang-format on
+
+// The window-store slots: the office and the panel as the scene finds them; the bubbles and boxes
+// over the panel, in the slot the wrong-key box also takes, so each is gone before a question;
+// and the computer picture, which comes back after the diagram.
+constexpr std::int16_t kOfficeSlot = 1;
+constexpr std::int16_t kPanelSlot = 2;
+constexpr std::int16_t kBoxSlot = kWrongKeySlot;
+constexpr std::int16_t kComputerSlot = 4;
 
 constexpr std::int16_t kBubbleText = 15;     // the speech bubbles and the congratulations
 constexpr std::int16_t kPictureFrames = 15;  // the drawn frames of the computer, in both modes
@@ -229,29 +246,40 @@ void drawLetter(const ColorSet& colors) {
 }  // namespace
 
 void QRVPART2() {
-  const bool colour = showState.colorMode == 1;
-  const ColorSet& colors = colour ? kColour : kMono;
+  // 1. Start.
+  const ColorSet& colors = showState.colorMode == 1 ? kColour : kMono;
   // AutoDemo gives the three questions 180 ticks in all.
   std::int16_t questionTicks = kExpectedKeyTicks;
   initWindowStore();
-  saveRect(1, kOfficeRows);
+  saveRect(kOfficeSlot, kOfficeRows);
 
   // 2. Two units: the panel is copied up over the office, and comes back below.
-  if (colour) toolkit::printAt(std::string(80, static_cast<char>(0xDB)), 0, 12, 1, 120);
-  saveRect(2, kPanelRows);
+  if (colors.copyCover != 0)
+    toolkit::printAt(std::string(80, static_cast<char>(0xDB)), 0, 12, 1, colors.copyCover);
+  saveRect(kPanelSlot, kPanelRows);
   slideRect(kPanelCopy, toolkit::kSlideUp, kPanelCopyRows, colors.panelFill);
-  restoreRect(2, kPanelRows);
+  restoreRect(kPanelSlot, kPanelRows);
 
   // 3. The lower unit has no printer yet.
   putOutStatus(kKey3, colors.statusLight);
-  if (colour) paintAttr(0, 25, 1, 8, 80);
+  if (colors.belowPanel != 0) paintAttr(0, 25, 1, colors.belowPanel, 80);
 
   // 4. Another user wants printer 3; this box stays as the side panel's frame.
-  setCaptions(2,
-              {" The upper QRV+ is the one", " you just used. It is still",
-               " logged on to printer 3, the", " line printer.", " Pretend you are someone else",
-               " who wants printer 3, using", " the lower QRV+.", " (Press 3 on your keyboard.)"});
-  openCaptionBox(kSidePanelBox, colors.mainBorder, colors.boxText, 9, showState.soundLevel);
+  setCaptions(2, {
+                     " The upper QRV+ is the one",
+                     " you just used. It is still",
+                     " logged on to printer 3, the",
+                     " line printer.",
+                     " Pretend you are someone else",
+                     " who wants printer 3, using",
+                     " the lower QRV+.",
+                     " (Press 3 on your keyboard.)",
+                 });
+  openCaptionBox({.box = kSidePanelBox,
+                  .borderAttr = colors.mainBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 9,
+                  .soundSwitch = showState.soundLevel});
 
   // 5. The first question.
   expectedKeyQuestion("3", KeyCase::AsTyped, questionTicks,
@@ -259,35 +287,71 @@ void QRVPART2() {
 
   // 6. Printer 3 is busy: its light blinks.
   panelKeyPress(kKey3);
-  saveRect(3, kBubbleSave);
+  saveRect(kBoxSlot, kBubbleSave);
   lightStatus(kKey3, colors.busyLight);
-  setCaptions(14, {"     S O R R Y", "  ", " 'Printer 3 is busy!'"});
-  openCaptionBox(kBusyBox, colors.bubbleBorder, kBubbleText, 16, showState.soundLevel);
+  setCaptions(14, {
+                      "     S O R R Y",
+                      "  ",
+                      " 'Printer 3 is busy!'",
+                  });
+  openCaptionBox({.box = kBusyBox,
+                  .borderAttr = colors.bubbleBorder,
+                  .textAttr = kBubbleText,
+                  .lastCaptionRow = 16,
+                  .soundSwitch = showState.soundLevel});
   waitSecondsUnlessFast(2);
 
   // 7. Nothing to be sorry about: the buffer.
-  side(colors,
-       {"But there's no need to be", "sorry! The QRV+ can still", "take your data and hold it",
-        "in its buffer (up to one", "megabyte), then forward it", "to printer 3 as soon as the",
-        "printer becomes free.", ""});
+  side(colors, {
+                   "But there's no need to be",
+                   "sorry! The QRV+ can still",
+                   "take your data and hold it",
+                   "in its buffer (up to one",
+                   "megabyte), then forward it",
+                   "to printer 3 as soon as the",
+                   "printer becomes free.",
+                   "",
+               });
   continuePromptDark(12);
 
   // 8. The unit says so.
-  setCaptions(15, {"'I'll store your data", " and send it on when", " printer 3 is free.'"});
-  openCaptionBox(kStoreItBox, colors.bubbleBorder, kBubbleText, 17, showState.soundLevel);
+  setCaptions(15, {
+                      "'I'll store your data",
+                      " and send it on when",
+                      " printer 3 is free.'",
+                  });
+  openCaptionBox({.box = kStoreItBox,
+                  .borderAttr = colors.bubbleBorder,
+                  .textAttr = kBubbleText,
+                  .lastCaptionRow = 17,
+                  .soundSwitch = showState.soundLevel});
   continuePromptDark(3);
-  restoreRect(3, kBubbleSave);
+  restoreRect(kBoxSlot, kBubbleSave);
 
   // 9. Two choices.
-  side(colors,
-       {"When you find the printer", "busy, you have two choices:", "", "* Let the QRV+ store your",
-        "  data and print it later,", "  automatically.", "", "* Or select another printer."});
+  side(colors, {
+                   "When you find the printer",
+                   "busy, you have two choices:",
+                   "",
+                   "* Let the QRV+ store your",
+                   "  data and print it later,",
+                   "  automatically.",
+                   "",
+                   "* Or select another printer.",
+               });
   continuePromptDark(10);
 
   // 10. The second question: printer 2.
-  side(colors,
-       {"", "Let's select a different", "printer instead: printer 2,", "the report printer, from",
-        "the lower QRV+.", "", "(press 2 on your keyboard)", ""});
+  side(colors, {
+                   "",
+                   "Let's select a different",
+                   "printer instead: printer 2,",
+                   "the report printer, from",
+                   "the lower QRV+.",
+                   "",
+                   "(press 2 on your keyboard)",
+                   "",
+               });
   expectedKeyQuestion("2", KeyCase::AsTyped, questionTicks,
                       [&](const std::string&) { wrongKey(colors); });
 
@@ -297,32 +361,58 @@ void QRVPART2() {
   putOutStatus(kKey3, colors.statusLight);
 
   // 12. The third question: is printer 2 in use?
-  side(colors, {"Changing to 2 canceled", "your request for printer 3.", "",
-                "Button 2's light is on", "steady, not blinking.", "Is printer 2 being used by",
-                "someone else?", "    (press Y or N)"});
+  side(colors, {
+                   "Changing to 2 canceled",
+                   "your request for printer 3.",
+                   "",
+                   "Button 2's light is on",
+                   "steady, not blinking.",
+                   "Is printer 2 being used by",
+                   "someone else?",
+                   "    (press Y or N)",
+               });
   expectedKeyQuestion("N", KeyCase::UpperCased, questionTicks,
                       [&](const std::string&) { wrongKey(colors); });
 
   // 13. Right.
-  saveRect(3, kRightBox);
+  saveRect(kBoxSlot, kRightBox);
   playUnlessSilent("o3 T240 MS L8 CCFCFAF..");
   pauseTicksAlways(8);
-  setCaptions(14, {" C O N G R A T U L A T I O N S !", "         You're right! ",
-                   " Printer 2 is available, and", " it's yours to use."});
-  openCaptionBox(kRightBox, colors.bubbleBorder, kBubbleText, 17, kSilentBox);
+  setCaptions(14, {
+                      " C O N G R A T U L A T I O N S !",
+                      "         You're right! ",
+                      " Printer 2 is available, and",
+                      " it's yours to use.",
+                  });
+  openCaptionBox({.box = kRightBox,
+                  .borderAttr = colors.bubbleBorder,
+                  .textAttr = kBubbleText,
+                  .lastCaptionRow = 17,
+                  .soundSwitch = kSilentBox});
   waitSecondsUnlessFast(2);
 
   // 14. The data rushes into the buffer.
-  side(colors, {"The lower QRV+ is now", "logged on to printer 2, the", "report printer.", "",
-                "When the computer starts", "sending, the data rushes",
-                "into the QRV+ buffer as fast", "as the computer can send it."});
+  side(colors, {
+                   "The lower QRV+ is now",
+                   "logged on to printer 2, the",
+                   "report printer.",
+                   "",
+                   "When the computer starts",
+                   "sending, the data rushes",
+                   "into the QRV+ buffer as fast",
+                   "as the computer can send it.",
+               });
   continuePromptDark(12);
-  restoreRect(3, kRightBox);
+  restoreRect(kBoxSlot, kRightBox);
 
   // 15. The computer.
-  openCaptionBox(kComputerBox, colors.boxText, kPictureFrames, 0, showState.soundLevel);
+  openCaptionBox({.box = kComputerBox,
+                  .borderAttr = colors.boxText,
+                  .textAttr = kPictureFrames,
+                  .lastCaptionRow = 0,
+                  .soundSwitch = showState.soundLevel});
   drawComputer(colors);
-  saveRect(4, kComputerBox);
+  saveRect(kComputerSlot, kComputerBox);
   continuePromptDark(4);
 
   // 16. It sinks out of sight.
@@ -367,28 +457,50 @@ void QRVPART2() {
   sweepUnlessSilent(1000.0f, 5000.0f, 50.0f);
   paintAttr(0, 13, 16, colors.dataAtPrinter, 15);
   paintAttr(0, 3, 25, colors.unitTop, 16);
-  if (colour) {
+  if (colors.cableToPrinter != 0) {
     for (std::int16_t row = 6; row <= 11; ++row)
-      paintAttr(0, row, 42, 5, 3);
-    paintAttr(0, 12, 32, 5, 13);
+      paintAttr(0, row, 42, colors.cableToPrinter, 3);
+    paintAttr(0, 12, 32, colors.cableToPrinter, 13);
   }
   waitSecondsUnlessFast(1);
 
   // 21. The printer takes it as fast as it can.
-  side(colors,
-       {"", "At the same time, because", "the printer is free, the", "QRV+ passes the data on to",
-        "it, just as fast as the", "printer can take it.", "", " "});
+  side(colors, {
+                   "",
+                   "At the same time, because",
+                   "the printer is free, the",
+                   "QRV+ passes the data on to",
+                   "it, just as fast as the",
+                   "printer can take it.",
+                   "",
+                   " ",
+               });
   continuePromptDark(8);
 
   // 22. The good news.
-  side(colors, {"The good news: the QRV+", "takes the data at the", "computer's speed, not the",
-                "printer's. Your computer is", "free again much sooner, so",
-                "everyone gets more work", "done, faster.", ""});
+  side(colors, {
+                   "The good news: the QRV+",
+                   "takes the data at the",
+                   "computer's speed, not the",
+                   "printer's. Your computer is",
+                   "free again much sooner, so",
+                   "everyone gets more work",
+                   "done, faster.",
+                   "",
+               });
 
   // 23. The computer is finished already.
-  setCaptions(4, {"   G O O D", "   N E W S !", "I'm Finished."});
-  openCaptionBox(kGoodNewsBox, colors.goodNewsBorder, colors.goodNewsText, 6, showState.soundLevel,
-                 "", 7, kBlankBorder);
+  setCaptions(4, {
+                     "   G O O D",
+                     "   N E W S !",
+                     "I'm Finished.",
+                 });
+  openCaptionBox({.box = kGoodNewsBox,
+                  .borderAttr = colors.goodNewsBorder,
+                  .textAttr = colors.goodNewsText,
+                  .lastCaptionRow = 6,
+                  .soundSwitch = showState.soundLevel,
+                  .borderStyle = kBlankBorder});
   continuePromptDark(12);
 
   // 24. The diagram sinks out of the box.
@@ -396,26 +508,52 @@ void QRVPART2() {
     slideRect(kDiagramSinks, toolkit::kSlideDown, 1, kPictureFrames);
 
   // 25. The computer is back, finished.
-  restoreRect(4, kComputerBox);
-  showScreenText(colors.screenText, {"                  ", "     FINISHED     ",
-                                     "     PRINTING...  ", "                  "});
+  restoreRect(kComputerSlot, kComputerBox);
+  showScreenText(colors.screenText, {
+                                        "                  ",
+                                        "     FINISHED     ",
+                                        "     PRINTING...  ",
+                                        "                  ",
+                                    });
 
   // 26. Releasing the printer.
-  side(colors, {"When the computer has sent", "all its data and won't need",
-                "the printer for a while,", "the printer should be", "released for others to use.",
-                "", "So let's look at how a", "printer is released."});
+  side(colors, {
+                   "When the computer has sent",
+                   "all its data and won't need",
+                   "the printer for a while,",
+                   "the printer should be",
+                   "released for others to use.",
+                   "",
+                   "So let's look at how a",
+                   "printer is released.",
+               });
   continuePromptDark(10);
 
   // 27. The time-out.
-  side(colors, {"At installation, a QRV+ can", "be set to time out and", "release the printer by",
-                "itself once the data has", "been sent.", "", "It's simpler for you, and",
-                "it frees printers sooner."});
+  side(colors, {
+                   "At installation, a QRV+ can",
+                   "be set to time out and",
+                   "release the printer by",
+                   "itself once the data has",
+                   "been sent.",
+                   "",
+                   "It's simpler for you, and",
+                   "it frees printers sooner.",
+               });
   continuePromptDark(10);
 
   // 28. The unit lets go.
-  saveRect(3, kReleaseSave);
-  setCaptions(14, {"'I'm finished. Now", " I'm releasing the", " printer.'"});
-  openCaptionBox(kReleaseBox, colors.bubbleBorder, kBubbleText, 16, showState.soundLevel);
+  saveRect(kBoxSlot, kReleaseSave);
+  setCaptions(14, {
+                      "'I'm finished. Now",
+                      " I'm releasing the",
+                      " printer.'",
+                  });
+  openCaptionBox({.box = kReleaseBox,
+                  .borderAttr = colors.bubbleBorder,
+                  .textAttr = kBubbleText,
+                  .lastCaptionRow = 16,
+                  .soundSwitch = showState.soundLevel});
 
   // 29. Its light goes out as button 2 is released.
   putOutStatus(kKey2, colors.statusLight);
@@ -425,14 +563,25 @@ void QRVPART2() {
   putOutStatus(kKey2, colors.statusLight);
 
   // 30. Not always the right way.
-  side(colors, {"This fully automatic", "release is what most", "printer-sharing products",
-                "and networks offer, often", "as their only method.", "", "But it isn't always the",
-                "right choice..."});
+  side(colors, {
+                   "This fully automatic",
+                   "release is what most",
+                   "printer-sharing products",
+                   "and networks offer, often",
+                   "as their only method.",
+                   "",
+                   "But it isn't always the",
+                   "right choice...",
+               });
   continuePromptDark(10);
 
   // 31. The computer wants to go on.
-  showScreenText(colors.blinkingScreenText, {"     NOW          ", "     READY        ",
-                                             "     TO PRINT     ", "     PAGE 2...    "});
+  showScreenText(colors.blinkingScreenText, {
+                                                "     NOW          ",
+                                                "     READY        ",
+                                                "     TO PRINT     ",
+                                                "     PAGE 2...    ",
+                                            });
 
   // 32. A siren.
   if (showState.silentMode != 1) {
@@ -445,27 +594,53 @@ void QRVPART2() {
   }
 
   // 33. Oops.
-  setCaptions(13, {"    O O P S !", "  Sorry, I didn't", "  know..."});
-  openCaptionBox(kOopsBox, colors.bubbleBorder, kBubbleText, 15, showState.soundLevel);
+  setCaptions(13, {
+                      "    O O P S !",
+                      "  Sorry, I didn't",
+                      "  know...",
+                  });
+  openCaptionBox({.box = kOopsBox,
+                  .borderAttr = colors.bubbleBorder,
+                  .textAttr = kBubbleText,
+                  .lastCaptionRow = 15,
+                  .soundSwitch = showState.soundLevel});
 
   // 34. The printer was released too soon.
-  side(colors, {"What happened? The computer", "paused in mid-job because it",
-                "was busy with other work.", "", "Now it's ready to go on",
-                "printing, but the printer", "has already been released!", ""});
+  side(colors, {
+                   "What happened? The computer",
+                   "paused in mid-job because it",
+                   "was busy with other work.",
+                   "",
+                   "Now it's ready to go on",
+                   "printing, but the printer",
+                   "has already been released!",
+                   "",
+               });
   for (std::int16_t row = 5; row <= 8; ++row)
     paintAttr(0, row, 19, colors.screenText, 9);
   continuePromptDark(10);
-  restoreRect(3, kReleaseSave);
+  restoreRect(kBoxSlot, kReleaseSave);
 
   // 35. Printing goes on.
   lightStatus(kKey2, colors.statusLight);
-  showScreenText(colors.screenText, {"    CONTINUING    ", "    PRINTING.     ",
-                                     "    THANKS FOR    ", "    WAITING...    "});
+  showScreenText(colors.screenText, {
+                                        "    CONTINUING    ",
+                                        "    PRINTING.     ",
+                                        "    THANKS FOR    ",
+                                        "    WAITING...    ",
+                                    });
 
   // 36. Manual Log-Off.
-  side(colors, {"Users who want to decide", "for themselves when the", "printer is released set",
-                "their QRV+ to 'Manual", "Log-Off' mode.", "", "They release the printer",
-                "by pressing its button."});
+  side(colors, {
+                   "Users who want to decide",
+                   "for themselves when the",
+                   "printer is released set",
+                   "their QRV+ to 'Manual",
+                   "Log-Off' mode.",
+                   "",
+                   "They release the printer",
+                   "by pressing its button.",
+               });
   continuePromptDark(10);
 
   // 37. Button 2 pressed: the printer is released.
@@ -476,63 +651,121 @@ void QRVPART2() {
   putOutStatus(kKey2, colors.statusLight);
 
   // 38. Back to the office and one panel.
-  restoreRect(1, kOfficeRows);
-  restoreRect(2, kPanelRows);
-  if (colour) toolkit::printAt(std::string(80, static_cast<char>(0xDC)), 0, 12, 1, 24);
+  restoreRect(kOfficeSlot, kOfficeRows);
+  restoreRect(kPanelSlot, kPanelRows);
+  if (colors.panelTopEdge != 0)
+    toolkit::printAt(std::string(80, static_cast<char>(0xDC)), 0, 12, 1, colors.panelTopEdge);
   putOutStatus(kKey3, colors.statusLight);
   putOutStatus(kKey2, colors.statusLight);
 
   // 39. The ways of logging on and off.
-  saveRect(3, kOptionsBox);
-  setCaptions(9, {"", " The QRV+ offers several ways of logging on to a",
-                  " printer, and of logging off again.", "",
-                  " So far you have seen only the manual push-button",
-                  " log-on, and the manual and automatic log-off."});
-  openCaptionBox(kOptionsBox, colors.mainBorder, colors.boxText, 14, showState.soundLevel);
+  saveRect(kBoxSlot, kOptionsBox);
+  setCaptions(9, {
+                     "",
+                     " The QRV+ offers several ways of logging on to a",
+                     " printer, and of logging off again.",
+                     "",
+                     " So far you have seen only the manual push-button",
+                     " log-on, and the manual and automatic log-off.",
+                 });
+  openCaptionBox({.box = kOptionsBox,
+                  .borderAttr = colors.mainBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 14,
+                  .soundSwitch = showState.soundLevel});
   continuePromptDark(15);
-  restoreRect(3, kOptionsBox);
+  restoreRect(kBoxSlot, kOptionsBox);
 
   // 40. Auto Log On.
-  setCaptions(2,
-              {"", "A QRV+ can log on by itself to", "your favorite printer as soon as",
-               "data arrives from your computer:", "there is no button to press.", "",
-               "And the buttons can still choose", "another printer whenever you like.", "", ""});
-  openCaptionBox(kAutoLogOnBox, colors.autoLogOn, colors.boxText, 11, showState.soundLevel,
-                 "Auto Log On", colors.autoLogOn);
+  setCaptions(2, {
+                     "",
+                     "A QRV+ can log on by itself to",
+                     "your favorite printer as soon as",
+                     "data arrives from your computer:",
+                     "there is no button to press.",
+                     "",
+                     "And the buttons can still choose",
+                     "another printer whenever you like.",
+                     "",
+                     "",
+                 });
+  openCaptionBox({.box = kAutoLogOnBox,
+                  .borderAttr = colors.autoLogOn,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 11,
+                  .soundSwitch = showState.soundLevel,
+                  .title = "Auto Log On",
+                  .titleAttr = colors.autoLogOn});
   continuePromptDark(14);
 
-  // Auto Scan.
-  setCaptions(2,
-              {"", "When several printers are of the same", "type and hold the same paper, a QRV+",
-               "can scan them for the first one that", "is free, and log on to it.", "",
-               "Your job goes to whichever printer", "can start it first."});
-  openCaptionBox(kAutoScanBox, colors.bubbleBorder, colors.boxText, 9, showState.soundLevel,
-                 "Auto Scan", colors.bubbleBorder);
+  // 41. Auto Scan.
+  setCaptions(2, {
+                     "",
+                     "When several printers are of the same",
+                     "type and hold the same paper, a QRV+",
+                     "can scan them for the first one that",
+                     "is free, and log on to it.",
+                     "",
+                     "Your job goes to whichever printer",
+                     "can start it first.",
+                 });
+  openCaptionBox({.box = kAutoScanBox,
+                  .borderAttr = colors.bubbleBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 9,
+                  .soundSwitch = showState.soundLevel,
+                  .title = "Auto Scan",
+                  .titleAttr = colors.bubbleBorder});
   continuePromptDark(12);
 
-  // Software Command, and a letter that selects its own printer.
-  setCaptions(15, {"From a word processor, or from", "Halyard DOS batch files, commands",
-                   "sent to the QRV+ select printers.", "", "The commands can even go right",
-                   "inside the text of the document,", "like this letter."});
-  openCaptionBox(kSoftwareCommandBox, colors.softwareCommand, colors.boxText, 21,
-                 showState.soundLevel, "Software Command", colors.softwareCommand);
+  // 42. Software Command, and a letter that selects its own printer.
+  setCaptions(15, {
+                      "From a word processor, or from",
+                      "Halyard DOS batch files, commands",
+                      "sent to the QRV+ select printers.",
+                      "",
+                      "The commands can even go right",
+                      "inside the text of the document,",
+                      "like this letter.",
+                  });
+  openCaptionBox({.box = kSoftwareCommandBox,
+                  .borderAttr = colors.softwareCommand,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 21,
+                  .soundSwitch = showState.soundLevel,
+                  .title = "Software Command",
+                  .titleAttr = colors.softwareCommand});
   drawLetter(colors);
   continuePromptDark(15);
 
-  // A user interface of its own for each unit.
-  setCaptions(11, {"", "And each QRV+", "can be installed", "with its own", "user interface,",
-                   "suited to the", "person who uses", "it and to the", "work they do.", ""});
-  openCaptionBox(kOwnInterfaceBox, colors.mainBorder, colors.boxText, 20, showState.soundLevel, "",
-                 4);
+  // 43. A user interface of its own for each unit.
+  setCaptions(11, {
+                      "",
+                      "And each QRV+",
+                      "can be installed",
+                      "with its own",
+                      "user interface,",
+                      "suited to the",
+                      "person who uses",
+                      "it and to the",
+                      "work they do.",
+                      "",
+                  });
+  openCaptionBox({.box = kOwnInterfaceBox,
+                  .borderAttr = colors.mainBorder,
+                  .textAttr = colors.boxText,
+                  .lastCaptionRow = 20,
+                  .soundSwitch = showState.soundLevel});
 
-  // 42. The viewer reads the four boxes.
+  // 44. The viewer reads the four boxes.
   continuePromptDark(10);
 
-  // 43. The office and the panel as the scene found them, its lights out.
-  restoreRect(2, kPanelRows);
+  // 45. The office and the panel as the scene found them, its lights out.
+  restoreRect(kPanelSlot, kPanelRows);
   putOutStatus(kKey3, colors.statusLight);
-  restoreRect(1, kOfficeRows);
-  if (colour) toolkit::printAt(std::string(80, static_cast<char>(0xDC)), 0, 12, 1, 24);
+  restoreRect(kOfficeSlot, kOfficeRows);
+  if (colors.panelTopEdge != 0)
+    toolkit::printAt(std::string(80, static_cast<char>(0xDC)), 0, 12, 1, colors.panelTopEdge);
 }
 
 }  // namespace scenes

@@ -4,7 +4,6 @@
 // unit and the modem acted out on the cables, and the plotter passage (qrvsum1_plotter.cpp). The
 // closing box stays on the screen, with the second teaser in it, for the next scene.
 #include "scenes/qrvsum1.h"
-#include "animation/tick_animation.h"
 #include "scenes/conventions.h"
 #include "scenes/passages.h"
 #include "scenes/scenes.h"
@@ -35,20 +34,12 @@ constexpr std::int16_t kArrowSpacing = 3;
 
 // Traffic on one of the strip's two links, as a chase on one row: rightwards on row 13, leftwards
 // on row 12. The link between unit and modem steps every second tick.
-struct Flow {
-  std::int16_t instance;
-  std::int16_t row;
-  std::int16_t left;
-  std::int16_t right;
-  std::int16_t mark;
-  std::int16_t ticksPerStep;
-};
-
 // clang-format off
-constexpr Flow kComputerToUnit {5, 13, 31, 38, kRightArrow, 1};
-constexpr Flow kUnitToComputer {1, 12, 31, 38, kLeftArrow,  1};
-constexpr Flow kUnitToModem    {6, 13, 43, 51, kRightArrow, 2};
-constexpr Flow kModemToUnit    {2, 12, 43, 51, kLeftArrow,  2};
+//                              run             n  path              mark         spacing        ticks
+constexpr Flow kComputerToUnit {MarkRun::Chase, 5, {13, 31, 13, 38}, kRightArrow, kArrowSpacing, 1};
+constexpr Flow kUnitToComputer {MarkRun::Chase, 1, {12, 31, 12, 38}, kLeftArrow,  kArrowSpacing, 1};
+constexpr Flow kUnitToModem    {MarkRun::Chase, 6, {13, 43, 13, 51}, kRightArrow, kArrowSpacing, 2};
+constexpr Flow kModemToUnit    {MarkRun::Chase, 2, {12, 43, 12, 51}, kLeftArrow,  kArrowSpacing, 2};
 // clang-format on
 
 // One step of the dialogue: the words printed, the traffic that carries them, and the spaces that
@@ -78,11 +69,6 @@ constexpr HandshakeStep kHandshake[] = {
 };
 // clang-format on
 
-void startFlow(const Flow& flow, std::int16_t attr) {
-  animation::chaseStart(flow.instance, flow.row, flow.left, flow.row, flow.right, flow.mark, attr,
-                        kArrowSpacing, flow.ticksPerStep);
-}
-
 // The computer asks its unit, the unit asks the modem, and the carrier is found; each word goes
 // down its link with arrows and stays a second, which Fast Mode does not shorten.
 void actOutHandshake(const ColorSet& colors) {
@@ -90,7 +76,7 @@ void actOutHandshake(const ColorSet& colors) {
     toolkit::printAt(step.words, 0, step.row, step.col, colors.handshake);
     startFlow(*step.flow, colors.handshake);
     waitSecondsAlways(1);
-    if (!step.flowKeepsRunning) animation::chaseStop(step.flow->instance);
+    if (!step.flowKeepsRunning) stopFlow(*step.flow);
     if (step.eraseSpaces > 0) {
       toolkit::printAt(std::string(static_cast<std::size_t>(step.eraseSpaces), ' '), 0, step.row,
                        step.eraseCol, colors.handshake);
@@ -102,7 +88,7 @@ void actOutHandshake(const ColorSet& colors) {
   startFlow(kUnitToModem, colors.handshake);
   continuePromptDark(15);
   for (const Flow* flow : {&kUnitToComputer, &kModemToUnit, &kComputerToUnit, &kUnitToModem})
-    animation::chaseStop(flow->instance);
+    stopFlow(*flow);
 }
 
 // --- the modem passage -------------------------------------------------------------------------
@@ -125,44 +111,116 @@ void modemPassage(const ColorSet& colors, std::int16_t transitionDelay) {
 
   // 2. Why share a modem, and a fax.
   setCaptions(0, {""});
-  captionThenPrompt(
-      colors, {"", "", "When several people share one fast", "modem and one telephone line, the",
-               "company saves on equipment and on", "the cost of installing it.", "", ""});
-  captionThenPrompt(colors,
-                    {"A shared high-speed modem, running", "at 9600 to 19,200 baud, also cuts",
-                     "two running costs:", "", "$ Long-distance telephone charges.", "",
-                     "$ The time your people spend", "  sending and receiving."});
-  captionThenPrompt(colors,
-                    {"", "", "Sharing is what makes such fast", "and costly modems affordable for",
-                     "an office of any size.", "", "", ""});
-  captionThenPrompt(colors,
-                    {"Modems keep getting faster. When a", "faster one comes along, it is far",
-                     "cheaper to replace the one modem", "that everybody shares than to",
-                     "replace a modem at every desk in", "the office. And every user moves",
-                     "up to the new speed on the very", "same day."});
-  captionThenPrompt(colors, {"", "", "", "And then there are fax machines...", "", "", "", ""});
-  captionThenPrompt(colors,
-                    {"Many fax machines can now be", "connected to a computer. Your",
-                     "people can send a document straight", "from their PC, receive faxes, and",
-                     "read them on the screen, all", "without printing a page or feeding",
-                     "in a single sheet of paper.", ""});
-  captionThenPrompt(colors, {"", "", "With QRV+ units, one such fax",
-                             "machine serves a whole group of", "PC users.", "", "", ""});
-  captionThenPrompt(colors,
-                    {"", "A fax board inside a PC is shared", "in just the same way. And when a",
-                     "fax must be on paper, the office's", "shared laser printer prints it, far",
-                     "crisper than any fax machine's", "thermal paper.", ""});
-  captionThenPrompt(colors, {"Public fax services accept text by",
-                             "modem and deliver it as a fax to", "any fax machine in the world. So",
-                             "with one shared modem, every user", "on the network can send faxes,",
-                             "even if the office owns no fax", "machine at all.", ""});
-  captionThenPrompt(colors,
-                    {"Sharing a modem or a fax makes", "special demands. Data must flow",
-                     "both ways, and the devices talk to", "each other before a single byte is",
-                     "sent. A product built to share", "printers, where data flows one way",
-                     "only, may not be able to manage", "it at all."});
-  caption(colors, {"Only QUORVANE PLUS handles the", "handshaking and two-way traffic",
-                   "that a modem or a fax needs. Watch", "them talk:", "", "", "", ""});
+  captionThenPrompt(colors, {
+                                "",
+                                "",
+                                "When several people share one fast",
+                                "modem and one telephone line, the",
+                                "company saves on equipment and on",
+                                "the cost of installing it.",
+                                "",
+                                "",
+                            });
+  captionThenPrompt(colors, {
+                                "A shared high-speed modem, running",
+                                "at 9600 to 19,200 baud, also cuts",
+                                "two running costs:",
+                                "",
+                                "$ Long-distance telephone charges.",
+                                "",
+                                "$ The time your people spend",
+                                "  sending and receiving.",
+                            });
+  captionThenPrompt(colors, {
+                                "",
+                                "",
+                                "Sharing is what makes such fast",
+                                "and costly modems affordable for",
+                                "an office of any size.",
+                                "",
+                                "",
+                                "",
+                            });
+  captionThenPrompt(colors, {
+                                "Modems keep getting faster. When a",
+                                "faster one comes along, it is far",
+                                "cheaper to replace the one modem",
+                                "that everybody shares than to",
+                                "replace a modem at every desk in",
+                                "the office. And every user moves",
+                                "up to the new speed on the very",
+                                "same day.",
+                            });
+  captionThenPrompt(colors, {
+                                "",
+                                "",
+                                "",
+                                "And then there are fax machines...",
+                                "",
+                                "",
+                                "",
+                                "",
+                            });
+  captionThenPrompt(colors, {
+                                "Many fax machines can now be",
+                                "connected to a computer. Your",
+                                "people can send a document straight",
+                                "from their PC, receive faxes, and",
+                                "read them on the screen, all",
+                                "without printing a page or feeding",
+                                "in a single sheet of paper.",
+                                "",
+                            });
+  captionThenPrompt(colors, {
+                                "",
+                                "",
+                                "With QRV+ units, one such fax",
+                                "machine serves a whole group of",
+                                "PC users.",
+                                "",
+                                "",
+                                "",
+                            });
+  captionThenPrompt(colors, {
+                                "",
+                                "A fax board inside a PC is shared",
+                                "in just the same way. And when a",
+                                "fax must be on paper, the office's",
+                                "shared laser printer prints it, far",
+                                "crisper than any fax machine's",
+                                "thermal paper.",
+                                "",
+                            });
+  captionThenPrompt(colors, {
+                                "Public fax services accept text by",
+                                "modem and deliver it as a fax to",
+                                "any fax machine in the world. So",
+                                "with one shared modem, every user",
+                                "on the network can send faxes,",
+                                "even if the office owns no fax",
+                                "machine at all.",
+                                "",
+                            });
+  captionThenPrompt(colors, {
+                                "Sharing a modem or a fax makes",
+                                "special demands. Data must flow",
+                                "both ways, and the devices talk to",
+                                "each other before a single byte is",
+                                "sent. A product built to share",
+                                "printers, where data flows one way",
+                                "only, may not be able to manage",
+                                "it at all.",
+                            });
+  caption(colors, {
+                      "Only QUORVANE PLUS handles the",
+                      "handshaking and two-way traffic",
+                      "that a modem or a fax needs. Watch",
+                      "them talk:",
+                      "",
+                      "",
+                      "",
+                      "",
+                  });
 
   // 3. A computer, its unit and the modem, in the lower half of the frame.
   toolkit::drawImage(screens::modemHandshake, 0, 0);
@@ -171,30 +229,56 @@ void modemPassage(const ColorSet& colors, std::int16_t transitionDelay) {
   actOutHandshake(colors);
 
   // 5. What else the unit does for modems and faxes; the captions scroll over the strip.
-  captionThenPrompt(
-      colors,
-      {"QUORVANE PLUS has special features", "for sharing modems and faxes. The",
-       "first of them:", "", "\x10 A translation table that you",
-       "  program yourself, to filter or", "  change the data that passes", "  through the unit."});
-  captionThenPrompt(colors,
-                    {"\x10 Strip unneeded data before it is", "  sent, and save on every call's",
-                     "  telephone charges.", "\x10 Scramble confidential data before",
-                     "  it goes out over the line, with a", "  code you can change every day, so",
-                     "  only the unit at the other end", "  can read it."});
-  captionThenPrompt(colors,
-                    {"The unit's buffer helps with modem", "and fax work, too:", "",
-                     "\x10 Once the data is in the buffer,", "  the computer is free for work.",
-                     "\x10 The buffer can also serve as an", "  electronic mailbox for messages",
-                     "  that arrive by modem."});
-  captionThenPrompt(colors,
-                    {"", "Because every unit has a processor", "of its own, modem and fax traffic",
-                     "never slows down the printing,", "mail or file transfers of the",
-                     "other people in the office. The", "work is spread over the network.", ""});
-  captionThenPrompt(colors,
-                    {"Working at home tonight? With a PC", "and a modem, you can call the",
-                     "office modem and its QRV+ unit.", "Then you send mail, transfer files",
-                     "and print on the office printers,", "just as if you were sitting at",
-                     "your own desk. The whole office", "comes home with you."});
+  captionThenPrompt(colors, {
+                                "QUORVANE PLUS has special features",
+                                "for sharing modems and faxes. The",
+                                "first of them:",
+                                "",
+                                "\x10 A translation table that you",
+                                "  program yourself, to filter or",
+                                "  change the data that passes",
+                                "  through the unit.",
+                            });
+  captionThenPrompt(colors, {
+                                "\x10 Strip unneeded data before it is",
+                                "  sent, and save on every call's",
+                                "  telephone charges.",
+                                "\x10 Scramble confidential data before",
+                                "  it goes out over the line, with a",
+                                "  code you can change every day, so",
+                                "  only the unit at the other end",
+                                "  can read it.",
+                            });
+  captionThenPrompt(colors, {
+                                "The unit's buffer helps with modem",
+                                "and fax work, too:",
+                                "",
+                                "\x10 Once the data is in the buffer,",
+                                "  the computer is free for work.",
+                                "\x10 The buffer can also serve as an",
+                                "  electronic mailbox for messages",
+                                "  that arrive by modem.",
+                            });
+  captionThenPrompt(colors, {
+                                "",
+                                "Because every unit has a processor",
+                                "of its own, modem and fax traffic",
+                                "never slows down the printing,",
+                                "mail or file transfers of the",
+                                "other people in the office. The",
+                                "work is spread over the network.",
+                                "",
+                            });
+  captionThenPrompt(colors, {
+                                "Working at home tonight? With a PC",
+                                "and a modem, you can call the",
+                                "office modem and its QRV+ unit.",
+                                "Then you send mail, transfer files",
+                                "and print on the office printers,",
+                                "just as if you were sitting at",
+                                "your own desk. The whole office",
+                                "comes home with you.",
+                            });
 
   // 6. The closing box again.
   endPassage(toolkit::revealColumnsOut, transitionDelay);
@@ -220,27 +304,48 @@ void QRVSUM1() {
   }
 
   // 3. The closing box.
-  setCaptions(3, {"", "", "    This concludes our overview of QUORVANE.",
-                  "    But it is far from the whole story: QRV+",
-                  "    units do a great deal more than share",
-                  "    printers. Here are a few highlights.", "", ""});
-  openCaptionBox(kClosingBox, colors.closingBorder, colors.closingText, kClosingLastCaptionRow,
-                 kSilentBox);
+  setCaptions(3, {
+                     "",
+                     "",
+                     "    This concludes our overview of QUORVANE.",
+                     "    But it is far from the whole story: QRV+",
+                     "    units do a great deal more than share",
+                     "    printers. Here are a few highlights.",
+                     "",
+                     "",
+                 });
+  openCaptionBox({.box = kClosingBox,
+                  .borderAttr = colors.closingBorder,
+                  .textAttr = colors.closingText,
+                  .lastCaptionRow = kClosingLastCaptionRow,
+                  .soundSwitch = kSilentBox});
   continuePromptDark(10);
 
   // 4. Modems and fax machines.
-  setCaptions(0, {"", "", "    Printers and plotters are only the start.",
-                  "    With QRV+ units, your people can also share", "    modems and fax machines.",
-                  "", kPressMForMore, ""});
+  setCaptions(0, {
+                     "",
+                     "",
+                     "    Printers and plotters are only the start.",
+                     "    With QRV+ units, your people can also share",
+                     "    modems and fax machines.",
+                     "",
+                     kPressMForMore,
+                     "",
+                 });
   playUnlessSilent("MF o2 F#");
   scrollTeaserIn(colors.closingText);
   offerPassage([&] { modemPassage(colors, transitionDelay); });
 
   // 5. Plotters; line 0 keeps its empty text.
-  setCaptions(
-      1, {"    Plotters make special demands on any", "    sharing system, and QUORVANE PLUS meets",
-          "    them all, for example with its built-in", "    HP-GL emulation.", "    ",
-          kPressMForMore, ""});
+  setCaptions(1, {
+                     "    Plotters make special demands on any",
+                     "    sharing system, and QUORVANE PLUS meets",
+                     "    them all, for example with its built-in",
+                     "    HP-GL emulation.",
+                     "    ",
+                     kPressMForMore,
+                     "",
+                 });
   playUnlessSilent("MF o2 G");
   scrollTeaserIn(colors.closingText);
   offerPassage([&] { plotterPassage(colors, transitionDelay, answerKey); });

@@ -10,7 +10,6 @@
 #include "scenes/qrvsum1.h"
 #include "screens/library.h"
 #include "show/prompts.h"
-#include "show/show_state.h"
 #include "toolkit/images.h"
 #include "toolkit/transitions.h"
 #include "toolkit/video.h"
@@ -19,14 +18,16 @@ namespace scenes::qrvsum1 {
 namespace {
 
 using show::continuePromptDark;
-using show::showState;
 using toolkit::paintAttr;
 
 // The plotter office's caption window: lines 1 to 9 show on rows 4 to 12 inside its frame.
 constexpr CaptionWindow kPlotterWindow = captionWindow(5, 20, 38, 8, 12, 9);
 
-constexpr std::int16_t kMarginSlot = 1;  // boxes saved with their shadow's margin
-constexpr std::int16_t kAnswerSlot = 2;  // the plotter's answers, saved bare
+// The window-store slots: the boxes saved with their shadow's margin (the questions, the answers
+// to the viewer) share boxedNote's slot, and each is gone before the boxed note near the end; the
+// plotter's answers are saved bare.
+constexpr std::int16_t kMarginSlot = kNoteSlot;
+constexpr std::int16_t kAnswerSlot = 2;
 
 // --- the office: six computers, their units and drop cables, and the plotter cable ---------------
 
@@ -143,45 +144,94 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
 
   // 2. Why a plotter is worth sharing, and what the unit does for its users.
   setCaptions(0, {""});
-  captionThenPrompt(
-      colors, {"\x10 A good plotter is costly. Sharing it", "  makes it affordable for everyone",
-               "  who needs one now and then.", "", "\x10 Plotting is slow: a big drawing can",
-               "  tie up a computer for hours. The", "  QRV+ buffer takes the whole plot at",
-               "  once, and frees both the computer", "  and its user."});
-  captionThenPrompt(
-      colors, {"", "", "And QUORVANE PLUS has several more", "features that make life easier for",
-               "plotter users.", "", "", "", ""});
-  captionThenPrompt(
-      colors,
-      {"With a control unit at every desk,", "each user runs the plotter by remote",
-       "control: the lights and buttons on", "his own QRV+ show what the plotter",
-       "is doing, and let him stop it to", "change the paper or the pens at any",
-       "time, without leaving his chair or", "disturbing anyone else's work in", "the queue."});
-  captionThenPrompt(
-      colors,
-      {"", "Compare that with a central sharing", "box, which tells its users nothing.",
-       "At most it offers a single clear", "button, and that button erases the",
-       "work of everyone waiting for the", "plotter, not just the plot that", "went wrong.", ""});
-  setCaptions(2, {"", "Need the same drawing again? It can", "be plotted once more, straight from",
-                  "the unit's memory, instead of being", "computed all over again by your",
-                  "CAD program.", ""});
+  captionThenPrompt(colors, {
+                                "\x10 A good plotter is costly. Sharing it",
+                                "  makes it affordable for everyone",
+                                "  who needs one now and then.",
+                                "",
+                                "\x10 Plotting is slow: a big drawing can",
+                                "  tie up a computer for hours. The",
+                                "  QRV+ buffer takes the whole plot at",
+                                "  once, and frees both the computer",
+                                "  and its user.",
+                            });
+  captionThenPrompt(colors, {
+                                "",
+                                "",
+                                "And QUORVANE PLUS has several more",
+                                "features that make life easier for",
+                                "plotter users.",
+                                "",
+                                "",
+                                "",
+                                "",
+                            });
+  captionThenPrompt(colors, {
+                                "With a control unit at every desk,",
+                                "each user runs the plotter by remote",
+                                "control: the lights and buttons on",
+                                "his own QRV+ show what the plotter",
+                                "is doing, and let him stop it to",
+                                "change the paper or the pens at any",
+                                "time, without leaving his chair or",
+                                "disturbing anyone else's work in",
+                                "the queue.",
+                            });
+  captionThenPrompt(colors, {
+                                "",
+                                "Compare that with a central sharing",
+                                "box, which tells its users nothing.",
+                                "At most it offers a single clear",
+                                "button, and that button erases the",
+                                "work of everyone waiting for the",
+                                "plotter, not just the plot that",
+                                "went wrong.",
+                                "",
+                            });
+  setCaptions(2, {
+                     "",
+                     "Need the same drawing again? It can",
+                     "be plotted once more, straight from",
+                     "the unit's memory, instead of being",
+                     "computed all over again by your",
+                     "CAD program.",
+                     "",
+                 });
   scrollPassageCaptionIn(kPlotterWindow, colors.captionText);
   continuePromptDark(15);
-  captionThenPrompt(
-      colors, {"The distributed design of QUORVANE", "gives every user a processor and a",
-               "buffer of his own, so a network can",
-               "grow to:", "   UP TO 31 MEGABYTES OF BUFFER,", "   UP TO 31 PROCESSORS, AND",
-               "   UP TO 31 USERS,", "all sharing one plotter without", "waiting for each other."});
-  captionThenPrompt(colors,
-                    {"The computer can send plotter data", "to its unit at 38,400 baud instead",
-                     "of the plotter's usual 9600, so it", "is free four times sooner. Some CAD",
-                     "programs will not go above 9600", "baud by themselves. For them, K&W",
-                     "offers SerialBoost, a small program", "that lets them send at the full",
-                     "speed of 38,400 baud."});
-  caption(colors, {"", "One more QRV+ unit can stand at the", "plotter itself, as a large buffer",
-                   "that all users share. Fitted with", "one megabyte of memory, it adds that",
-                   "megabyte to the buffer of every", "unit on the network, whenever it",
-                   "sends a plot.", ""});
+  captionThenPrompt(colors, {
+                                "The distributed design of QUORVANE",
+                                "gives every user a processor and a",
+                                "buffer of his own, so a network can",
+                                "grow to:",
+                                "   UP TO 31 MEGABYTES OF BUFFER,",
+                                "   UP TO 31 PROCESSORS, AND",
+                                "   UP TO 31 USERS,",
+                                "all sharing one plotter without",
+                                "waiting for each other.",
+                            });
+  captionThenPrompt(colors, {
+                                "The computer can send plotter data",
+                                "to its unit at 38,400 baud instead",
+                                "of the plotter's usual 9600, so it",
+                                "is free four times sooner. Some CAD",
+                                "programs will not go above 9600",
+                                "baud by themselves. For them, K&W",
+                                "offers SerialBoost, a small program",
+                                "that lets them send at the full",
+                                "speed of 38,400 baud.",
+                            });
+  caption(colors, {
+                      "",
+                      "One more QRV+ unit can stand at the",
+                      "plotter itself, as a large buffer",
+                      "that all users share. Fitted with",
+                      "one megabyte of memory, it adds that",
+                      "megabyte to the buffer of every",
+                      "unit on the network, whenever it",
+                      "sends a plot.",
+                      "",
+                  });
 
   // 3. A unit at the plotter blinks, and goes again: the plotter cable is back.
   toolkit::printAt("\xDF\xDF\xDF", 0, 12, 69, static_cast<std::int16_t>(colors.unitNormal + 128));
@@ -191,18 +241,33 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   toolkit::printAt(" \xB3 ", 0, 12, 69, colors.closingBorder);
 
   // 4. HP-GL emulation, with an example.
-  captionThenPrompt(
-      colors, {"", "The most important plotter feature", "of QUORVANE PLUS is its built-in",
-               "HP-GL emulation. Without it, most", "sharing devices cannot buffer plots.", "",
-               "Here is an example of why it", "matters so much.", ""});
+  captionThenPrompt(colors, {
+                                "",
+                                "The most important plotter feature",
+                                "of QUORVANE PLUS is its built-in",
+                                "HP-GL emulation. Without it, most",
+                                "sharing devices cannot buffer plots.",
+                                "",
+                                "Here is an example of why it",
+                                "matters so much.",
+                                "",
+                            });
 
   // 5. The CAD program's questions.
-  caption(colors, {"", "", "Professional CAD software, such as",
-                   "LineForm CAD, does not simply start", "plotting. First it asks the plotter",
-                   "about its status and capabilities,", "and waits for the answers.", "", ""});
+  caption(colors, {
+                      "",
+                      "",
+                      "Professional CAD software, such as",
+                      "LineForm CAD, does not simply start",
+                      "plotting. First it asks the plotter",
+                      "about its status and capabilities,",
+                      "and waits for the answers.",
+                      "",
+                      "",
+                  });
 
   // 6. Computer 6 is about to plot.
-  paintBody(6, 15);
+  paintBody(6, colors.computerBusy);
   continuePromptDark(10);
 
   // 7. Three questions up the cable, three answers down it.
@@ -223,30 +288,44 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   toolkit::shadowOff();
 
   // 8. The plot goes to the free plotter.
-  caption(colors, {"", "With all its questions answered,", "the CAD program sends its plot.",
-                   "The plotter is free, so the unit", "passes the data straight on to it,",
-                   "and the drawing takes shape on the", "paper while the computer is already",
-                   "back at work.", ""});
+  caption(colors, {
+                      "",
+                      "With all its questions answered,",
+                      "the CAD program sends its plot.",
+                      "The plotter is free, so the unit",
+                      "passes the data straight on to it,",
+                      "and the drawing takes shape on the",
+                      "paper while the computer is already",
+                      "back at work.",
+                      "",
+                  });
 
   // 9. The drawing on the paper.
   dataToPlotter(colors);
   toolkit::drawImage(screens::plotterPlot, 0, 0);
-  if (showState.colorMode == 0) {
+  if (colors.plotPaper != 0) {
     for (std::int16_t row = 6; row <= 9; ++row)
-      paintAttr(0, row, 66, 112, 8);
+      paintAttr(0, row, 66, colors.plotPaper, 8);
   }
   continuePromptDark(15);
 
   // 10. The question.
-  caption(colors, {"Now computer #2 wants to plot. Its", "unit has a big buffer, but suppose",
-                   "it had no HP-GL emulation, like", "other sharing devices.", "",
-                   "The plotter is busy. Could computer", "#2 go ahead and send its plot into",
-                   "the buffer?", "               (Y or N)"});
+  caption(colors, {
+                      "Now computer #2 wants to plot. Its",
+                      "unit has a big buffer, but suppose",
+                      "it had no HP-GL emulation, like",
+                      "other sharing devices.",
+                      "",
+                      "The plotter is busy. Could computer",
+                      "#2 go ahead and send its plot into",
+                      "the buffer?",
+                      "               (Y or N)",
+                  });
 
   // 11. Computer 2 blinks.
-  paintBody(2, 143);
+  paintBody(2, colors.computerBlink);
   waitSecondsUnlessFast(3);
-  paintBody(2, 15);
+  paintBody(2, colors.computerBusy);
 
   // 12. Only N answers it: no countdown, and neither Fast Mode nor AutoDemo answers for the
   // viewer.
@@ -260,27 +339,44 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   // 13. Right.
   shadowOn();
   const Rect rightRect = bubbleSave(screens::plotterRightAnswer, kMarginSlot, SaveMargin::Shadow);
-  captionThenPrompt(
-      colors, {"Without emulation, computer #2 could", "not go ahead. The CAD program could",
-               "not ask the plotter its questions,", "because the plotter is busy with",
-               "another plot. So it has to wait.", "Some programs even ask more",
-               "questions while they plot, and they", "stop until they get the answers.", ""});
+  captionThenPrompt(colors, {
+                                "Without emulation, computer #2 could",
+                                "not go ahead. The CAD program could",
+                                "not ask the plotter its questions,",
+                                "because the plotter is busy with",
+                                "another plot. So it has to wait.",
+                                "Some programs even ask more",
+                                "questions while they plot, and they",
+                                "stop until they get the answers.",
+                                "",
+                            });
   restoreRect(kMarginSlot, rightRect);
 
   // 14. Why plotters have always made people wait.
-  captionThenPrompt(
-      colors,
-      {"That is why plotter owners have", "never been able to use ordinary",
-       "buffers or sharing devices with", "their plotters. Everyone had to",
-       "wait until the plotter was free,", "and the computers sat idle in the",
-       "meantime, however big the buffer", "between them and the plotter may", "have been."});
+  captionThenPrompt(colors, {
+                                "That is why plotter owners have",
+                                "never been able to use ordinary",
+                                "buffers or sharing devices with",
+                                "their plotters. Everyone had to",
+                                "wait until the plotter was free,",
+                                "and the computers sat idle in the",
+                                "meantime, however big the buffer",
+                                "between them and the plotter may",
+                                "have been.",
+                            });
 
   // 15. With emulation the unit answers for the plotter.
-  caption(colors, {"With HP-GL emulation, computer #2", "can go ahead. Its own QRV+ unit",
-                   "answers all the status questions", "itself, pretending to be the",
-                   "plotter, so the CAD program never", "notices that the real plotter is",
-                   "busy. It sends its plot at once,", "and the unit keeps it until the",
-                   "plotter is free."});
+  caption(colors, {
+                      "With HP-GL emulation, computer #2",
+                      "can go ahead. Its own QRV+ unit",
+                      "answers all the status questions",
+                      "itself, pretending to be the",
+                      "plotter, so the CAD program never",
+                      "notices that the real plotter is",
+                      "busy. It sends its plot at once,",
+                      "and the unit keeps it until the",
+                      "plotter is free.",
+                  });
   toolkit::shadowOff();
 
   // 16. Computer 2 sends.
@@ -289,21 +385,34 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   continuePromptDark(15);
 
   // 17. It may even stack a second plot.
-  captionThenPrompt(colors,
-                    {"Computer #2 fills its unit as fast", "as it can, and its user goes back",
-                     "to work. He may even send a second", "plot after the first one; the unit",
-                     "stacks them up and sends each to", "the plotter in turn, as soon as it",
-                     "is free. Nobody waits for the", "plotter, and nobody has to give it",
-                     "a moment's thought."});
+  captionThenPrompt(colors, {
+                                "Computer #2 fills its unit as fast",
+                                "as it can, and its user goes back",
+                                "to work. He may even send a second",
+                                "plot after the first one; the unit",
+                                "stacks them up and sends each to",
+                                "the plotter in turn, as soon as it",
+                                "is free. Nobody waits for the",
+                                "plotter, and nobody has to give it",
+                                "a moment's thought.",
+                            });
 
   // 18. The full benefit.
-  caption(colors, {"", "", "Only QUORVANE PLUS, with its HP-GL",
-                   "emulation, gives all the users in", "your office the full benefit of",
-                   "plotter sharing and buffering.", "Others just share the plotter.", "", ""});
+  caption(colors, {
+                      "",
+                      "",
+                      "Only QUORVANE PLUS, with its HP-GL",
+                      "emulation, gives all the users in",
+                      "your office the full benefit of",
+                      "plotter sharing and buffering.",
+                      "Others just share the plotter.",
+                      "",
+                      "",
+                  });
 
   // 19. Computers 3 and 5 send too.
-  paintBody(3, 15);
-  paintBody(5, 15);
+  paintBody(3, colors.computerBusy);
+  paintBody(5, colors.computerBusy);
   arrowsUp(colors, 8, {dropCable(3), 17, 19});
   arrowsUp(colors, 9, {dropCable(5), 17, 19});
   paintUnit(3, colors.toPlotter);
@@ -316,24 +425,31 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
 
   // 21. Back to rest.
   for (int k = 2; k <= 6; ++k)
-    paintBody(k, 7);
+    paintBody(k, colors.computerIdle);
   for (const int k : {2, 3, 5})
     paintUnit(k, colors.unitNormal);
   for (const std::int16_t instance : {5, 6, 7, 8, 9})
     animation::marqueeStop(instance);
 
   // 22. One more benefit: check plots on a laser printer.
-  caption(colors, {"One more benefit:", " ", "The money you save by sharing one",
-                   "plotter can buy a laser printer for", "check plots. A laser prints a quick",
-                   "draft of a drawing in a minute. The", "plotter is spared for the final",
-                   "version, and your people save hours", "of waiting every week."});
+  caption(colors, {
+                      "One more benefit:",
+                      " ",
+                      "The money you save by sharing one",
+                      "plotter can buy a laser printer for",
+                      "check plots. A laser prints a quick",
+                      "draft of a drawing in a minute. The",
+                      "plotter is spared for the final",
+                      "version, and your people save hours",
+                      "of waiting every week.",
+                  });
 
   // 23. The laser printer blinks.
   for (const std::int16_t row : {7, 8})
-    paintAttr(0, row, 5, 135, 10);
+    paintAttr(0, row, 5, colors.laserBlink, 10);
   waitSecondsUnlessFast(3);
   for (const std::int16_t row : {7, 8})
-    paintAttr(0, row, 5, 7, 10);
+    paintAttr(0, row, 5, colors.laserNormal, 10);
   continuePromptDark(15);
 
   // 24. The closing box again.

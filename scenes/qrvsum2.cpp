@@ -167,19 +167,32 @@ void mailPassage(const ColorSet& colors, std::int16_t transitionDelay, std::stri
   continuePromptDark(15);
 
   // 4. The recipient's unit takes the mail in.
-  networkCaption(colors,
-                 {"", "When you mail a message to", "someone in the office, it",
-                  "goes straight to her QRV+", "unit. The unit receives it",
-                  "and keeps it in its buffer,", "and she does not have to", "lift a finger."});
+  networkCaption(colors, {
+                             "",
+                             "When you mail a message to",
+                             "someone in the office, it",
+                             "goes straight to her QRV+",
+                             "unit. The unit receives it",
+                             "and keeps it in its buffer,",
+                             "and she does not have to",
+                             "lift a finger.",
+                         });
 
   // 5. Computer 3 mails Nora.
   sendMail(colors, kFromComputer3);
   stopSending(kFromComputer3);
 
   // 6. Nobody needs to be there.
-  networkCaption(colors, {"", "", "She does not even have to", "be there. Her computer can",
-                          "be switched off, or not", "connected to the unit at",
-                          "all: the mail still arrives.", ""});
+  networkCaption(colors, {
+                             "",
+                             "",
+                             "She does not even have to",
+                             "be there. Her computer can",
+                             "be switched off, or not",
+                             "connected to the unit at",
+                             "all: the mail still arrives.",
+                             "",
+                         });
 
   // 7. Computer 1 mails her too.
   sendMail(colors, kFromComputer1);
@@ -193,9 +206,16 @@ void mailPassage(const ColorSet& colors, std::int16_t transitionDelay, std::stri
   paintRecipientUnit(colors.unit);
 
   // 10. Her unit's lamp says mail is waiting.
-  networkCaption(colors, {"", "When mail arrives, a lamp", "on her unit starts to blink.",
-                          "It tells her that mail is", "waiting, and she can fetch",
-                          "it whenever she likes, from", "her own desk.", ""});
+  networkCaption(colors, {
+                             "",
+                             "When mail arrives, a lamp",
+                             "on her unit starts to blink.",
+                             "It tells her that mail is",
+                             "waiting, and she can fetch",
+                             "it whenever she likes, from",
+                             "her own desk.",
+                             "",
+                         });
   printAt(kLamp, 0, kUnitRow, kLampColumn, colors.mailLamp);
   continuePromptDark(10);
 
@@ -272,9 +292,18 @@ void mailPassage(const ColorSet& colors, std::int16_t transitionDelay, std::stri
   paintAttr(0, 6, 3, colors.selectionBar, 75);
 
   // 25. They go to the word processor in turn.
-  setCaptions(0,
-              {"", "", "", "The selected messages are loaded", "into the word processor one after",
-               "another, so you can read each of", "them at your leisure.", "", "", ""});
+  setCaptions(0, {
+                     "",
+                     "",
+                     "",
+                     "The selected messages are loaded",
+                     "into the word processor one after",
+                     "another, so you can read each of",
+                     "them at your leisure.",
+                     "",
+                     "",
+                     "",
+                 });
   scrollPassageCaptionIn(kDirectoryWindow, colors.captionText);
 
   // 26. The viewer reads them.
@@ -314,19 +343,30 @@ void QRVSUM2() {
   std::string pressedKey;
 
   // 2. Mail.
-  setCaptions(0, {"", "    Every QRV+ unit is also a post office. Your",
-                  "    people get a complete, first-class electronic",
-                  "    mail system, with an in-box on every desk and", "    nothing else to buy.",
-                  "", kPressMForMore, ""});
+  setCaptions(0, {
+                     "",
+                     "    Every QRV+ unit is also a post office. Your",
+                     "    people get a complete, first-class electronic",
+                     "    mail system, with an in-box on every desk and",
+                     "    nothing else to buy.",
+                     "",
+                     kPressMForMore,
+                     "",
+                 });
   playUnlessSilent("MF o2 G#");
   scrollTeaserIn(colors.teaserText);
   offerPassage([&] { mailPassage(colors, transitionDelay, pressedKey); });
 
   // 3. File transfer; line 0 keeps its empty text.
-  setCaptions(1, {"    Your people can also copy files and programs",
-                  "    from one computer to another over the QRV+",
-                  "    network, and even hold a live, two-way",
-                  "    conversation from keyboard to keyboard.", "", kPressMForMore, ""});
+  setCaptions(1, {
+                     "    Your people can also copy files and programs",
+                     "    from one computer to another over the QRV+",
+                     "    network, and even hold a live, two-way",
+                     "    conversation from keyboard to keyboard.",
+                     "",
+                     kPressMForMore,
+                     "",
+                 });
   playUnlessSilent("MF o2 A");
   scrollTeaserIn(colors.teaserText);
   offerPassage([&] { transferPassage(colors, transitionDelay, pressedKey); });

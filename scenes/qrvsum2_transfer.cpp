@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "animation/tick_animation.h"
 #include "scenes/conventions.h"
 #include "scenes/passages.h"
 #include "scenes/qrvsum2.h"
@@ -32,6 +31,10 @@ constexpr CaptionWindow kNetworkWindow = captionWindow(3, 26, 30, 6, 8, 7);
 // The window inside the notes at row 3, column 24: lines 1 to 11 show on rows 4 to 14.
 constexpr CaptionWindow kNoteWindow = captionWindow(5, 27, 28, 10, 14, 11);
 
+// The window-store slot of the note kept over the directories while the files are chosen:
+// boxedNote's, which the passage does not use while the note is kept.
+constexpr std::int16_t kKeptNoteSlot = kNoteSlot;
+
 // --- the data flow -------------------------------------------------------------------------------
 
 constexpr std::int16_t kUpArrow = 30;
@@ -41,19 +44,23 @@ constexpr std::int16_t kArrowSpacing = 3;
 constexpr std::int16_t kArrowTicks = 1;
 
 // Up the sender's drop cable (computer 3), along the network to unit 2, down to computer 2.
+// clang-format off
+constexpr Flow kDataFlow[] = {
+    // run              n  path              mark        spacing        ticks
+    {MarkRun::Marquee,  5, {13, 50, 15, 50}, kUpArrow,   kArrowSpacing, kArrowTicks},
+    {MarkRun::Chase,    1, {12, 34, 12, 46}, kLeftArrow, kArrowSpacing, kArrowTicks},
+    {MarkRun::Marquee,  1, {13, 30, 15, 30}, kDownArrow, kArrowSpacing, kArrowTicks},
+};
+// clang-format on
+
 void startDataFlow(const ColorSet& colors) {
-  animation::marqueeStart(5, 13, 50, 15, 50, kUpArrow, colors.transferArrows, kArrowSpacing,
-                          kArrowTicks);
-  animation::chaseStart(1, 12, 34, 12, 46, kLeftArrow, colors.transferArrows, kArrowSpacing,
-                        kArrowTicks);
-  animation::marqueeStart(1, 13, 30, 15, 30, kDownArrow, colors.transferArrows, kArrowSpacing,
-                          kArrowTicks);
+  for (const Flow& flow : kDataFlow)
+    startFlow(flow, colors.transferArrows);
 }
 
 void stopDataFlow() {
-  animation::marqueeStop(5);
-  animation::chaseStop(1);
-  animation::marqueeStop(1);
+  for (const Flow& flow : kDataFlow)
+    stopFlow(flow);
 }
 
 // --- the copy ------------------------------------------------------------------------------------
@@ -219,9 +226,16 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
   continuePromptDark(15);
 
   // 3. A program for it comes free with the units.
-  setCaptions(0, {"", "Almost any communications", "program can send files from",
-                  "one QRV+ unit to another.", "", "But every QRV+ owner gets a",
-                  "powerful one free: QRV Link,", "from Kestrel & Wynn."});
+  setCaptions(0, {
+                     "",
+                     "Almost any communications",
+                     "program can send files from",
+                     "one QRV+ unit to another.",
+                     "",
+                     "But every QRV+ owner gets a",
+                     "powerful one free: QRV Link,",
+                     "from Kestrel & Wynn.",
+                 });
   scrollPassageCaptionIn(kNetworkWindow, colors.captionText);
   continuePromptDark(5);
 
@@ -234,9 +248,20 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
   continuePromptDark(5);
 
   // 6. Help is one key away.
-  noteCaption(colors, {"", "", "", "Help is always on hand.", "One key, H, brings up a",
-                       "screen that lists every", "operation of the program.", "Try it now.", "",
-                       "", "", ""});
+  noteCaption(colors, {
+                          "",
+                          "",
+                          "",
+                          "Help is always on hand.",
+                          "One key, H, brings up a",
+                          "screen that lists every",
+                          "operation of the program.",
+                          "Try it now.",
+                          "",
+                          "",
+                          "",
+                          "",
+                      });
 
   // 7. The viewer asks for it.
   keyRequest(pressedKey, "Press the H key to see Help screen...", colors.transferRequest, "H");
@@ -251,14 +276,25 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
 
   // 10. The note again, with what it covers kept.
   shadowOn();
-  const Rect noteRect = bubbleSave(screens::transferHowItWorksNote, kNoteSlot, SaveMargin::Shadow);
+  const Rect noteRect =
+      bubbleSave(screens::transferHowItWorksNote, kKeptNoteSlot, SaveMargin::Shadow);
   toolkit::shadowOff();
 
   // 11. What the example copies.
-  noteCaption(colors,
-              {"", "", "In this example Helen backs", "up the leads database that",
-               "Marcus keeps on his laptop:", "five files copied from his", "PC to hers.", "",
-               "Select the five files with", "the Enter key, then press C", "to copy them.", ""});
+  noteCaption(colors, {
+                          "",
+                          "",
+                          "In this example Helen backs",
+                          "up the leads database that",
+                          "Marcus keeps on his laptop:",
+                          "five files copied from his",
+                          "PC to hers.",
+                          "",
+                          "Select the five files with",
+                          "the Enter key, then press C",
+                          "to copy them.",
+                          "",
+                      });
 
   // 12. Any five keys choose the five files.
   printAt("Press the Enter key to select the files...", 0, 25, 20, colors.transferRequest);
@@ -274,7 +310,7 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
   printAt(std::string(46, ' '), 0, 25, 20, colors.selectionMark);
 
   // 14. The note goes; the copy dialog comes.
-  restoreRect(kNoteSlot, noteRect);
+  restoreRect(kKeptNoteSlot, noteRect);
   drawImage(screens::transferCopyDialog, 0, 0);
 
   // 15. Each file in turn.
@@ -290,17 +326,27 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
     paintAttr(0, row, kLocalEntryColumn, kLocalPaneAttr, kEntryCells);
 
   // 18. The dialog goes: it lies inside what was kept under the note.
-  restoreRect(kNoteSlot, noteRect);
+  restoreRect(kKeptNoteSlot, noteRect);
 
   // 19. Security.
   drawWithShadow(screens::transferSecurityNote);
   continuePromptDark(5);
 
   // 20. Conversation mode.
-  noteCaption(colors, {"", "", "QRV Link can also hold a", "two-way conversation: what",
-                       "one of you types appears on", "the other's screen. It will",
-                       "not replace mail or the", "telephone, but now and then",
-                       "it is just the thing.", "", "", ""});
+  noteCaption(colors, {
+                          "",
+                          "",
+                          "QRV Link can also hold a",
+                          "two-way conversation: what",
+                          "one of you types appears on",
+                          "the other's screen. It will",
+                          "not replace mail or the",
+                          "telephone, but now and then",
+                          "it is just the thing.",
+                          "",
+                          "",
+                          "",
+                      });
   continuePromptDark(5);
 
   // 21. The conversation window, over the directories as they are now.

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "animation/tick_animation.h"
-#include "effects/sound.h"
 #include "scenes/conventions.h"
 #include "scenes/passages.h"
 #include "scenes/qrvsum3.h"
@@ -26,7 +25,6 @@ namespace {
 
 using namespace platform::literals;
 using show::continuePromptDark;
-using show::showState;
 using toolkit::kSlideDown;
 using toolkit::kSlideLeft;
 using toolkit::kSlideRight;
@@ -34,7 +32,7 @@ using toolkit::kSlideUp;
 
 constexpr std::int16_t kEquipmentAttr = 7;   // grey: what a blink paints back
 constexpr std::int16_t kSlideFillAttr = 15;  // what a slide leaves behind
-constexpr std::int16_t kBubbleSlot = 1;
+constexpr std::int16_t kBubbleSlot = 1;      // the window-store slot of the adviser's bubbles
 
 // A block of the screen given as top, left, width and height.
 constexpr Rect block(std::int16_t top, std::int16_t left, std::int16_t width, std::int16_t height) {
@@ -92,33 +90,31 @@ constexpr std::int16_t kMarkUp = 30;     // ▲
 constexpr std::int16_t kMarkDown = 31;   // ▼
 constexpr std::int16_t kFlowSpacing = 3;
 
-// One flow of the congestion: the stage that first starts it, and the animation on its cable.
-struct Flow {
+// One flow of the congestion: the stage that first starts it, and the data on its cable, which
+// steps at the pace of the stage the congestion has reached.
+struct CongestionFlow {
   int stage = 0;
-  MarkRun kind = MarkRun::Chase;
-  std::int16_t instance = 0;
-  Rect path;
-  std::int16_t mark = 0;
+  Flow flow;
 };
 
 // clang-format off
-constexpr Flow kFlows[] = {
-  // stage  kind               n  path (top, left, bottom, right)  mark
-  {1,       MarkRun::Chase,    5, { 4, 19,  4, 38},                kMarkRight},
-  {1,       MarkRun::Marquee,  1, { 4, 38,  6, 38},                kMarkDown },
-  {1,       MarkRun::Marquee,  2, { 9, 41, 16, 41},                kMarkDown },
-  {1,       MarkRun::Chase,    6, {16, 41, 16, 61},                kMarkRight},
-  {2,       MarkRun::Chase,    7, { 8, 19,  8, 36},                kMarkRight},
-  {2,       MarkRun::Marquee,  3, { 9, 39, 16, 39},                kMarkDown },
-  {2,       MarkRun::Chase,    1, {16, 19, 16, 39},                kMarkLeft },
-  {3,       MarkRun::Chase,    8, {12, 19, 12, 38},                kMarkRight},
-  {3,       MarkRun::Marquee,  6, { 9, 38, 12, 38},                kMarkUp   },
-  {3,       MarkRun::Marquee,  7, { 3, 40,  6, 40},                kMarkUp   },
-  {4,       MarkRun::Chase,    2, { 4, 42,  4, 61},                kMarkLeft },
-  {4,       MarkRun::Marquee,  4, { 4, 42,  6, 42},                kMarkDown },
-  {5,       MarkRun::Chase,    3, { 8, 44,  8, 61},                kMarkLeft },
-  {6,       MarkRun::Chase,    4, {12, 42, 12, 61},                kMarkLeft },
-  {6,       MarkRun::Marquee,  8, { 9, 42, 12, 42},                kMarkUp   },
+constexpr CongestionFlow kFlows[] = {
+  // stage   run               n  path (top, left, bottom, right)  mark        spacing
+  {1,       {MarkRun::Chase,   5, { 4, 19,  4, 38},                kMarkRight, kFlowSpacing}},
+  {1,       {MarkRun::Marquee, 1, { 4, 38,  6, 38},                kMarkDown,  kFlowSpacing}},
+  {1,       {MarkRun::Marquee, 2, { 9, 41, 16, 41},                kMarkDown,  kFlowSpacing}},
+  {1,       {MarkRun::Chase,   6, {16, 41, 16, 61},                kMarkRight, kFlowSpacing}},
+  {2,       {MarkRun::Chase,   7, { 8, 19,  8, 36},                kMarkRight, kFlowSpacing}},
+  {2,       {MarkRun::Marquee, 3, { 9, 39, 16, 39},                kMarkDown,  kFlowSpacing}},
+  {2,       {MarkRun::Chase,   1, {16, 19, 16, 39},                kMarkLeft,  kFlowSpacing}},
+  {3,       {MarkRun::Chase,   8, {12, 19, 12, 38},                kMarkRight, kFlowSpacing}},
+  {3,       {MarkRun::Marquee, 6, { 9, 38, 12, 38},                kMarkUp,    kFlowSpacing}},
+  {3,       {MarkRun::Marquee, 7, { 3, 40,  6, 40},                kMarkUp,    kFlowSpacing}},
+  {4,       {MarkRun::Chase,   2, { 4, 42,  4, 61},                kMarkLeft,  kFlowSpacing}},
+  {4,       {MarkRun::Marquee, 4, { 4, 42,  6, 42},                kMarkDown,  kFlowSpacing}},
+  {5,       {MarkRun::Chase,   3, { 8, 44,  8, 61},                kMarkLeft,  kFlowSpacing}},
+  {6,       {MarkRun::Chase,   4, {12, 42, 12, 61},                kMarkLeft,  kFlowSpacing}},
+  {6,       {MarkRun::Marquee, 8, { 9, 42, 12, 42},                kMarkUp,    kFlowSpacing}},
 };
 
 // A step of the congestion: one more computer gets busy, its fanfare is lower, and every flow
@@ -141,6 +137,12 @@ constexpr CongestionStep kCongestion[] = {
 // clang-format on
 
 constexpr double kIdleComputerTicks = 8;
+
+// The falling tone of the breakdown: 200 Hz down to 50 Hz, a tick a tone.
+constexpr float kBreakdownFromHz = 200;
+constexpr float kBreakdownToHz = 50;
+constexpr float kBreakdownStepHz = 5;
+constexpr double kBreakdownStepTicks = 1;
 
 // --- the beats' routines ---------------------------------------------------------------------
 
@@ -206,10 +208,11 @@ void adviserSays(const toolkit::ScreenImage& bubble, std::int16_t faceRow, std::
 // Starts the flows of stages 1 to `stage` in the table's order, every one at `stepTicks`: the
 // flows already running start again at the new, slower pace.
 void congestionStage(const ColorSet& colors, int stage, std::int16_t stepTicks) {
-  for (const Flow& flow : kFlows) {
-    if (flow.stage > stage) break;
-    startMarks(flow.kind, flow.instance, flow.path, flow.mark, colors.flowMarks, kFlowSpacing,
-               stepTicks);
+  for (const CongestionFlow& congestion : kFlows) {
+    if (congestion.stage > stage) break;
+    Flow paced = congestion.flow;
+    paced.ticksPerStep = stepTicks;
+    startFlow(paced, colors.flowMarks);
   }
 }
 
@@ -236,14 +239,7 @@ void stopAllFlows() {
 // The central box gives up with a falling tone, the background music plays its lament, the
 // flows stop, the box keeps blinking and the computers go idle one after another.
 void breakdown(const ColorSet& colors) {
-  if (showState.silentMode != 1) {
-    effects::speakerOn();
-    for (int toneHz = 200; toneHz >= 50; toneHz -= 5) {
-      effects::setTone(static_cast<float>(toneHz));
-      pauseTicksAlways(1);
-    }
-  }
-  effects::speakerOff();
+  fallingToneUnlessSilent(kBreakdownFromHz, kBreakdownToHz, kBreakdownStepHz, kBreakdownStepTicks);
   playUnlessSilent("MB L32 T120 o1 C6 P6 C6 P10 C12 C4 P10 D+6 P10 D9 D9 P10 C5 C5 P12 <B6.. >C2");
   stopAllFlows();
   blinkRows(kCentralBox, colors.blinkHighlight);

@@ -94,18 +94,34 @@ void questionCaption(const Values& values, std::int16_t firstLine,
 bool maybe(const Values& values) {
   setCaptions(0, {""});
   questionCaption(values, 1,
-                  {"Perhaps you still have questions", "about how QRV+ units would fit your",
-                   "own application. Any company with", "more than one computer can benefit.",
-                   "Why not find out for certain now,", "while the facts are still fresh?"});
+                  {
+                      "Perhaps you still have questions",
+                      "about how QRV+ units would fit your",
+                      "own application. Any company with",
+                      "more than one computer can benefit.",
+                      "Why not find out for certain now,",
+                      "while the facts are still fresh?",
+                  });
   continuePromptDark(15);
   questionCaption(values, 1,
-                  {"Call us toll-free at 1-800-555-0163", "and ask for an applications",
-                   "specialist. He or she can answer", "every question and arrange a",
-                   "demonstration near you.", ""});
+                  {
+                      "Call us toll-free at 1-800-555-0163",
+                      "and ask for an applications",
+                      "specialist. He or she can answer",
+                      "every question and arrange a",
+                      "demonstration near you.",
+                      "",
+                  });
   continuePromptDark(11);
   questionCaption(values, 1,
-                  {"Are you quite sure you would not", "like to hear about our special",
-                   "get-acquainted offer?", "", "Press M for More about our offer...", ""});
+                  {
+                      "Are you quite sure you would not",
+                      "like to hear about our special",
+                      "get-acquainted offer?",
+                      "",
+                      "Press M for More about our offer...",
+                      "",
+                  });
   const std::string answer = keyWait(KeyCase::UpperCased, AutoAnswer{10, "G"});
   return answer == "M" || answer == "Y";
 }
@@ -113,32 +129,63 @@ bool maybe(const Values& values) {
 // Beat 10: the ways to buy, and the offer for those who buy from the maker. True when the viewer
 // asks for more about it at the More box.
 bool offer(const Values& values) {
-  questionCaption(
-      values, 1,
-      {"Congratulations! You are about to", "join the thousands of companies",
-       "that have connected their offices", "the QRV+ way.", "", "  You have a choice..."});
+  questionCaption(values, 1,
+                  {
+                      "Congratulations! You are about to",
+                      "join the thousands of companies",
+                      "that have connected their offices",
+                      "the QRV+ way.",
+                      "",
+                      "  You have a choice...",
+                  });
   continuePromptDark(5);
   questionCaption(values, 1,
-                  {"", "A \"K&W LinkPoint\" dealer in your", "city will gladly give you a",
-                   "demonstration. Call 1-800-555-0163", "for the name of the nearest one.", ""});
+                  {
+                      "",
+                      "A \"K&W LinkPoint\" dealer in your",
+                      "city will gladly give you a",
+                      "demonstration. Call 1-800-555-0163",
+                      "for the name of the nearest one.",
+                      "",
+                  });
   continuePromptDark(5);
   questionCaption(values, 2,
-                  {"Or work directly with Kestrel & Wynn:", "call one of our applications",
-                   "specialists at the same toll-free", "number, 1-800-555-0163."});
+                  {
+                      "Or work directly with Kestrel & Wynn:",
+                      "call one of our applications",
+                      "specialists at the same toll-free",
+                      "number, 1-800-555-0163.",
+                  });
   continuePromptDark(5);
   questionCaption(values, 1,
-                  {"Our specialists also look after", "major corporate accounts. Ask them",
-                   "about a volume purchasing", "agreement if your company plans",
-                   "to connect many offices or", "departments the QRV+ way."});
+                  {
+                      "Our specialists also look after",
+                      "major corporate accounts. Ask them",
+                      "about a volume purchasing",
+                      "agreement if your company plans",
+                      "to connect many offices or",
+                      "departments the QRV+ way.",
+                  });
   continuePromptDark(5);
   questionCaption(values, 1,
-                  {"Government departments and", "agencies receive a special discount",
-                   "under our government purchasing", "contract, number GPC-92-04417.",
-                   "Ask your specialist for details.", ""});
+                  {
+                      "Government departments and",
+                      "agencies receive a special discount",
+                      "under our government purchasing",
+                      "contract, number GPC-92-04417.",
+                      "Ask your specialist for details.",
+                      "",
+                  });
   continuePromptDark(5);
   questionCaption(values, 1,
-                  {"", "The choice is yours. Would you", "like to work directly with us, and",
-                   "hear about our special offer for", "first-time customers?", ""});
+                  {
+                      "",
+                      "The choice is yours. Would you",
+                      "like to work directly with us, and",
+                      "hear about our special offer for",
+                      "first-time customers?",
+                      "",
+                  });
   drawWithShadow(screens::endingOfferMoreBox);
   morePrompt(5);
   return showState.moreWanted == 1;
@@ -216,20 +263,30 @@ void QRVSUM4() {
                 .captionAttr = colors.caption};
 
   // 2. The LAN teaser; its line 0 is whatever the closing box's last teaser left there.
-  setCaptions(1, {"    Large companies run mainframes and local",
-                  "    area networks, yet they chose QRV+ units",
-                  "    to connect most of their PCs. To see how",
-                  "    QUORVANE is both an alternative to a LAN",
-                  "    and a way to make one work better,", "    press M now.", ""});
+  setCaptions(1, {
+                     "    Large companies run mainframes and local",
+                     "    area networks, yet they chose QRV+ units",
+                     "    to connect most of their PCs. To see how",
+                     "    QUORVANE is both an alternative to a LAN",
+                     "    and a way to make one work better,",
+                     "    press M now.",
+                     "",
+                 });
   playUnlessSilent("MF o3 D");
   scrollTeaserIn(colors.text);
   offerPassage([&] { lanPassage(colors, values); });
 
   // 3. The summary teaser.
-  setCaptions(0, {" ", "    In short: QUORVANE is a sound, long-term",
-                  "    investment. It grows with your office, and",
-                  "    it is the most cost-effective way there is",
-                  "    to make your equipment, and your people,", "    more productive.", "", ""});
+  setCaptions(0, {
+                     " ",
+                     "    In short: QUORVANE is a sound, long-term",
+                     "    investment. It grows with your office, and",
+                     "    it is the most cost-effective way there is",
+                     "    to make your equipment, and your people,",
+                     "    more productive.",
+                     "",
+                     "",
+                 });
   playUnlessSilent("MF o3 D#");
   scrollTeaserIn(colors.text);
   continuePromptDark(15);
@@ -243,29 +300,45 @@ void QRVSUM4() {
   toolkit::clearToScreenEnd(25, kGreyAttr, kBlank);
 
   // 5. The producer box, in full blocks with a shadow of them.
-  setCaptions(9, {"", "", "", "  Written and produced by Dana Whitcombe for Kestrel & Wynn"});
-  openCaptionBox(kProducerBox, colors.producerBorder, colors.text, kProducerLastCaptionRow,
-                 kSilentBox, "", colors.producerTitle, kFullBlock, kFullBlock,
-                 colors.producerShadow);
+  setCaptions(9, {
+                     "",
+                     "",
+                     "",
+                     "  Written and produced by Dana Whitcombe for Kestrel & Wynn",
+                 });
+  openCaptionBox({.box = kProducerBox,
+                  .borderAttr = colors.producerBorder,
+                  .textAttr = colors.text,
+                  .lastCaptionRow = kProducerLastCaptionRow,
+                  .soundSwitch = kSilentBox,
+                  .borderStyle = kFullBlock,
+                  .shadowChar = kFullBlock,
+                  .shadowAttr = colors.producerShadow});
   pauseTicksAlways(3);
   playUnlessSilent("E1");
   waitSecondsUnlessFast(3);
 
   // 6. The maker's notices, then the other firms' trademarks.
-  setCaptions(kFirstNoticeLine, {"", "QUORVANE, QRV+, QRV Mail, QRV Link, TRIAD, LinkPoint,",
-                                 "MultiBuffer, SoloBuffer, MiniBuffer, PortBridge and",
-                                 "SerialBoost are trademarks and service marks of",
-                                 "Kestrel & Wynn Peripherals, Inc. QRV+ patent pending.", ""});
+  setCaptions(kFirstNoticeLine, {
+                                    "",
+                                    "QUORVANE, QRV+, QRV Mail, QRV Link, TRIAD, LinkPoint,",
+                                    "MultiBuffer, SoloBuffer, MiniBuffer, PortBridge and",
+                                    "SerialBoost are trademarks and service marks of",
+                                    "Kestrel & Wynn Peripherals, Inc. QRV+ patent pending.",
+                                    "",
+                                });
   scrollCaptionsIn(kFirstNoticeLine, kLastNoticeLine, kNoticeScroll, colors.text, kPlainAttr);
   printPressAnyKey(colors);
   keyWait(KeyCase::AsTyped, AutoAnswer{3, "G"});
   effects::KBCLEAR();
-  setCaptions(kFirstNoticeLine, {"Corvex is a trademark of Corvex Computer Corporation.",
-                                 "HP LaserJet and HP-GL are trademarks of HP.",
-                                 "LineForm CAD is a trademark of Tessaract Software, Inc.",
-                                 "Halyard DOS is a trademark of Halyard Systems Corp.",
-                                 "CountWell is a trademark of Brightwater Software, Inc.",
-                                 "Other names are trademarks of their owners."});
+  setCaptions(kFirstNoticeLine, {
+                                    "Corvex is a trademark of Corvex Computer Corporation.",
+                                    "HP LaserJet and HP-GL are trademarks of HP.",
+                                    "LineForm CAD is a trademark of Tessaract Software, Inc.",
+                                    "Halyard DOS is a trademark of Halyard Systems Corp.",
+                                    "CountWell is a trademark of Brightwater Software, Inc.",
+                                    "Other names are trademarks of their owners.",
+                                });
   scrollCaptionsIn(kFirstNoticeLine, kLastNoticeLine, kNoticeScroll, colors.text, kPlainAttr);
 
   // 7. The maker, and the dealer who brings the show when the dealer title file is there.

@@ -46,40 +46,37 @@ constexpr std::int16_t kPauseButton = 59;
 
 enum class Mark { Serial, Parallel, Accelerated };
 
-struct Flow {
-  MarkRun run;
-  std::int16_t instance;
-  Rect path;
-  std::int16_t markChar;
-  Mark mark;
-  std::int16_t spacing;
-  std::int16_t ticksPerStep;
+// A flow and the kind of data it carries, which gives its marks their colour.
+struct DataFlow {
+  Flow flow;
+  Mark mark = Mark::Serial;
 };
 
 constexpr std::int16_t kRightArrow = 16;  // a small triangle pointing right
 
 // clang-format off
 // The PortBridge between a parallel computer and a serial printer, and the other way round.
-constexpr Flow kParallelToSerial[] = {
-    {MarkRun::Chase,   1, { 4, 11,  4, 18}, 'S',         Mark::Serial,      3, 4},
-    {MarkRun::Chase,   2, { 4, 21,  4, 29}, 'P',         Mark::Parallel,    3, 4},
+constexpr DataFlow kParallelToSerial[] = {
+    // run              n  path             mark         spacing ticks  data
+    {{MarkRun::Chase,   1, { 4, 11,  4, 18}, 'S',         3,      4},    Mark::Serial     },
+    {{MarkRun::Chase,   2, { 4, 21,  4, 29}, 'P',         3,      4},    Mark::Parallel   },
 };
-constexpr Flow kSerialToParallel[] = {
-    {MarkRun::Chase,   5, { 4, 52,  4, 59}, 'S',         Mark::Serial,      3, 4},
-    {MarkRun::Chase,   6, { 4, 62,  4, 70}, 'P',         Mark::Parallel,    3, 4},
+constexpr DataFlow kSerialToParallel[] = {
+    {{MarkRun::Chase,   5, { 4, 52,  4, 59}, 'S',         3,      4},    Mark::Serial     },
+    {{MarkRun::Chase,   6, { 4, 62,  4, 70}, 'P',         3,      4},    Mark::Parallel   },
 };
 // Two PortBridges on a long serial cable: parallel at both ends, serial in between.
-constexpr Flow kLongCable[] = {
-    {MarkRun::Marquee, 5, {16,  6, 18,  6}, 'P',         Mark::Parallel,    2, 4},
-    {MarkRun::Marquee, 6, { 5,  6, 14,  6}, 'S',         Mark::Serial,      2, 4},
-    {MarkRun::Chase,   5, { 5,  6,  5, 73}, 'S',         Mark::Serial,      3, 4},
-    {MarkRun::Marquee, 1, { 5, 73, 14, 73}, 'S',         Mark::Serial,      2, 4},
-    {MarkRun::Marquee, 2, {16, 73, 18, 73}, 'P',         Mark::Parallel,    2, 4},
+constexpr DataFlow kLongCable[] = {
+    {{MarkRun::Marquee, 5, {16,  6, 18,  6}, 'P',         2,      4},    Mark::Parallel   },
+    {{MarkRun::Marquee, 6, { 5,  6, 14,  6}, 'S',         2,      4},    Mark::Serial     },
+    {{MarkRun::Chase,   5, { 5,  6,  5, 73}, 'S',         3,      4},    Mark::Serial     },
+    {{MarkRun::Marquee, 1, { 5, 73, 14, 73}, 'S',         2,      4},    Mark::Serial     },
+    {{MarkRun::Marquee, 2, {16, 73, 18, 73}, 'P',         2,      4},    Mark::Parallel   },
 };
 // SerialBoost: the serial port before (slow) and after (fast).
-constexpr Flow kAccelerator[] = {
-    {MarkRun::Chase,   5, { 6, 15,  6, 30}, kRightArrow, Mark::Accelerated, 3, 4},
-    {MarkRun::Chase,   6, {22, 15, 22, 30}, kRightArrow, Mark::Accelerated, 2, 1},
+constexpr DataFlow kAccelerator[] = {
+    {{MarkRun::Chase,   5, { 6, 15,  6, 30}, kRightArrow, 3,      4},    Mark::Accelerated},
+    {{MarkRun::Chase,   6, {22, 15, 22, 30}, kRightArrow, 2,      1},    Mark::Accelerated},
 };
 // clang-format on
 
@@ -95,17 +92,15 @@ std::int16_t markAttr(const ColorSet& colors, Mark mark) {
   return colors.serialData;
 }
 
-void startFlows(const ColorSet& colors, std::span<const Flow> flows) {
-  for (const Flow& f : flows) {
-    const std::int16_t attr = markAttr(colors, f.mark);
-    startMarks(f.run, f.instance, f.path, f.markChar, attr, f.spacing, f.ticksPerStep);
-  }
+void startFlows(const ColorSet& colors, std::span<const DataFlow> flows) {
+  for (const DataFlow& data : flows)
+    startFlow(data.flow, markAttr(colors, data.mark));
 }
 
 // Flows that cross save each other's marks as they start, so they stop in the reverse order.
-void stopFlows(std::span<const Flow> flows) {
-  for (auto f = flows.rbegin(); f != flows.rend(); ++f)
-    stopMarks(f->run, f->instance);
+void stopFlows(std::span<const DataFlow> flows) {
+  for (auto data = flows.rbegin(); data != flows.rend(); ++data)
+    stopFlow(data->flow);
 }
 
 // --- the catalogue's own short forms ----------------------------------------------------------
@@ -129,7 +124,12 @@ void caption(const CaptionWindow& window, const Values& values, std::int16_t fir
 
 // A configuration of the multi-port buffer: its name on line 2, alone.
 void configuration(const Values& values, std::string_view name) {
-  caption(kBufferWindow, values, 1, {"", name, ""});
+  caption(kBufferWindow, values, 1,
+          {
+              "",
+              name,
+              "",
+          });
 }
 
 void paintButton(std::int16_t column, std::int16_t attr) {
@@ -171,8 +171,14 @@ void family(const Values& values) {
 void multiBufferConfigurations(const Values& values) {
   // One computer, one printer.
   caption(kBufferWindow, values, 0,
-          {"", "It is the finest buffer and spooler you", "can buy, even for just one computer",
-           "and one printer...", "", ""});
+          {
+              "",
+              "It is the finest buffer and spooler you",
+              "can buy, even for just one computer",
+              "and one printer...",
+              "",
+              "",
+          });
   drawPicture(screens::catalogOneComputer);
   drawPicture(screens::catalogOnePrinter);
   continuePromptDark(5);
@@ -208,17 +214,25 @@ void multiBufferConfigurations(const Values& values) {
 void multiBufferFeatures(const ColorSet& colors, const Values& values) {
   // The built-in interpreter, and the uses of it.
   caption(kBufferWindow, values, 1,
-          {"A built-in interpreter translates data", "on its way through: one printer's codes",
-           "become another's, so your programs can", "drive any printer you add, unchanged.",
-           "No new drivers, no new software."});
+          {
+              "A built-in interpreter translates data",
+              "on its way through: one printer's codes",
+              "become another's, so your programs can",
+              "drive any printer you add, unchanged.",
+              "No new drivers, no new software.",
+          });
   waitSecondsUnlessFast(3);
   shadowOn();
   boxedNote(screens::catalogTranslationBox, 5, NoteShadow::Kept);
   // 99 function keys, a remote control for every printer.
   caption(kBufferWindow, values, 1,
-          {"And its 99 programmable function keys",
-           "are a remote control for the printers:", "one key picks a font, a paper tray or",
-           "a whole printer setup, right from the", "front panel."});
+          {
+              "And its 99 programmable function keys",
+              "are a remote control for the printers:",
+              "one key picks a font, a paper tray or",
+              "a whole printer setup, right from the",
+              "front panel.",
+          });
   toolkit::blinkOn();
   for (std::int16_t row = kFunctionKeys.top; row <= kFunctionKeys.bottom; ++row)
     paintAttr(0, row, kFunctionKeys.left, colors.functionKeyBlink, kFunctionKeys.width());
@@ -239,15 +253,23 @@ void serialParallelAdapter(const ColorSet& colors, const Values& values) {
   toolkit::shadowOff();
   // A parallel computer to a serial printer.
   caption(kAdapterWindow, values, 1,
-          {"", "A computer with only a parallel port can", "drive a serial printer or plotter...",
-           "", ""});
+          {
+              "",
+              "A computer with only a parallel port can",
+              "drive a serial printer or plotter...",
+              "",
+              "",
+          });
   drawPicture(screens::catalogParallelToSerial);
   startFlows(colors, kParallelToSerial);
   continuePromptDark(5);
   stopFlows(kParallelToSerial);
   // A serial computer to a parallel printer, and the note on serial-only laptops.
   caption(kAdapterWindow, values, 2,
-          {"...and the other way around: a serial", "computer to a parallel laser printer."});
+          {
+              "...and the other way around: a serial",
+              "computer to a parallel laser printer.",
+          });
   drawPicture(screens::catalogSerialToParallel);
   startFlows(colors, kSerialToParallel);
   continuePromptDark(5);
@@ -256,7 +278,10 @@ void serialParallelAdapter(const ColorSet& colors, const Values& values) {
   stopFlows(kSerialToParallel);
   // Two PortBridges and a long serial cable between two parallel ports.
   caption(kAdapterWindow, values, 2,
-          {"Two PortBridges carry parallel data over", "hundreds of feet of plain serial cable."});
+          {
+              "Two PortBridges carry parallel data over",
+              "hundreds of feet of plain serial cable.",
+          });
   drawPicture(screens::catalogLongCableLeft);
   drawPicture(screens::catalogLongCable);
   drawPicture(screens::catalogLongCableRight);
@@ -265,7 +290,10 @@ void serialParallelAdapter(const ColorSet& colors, const Values& values) {
   stopFlows(kLongCable);
   // One unit does all of it.
   caption(kAdapterWindow, values, 2,
-          {"All of this in one small unit: one part", "number on your shelf, not a drawerful."});
+          {
+              "All of this in one small unit: one part",
+              "number on your shelf, not a drawerful.",
+          });
   continuePromptDark(5);
 }
 
@@ -278,11 +306,13 @@ void singlePortBuffer(const ColorSet& colors, const Values& values) {
   continuePromptDark(5);
   // FORM and MERGE: stored forms filled in with the incoming data.
   caption(kSingleBufferWindow, values, 1,
-          {"Store up to eight forms in the SoloBuffer: invoices,",
-           "labels, letterheads. Press FORM and MERGE, and the data",
-           "your program sends is printed onto the form, so plain",
-           "paper does the work of costly preprinted stock. Even a",
-           "simple program prints like a typesetter."});
+          {
+              "Store up to eight forms in the SoloBuffer: invoices,",
+              "labels, letterheads. Press FORM and MERGE, and the data",
+              "your program sends is printed onto the form, so plain",
+              "paper does the work of costly preprinted stock. Even a",
+              "simple program prints like a typesetter.",
+          });
   paintButton(kFormButton, colors.buttonOn);
   paintButton(kMergeButton, colors.buttonOn);
   waitSecondsUnlessFast(3);
@@ -291,10 +321,13 @@ void singlePortBuffer(const ColorSet& colors, const Values& values) {
   paintButton(kMergeButton, colors.buttonOff);
   // COPY and RECALL: the last four jobs, ready to print again.
   caption(kSingleBufferWindow, values, 1,
-          {"The SoloBuffer keeps your last four jobs. Need ten more",
-           "copies of the report? Press COPY. Need yesterday's",
-           "price list again? Press RECALL and pick it. Your",
-           "computer never has to run the program a second time,", "and nobody waits for it."});
+          {
+              "The SoloBuffer keeps your last four jobs. Need ten more",
+              "copies of the report? Press COPY. Need yesterday's",
+              "price list again? Press RECALL and pick it. Your",
+              "computer never has to run the program a second time,",
+              "and nobody waits for it.",
+          });
   paintButton(kCopyButton, colors.buttonOn);
   paintButton(kRecallButton, colors.buttonOn);
   continuePromptDark(5);
@@ -302,10 +335,13 @@ void singlePortBuffer(const ColorSet& colors, const Values& values) {
   paintButton(kRecallButton, colors.buttonOff);
   // PAUSE: between pages, between jobs, or at a string of your own.
   caption(kSingleBufferWindow, values, 1,
-          {"PAUSE stops the printer between pages, between jobs,",
-           "or wherever a string you choose turns up in the data:",
-           "time to feed letterhead, change the paper or swap a pen",
-           "on the plotter. One press and the SoloBuffer carries", "on where it left off."});
+          {
+              "PAUSE stops the printer between pages, between jobs,",
+              "or wherever a string you choose turns up in the data:",
+              "time to feed letterhead, change the paper or swap a pen",
+              "on the plotter. One press and the SoloBuffer carries",
+              "on where it left off.",
+          });
   paintButton(kPauseButton, colors.buttonOn);
   waitSecondsUnlessFast(3);
   const Rect pauses = bubbleSave(screens::catalogPausesSketch, kPauseSlot, SaveMargin::Shadow);
@@ -314,16 +350,23 @@ void singlePortBuffer(const ColorSet& colors, const Values& values) {
   restoreRect(kPauseSlot, pauses);
   // HP-GL for the plotter.
   caption(kSingleBufferWindow, values, 1,
-          {"", "Built-in HP-GL emulation lets a plain dot-matrix or",
-           "laser printer stand in for a pen plotter: check plots",
-           "in seconds, and keep the plotter for the final copy.", ""});
+          {
+              "",
+              "Built-in HP-GL emulation lets a plain dot-matrix or",
+              "laser printer stand in for a pen plotter: check plots",
+              "in seconds, and keep the plotter for the final copy.",
+              "",
+          });
   continuePromptDark(5);
   // Who gains from it.
   caption(kSingleBufferWindow, values, 1,
-          {"Design offices, engineers, accounting departments: with",
-           "256K to 2 MB of memory, the SoloBuffer frees the",
-           "computer of anyone who prints or plots large jobs,",
-           "fills in forms by the hundred, or needs the same", "document again and again."});
+          {
+              "Design offices, engineers, accounting departments: with",
+              "256K to 2 MB of memory, the SoloBuffer frees the",
+              "computer of anyone who prints or plots large jobs,",
+              "fills in forms by the hundred, or needs the same",
+              "document again and again.",
+          });
   continuePromptDark(5);
 }
 

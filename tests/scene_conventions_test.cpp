@@ -1,5 +1,5 @@
 // The routines the scenes share: the expected-key question in each mode, the caption scroll-in,
-// and the waits and music as Fast and Silent Mode change them.
+// and the waits, music and tones as Fast and Silent Mode change them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -131,6 +131,28 @@ TEST(ModeWaits, FastModeSkipsPausesUnlessAlwaysAndSilentModeSkipsMusicAndTones) 
   showState.silentMode = 1;
   speaker.changes.clear();
   EXPECT_EQ(waitsAndSounds(), 2u + 18u);
+  EXPECT_TRUE(speaker.changes.empty());
+}
+
+TEST(FallingTone, SoundsEachStepATickApartEvenInFastModeAndNothingAtAllInSilentMode) {
+  harness::ShowHarness machine;
+  harness::SpeakerCapture speaker;
+  const auto fall = [] {
+    const std::uint32_t start = platform::readTicks();
+    scenes::fallingToneUnlessSilent(500.0f, 50.0f, 20.0f, 1.0);
+    return platform::readTicks() - start;
+  };
+  showState.fastMode = 1;
+  EXPECT_EQ(fall(), 23u);  // 500 Hz down to 60 Hz
+  ASSERT_EQ(speaker.changes.size(), 24u);
+  EXPECT_NEAR(speaker.changes.front().hz, 500.0, 1.0);
+  EXPECT_NEAR(speaker.changes[22].hz, 60.0, 1.0);
+  EXPECT_EQ(speaker.changes.back().hz, 0.0);
+  for (std::size_t i = 1; i + 1 < speaker.changes.size(); ++i)
+    EXPECT_LT(speaker.changes[i].hz, speaker.changes[i - 1].hz) << "step " << i;
+  showState.silentMode = 1;
+  speaker.changes.clear();
+  EXPECT_EQ(fall(), 0u);
   EXPECT_TRUE(speaker.changes.empty());
 }
 
