@@ -149,9 +149,11 @@ void OutputFile::write(std::string_view bytes) {
   if (buffer_.size() + bytes.size() > kBufferBytes) flushBuffer();
   if (failed_) return;
   if (bytes.size() >= kBufferBytes) {
-    writeOut(bytes);
+    const std::size_t whole[] = {bytes.size()};
+    writeOut(bytes, whole);
   } else {
     buffer_.append(bytes);
+    writeEnds_.push_back(buffer_.size());
   }
 }
 
@@ -195,6 +197,7 @@ void OutputFile::discard() {
   ::close(fd_);
   fd_ = -1;
   buffer_.clear();
+  writeEnds_.clear();
   std::erase(openFiles(), this);
   if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
 }
@@ -209,24 +212,33 @@ void OutputFile::abandon() {
 void OutputFile::flushBuffer() {
   if (fd_ < 0 || failed_ || buffer_.empty()) return;
   const std::string bytes = std::move(buffer_);
+  const std::vector<std::size_t> ends = std::move(writeEnds_);
   buffer_.clear();
-  writeOut(bytes);
+  writeEnds_.clear();
+  writeOut(bytes, ends);
 }
 
-// The buffer holds whole writes only: when one part of it cannot be written, the file is cut
-// back to where it started, the end of the last whole write before it.
-void OutputFile::writeOut(std::string_view bytes) {
+// When only a part of `bytes` can be written, the file is cut back to the end of the last whole
+// write in that part (`writeEnds`: where each write ends in `bytes`).
+void OutputFile::writeOut(std::string_view bytes, std::span<const std::size_t> writeEnds) {
   const long long start = fileBytes_;
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       const int error = n < 0 ? errno : EIO;
-      if (ftruncate(fd_, start) == 0) fileBytes_ = start;
+      std::size_t whole = 0;
+      for (const std::size_t end : writeEnds) {
+        if (end <= done) whole = end;
+      }
+      if (ftruncate(fd_, start + static_cast<long long>(whole)) == 0) {
+        fileBytes_ = start + static_cast<long long>(whole);
+      }
       fail(error);
       return;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+    done += static_cast<std::size_t>(n);
     fileBytes_ += n;
   }
 }
@@ -234,6 +246,7 @@ void OutputFile::writeOut(std::string_view bytes) {
 void OutputFile::fail(int error) {
   failed_ = true;
   buffer_.clear();
+  writeEnds_.clear();
   addFailure(path_, error);
 }
 

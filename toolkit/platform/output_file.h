@@ -14,8 +14,10 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -59,7 +61,7 @@ class OutputFile {
  private:
   OutputFile(int fd, std::string path, std::string tempPath, std::string finalPath);
   void flushBuffer();
-  void writeOut(std::string_view bytes);
+  void writeOut(std::string_view bytes, std::span<const std::size_t> writeEnds);
   void fail(int error);
 
   int fd_;
@@ -67,6 +69,7 @@ class OutputFile {
   std::string tempPath_;   // where it is written until close; empty: written in place
   std::string finalPath_;  // where close renames it to (a symlink's target)
   std::string buffer_;     // whole writes not yet handed to the system
+  std::vector<std::size_t> writeEnds_;  // where each of them ends in the buffer
   long long fileBytes_ = 0;  // bytes handed to the system
   bool failed_ = false;
 };
