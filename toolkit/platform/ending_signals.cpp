@@ -13,6 +13,9 @@ namespace platform {
 namespace {
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The orderly end takes milliseconds; one that has not come by then is stuck (a write to a
+// terminal that reads nothing any more), and the program dies of the signal as it is.
+constexpr unsigned kOrderlyEndSeconds = 5;
 
 volatile sig_atomic_t pending = 0;
 void (*volatile urgentRestore)() = nullptr;
@@ -26,11 +29,17 @@ void onEndingSignal(int signal) {
   }
   pending = signal;
   const int savedErrno = errno;
+  alarm(kOrderlyEndSeconds);
   if (wakePipe[1] >= 0) {
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(wakePipe[1], &c, 1);
   }
   errno = savedErrno;
+}
+
+void onOrderlyEndTooLate(int) {
+  if (urgentRestore != nullptr) urgentRestore();
+  dieOfSignal(pending != 0 ? pending : SIGTERM);
 }
 
 }  // namespace
@@ -50,6 +59,8 @@ void catchEndingSignals() {
   action.sa_flags = SA_RESTART;
   for (const int signal : kEndingSignals)
     sigaction(signal, &action, nullptr);
+  action.sa_handler = onOrderlyEndTooLate;
+  sigaction(SIGALRM, &action, nullptr);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
@@ -62,7 +73,9 @@ int pendingEndingSignal() {
 }
 
 void requestEndingBySignal(int signal) {
-  if (pending == 0) pending = signal;
+  if (pending != 0) return;
+  pending = signal;
+  alarm(kOrderlyEndSeconds);
 }
 
 int endingSignalWakeFd() {
