@@ -39,7 +39,9 @@ int listPictures() {
 
 // --help, --version: the text, and status 4 when it could not be written.
 int printText(const std::string& text) {
-  if (std::fputs(text.c_str(), stdout) == EOF) platform::noteOutputFailure("standard output", errno);
+  if (std::fputs(text.c_str(), stdout) == EOF) {
+    platform::noteOutputFailure("standard output", errno);
+  }
   return platform::reportOutputFailures(0);
 }
 

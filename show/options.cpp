@@ -235,10 +235,10 @@ std::string outputsOnOneFile(const Options& options) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
       if (identities[i].shared || !(identities[i] == identities[j])) continue;
+      std::string paths = platform::printableAscii(files[j].path);
+      if (files[i].path != files[j].path) paths += ", " + platform::printableAscii(files[i].path);
       return std::string(files[j].option) + " and " + std::string(files[i].option) +
-             " name the same file (" + platform::printableAscii(files[j].path) +
-             (files[i].path == files[j].path ? "" : ", " + platform::printableAscii(files[i].path)) +
-             "): give each output a file of its own";
+             " name the same file (" + paths + "): give each output a file of its own";
     }
   }
   return {};

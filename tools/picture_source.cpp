@@ -506,15 +506,15 @@ bool readPictureSourceText(const std::string& path, std::string& text, std::stri
   if (!stated || !S_ISREG(file.st_mode)) {
     ::close(fd);
     error = !stated                     ? "cannot be read: " + std::string(std::strerror(errno))
-            : S_ISDIR(file.st_mode)     ? "is a directory, not a picture source"
+            : S_ISDIR(file.st_mode)     ? "is a directory, not a picture source file"
             : S_ISFIFO(file.st_mode)    ? "is a FIFO, not a picture source file"
                                         : "is a device, not a picture source file";
     return false;
   }
   if (file.st_size > kMaxPictureSourceBytes) {
     ::close(fd);
-    error = "is " + std::to_string(file.st_size) + " bytes, more than a picture source's limit of " +
-            std::to_string(kMaxPictureSourceBytes) + " bytes";
+    error = "is " + std::to_string(file.st_size) + " bytes, more than a picture source's " +
+            "limit of " + std::to_string(kMaxPictureSourceBytes) + " bytes";
     return false;
   }
   // A file that grows while it is read still stops at the limit.

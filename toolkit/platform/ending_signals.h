@@ -1,8 +1,9 @@
 // The signals that end the program from outside (SIGINT, SIGTERM, SIGHUP, SIGQUIT): their handler
 // only notes the signal, and the machine ends the program in order at its next poll point, every
 // output finished, before the program dies of the signal (status 128 + N). A second signal
-// before then, or an orderly end stuck for 5 seconds, ends it at once. SIGXFSZ and SIGPIPE are ignored, so a file grown past its limit
-// or a pipe nobody reads is a failed write that the program tells of.
+// before then, or an orderly end stuck for 5 seconds, ends it at once. SIGXFSZ and SIGPIPE are
+// ignored, so a file grown past its limit or a pipe nobody reads is a failed write that the
+// program tells of.
 #pragma once
 
 namespace platform {

@@ -117,7 +117,9 @@ std::unique_ptr<OutputFile> OutputFile::create(const std::string& path, std::str
     // A file we may write in a directory we may not: written in place, as before.
     if (exists && access(finalPath.c_str(), W_OK) == 0) {
       const int direct = ::open(finalPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-      if (direct >= 0) return std::unique_ptr<OutputFile>(new OutputFile(direct, path, "", finalPath));
+      if (direct >= 0) {
+        return std::unique_ptr<OutputFile>(new OutputFile(direct, path, "", finalPath));
+      }
     }
     error = cannotWrite(path, why);
     return nullptr;

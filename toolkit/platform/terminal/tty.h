@@ -26,8 +26,9 @@ bool armed();
 void restoreNow(bool drain);
 
 // Installs the handlers: the crash signals restore and re-raise; SIGINT, SIGTERM, SIGHUP and
-// SIGQUIT end the program in order (ending_signals.h), a second one restores and re-raises; SIGTSTP restores and stops; SIGCONT and SIGWINCH are noted for the main loop. Also
-// restores at std::exit.
+// SIGQUIT end the program in order (ending_signals.h), and a second one restores and re-raises;
+// SIGTSTP restores and stops; SIGCONT and SIGWINCH are noted for the main loop. Also restores at
+// std::exit.
 void installHandlers();
 
 // Restores and then dies of `signal`, as if it had come from outside.
