@@ -156,32 +156,49 @@ class Endings(unittest.TestCase):
 
     def test_a_signal_in_the_terminal_finishes_the_recording(self):
         cast = os.path.join(self.folder, "out.cast")
-        pid, fd = pty.fork()
-        if pid == 0:
-            os.environ["TERM"] = "xterm-256color"
-            os.execv(SHOW, [SHOW, "--record=" + cast, "--png=" + cast[:-4] + "png", "D"])
-        try:
-            output = b""
-            deadline = time.monotonic() + 20 * SLOWDOWN
-            # The display check is on the screen once it names the running options.
-            while b"AutoDemo" not in output and time.monotonic() < deadline:
+        for name, end, sig in (("Ctrl-C typed", lambda pid, fd: os.write(fd, b"\x03"),
+                                signal.SIGINT),
+                               ("SIGTERM", lambda pid, fd: os.kill(pid, signal.SIGTERM),
+                                signal.SIGTERM)):
+            with self.subTest(ending=name):
+                plant_earlier_files(self.folder)
+                pid, fd = pty.fork()
+                if pid == 0:
+                    os.environ["TERM"] = "xterm-256color"
+                    os.execv(SHOW, [SHOW, "--record=" + cast, "--png=" + cast[:-4] + "png", "D"])
                 try:
-                    output += os.read(fd, 65536)
-                except OSError:
-                    break
-            time.sleep(0.5)
-            os.kill(pid, signal.SIGTERM)
-            while True:
-                try:
-                    if not os.read(fd, 65536):
-                        break
-                except OSError:
-                    break
-            _, status = os.waitpid(pid, 0)
-        finally:
-            os.close(fd)
-        self.assertTrue(os.WIFSIGNALED(status) and os.WTERMSIG(status) == signal.SIGTERM)
-        self.assertEqual(problems(self.folder, ("cast", "png")), {})
+                    output = b""
+                    deadline = time.monotonic() + 20 * SLOWDOWN
+                    # The display check is on the screen once it names the running options.
+                    while b"AutoDemo" not in output and time.monotonic() < deadline:
+                        try:
+                            output += os.read(fd, 65536)
+                        except OSError:
+                            break
+                    time.sleep(0.5)
+                    end(pid, fd)
+                    while True:
+                        try:
+                            if not os.read(fd, 65536):
+                                break
+                        except OSError:
+                            break
+                    _, status = os.waitpid(pid, 0)
+                finally:
+                    os.close(fd)
+                self.assertTrue(os.WIFSIGNALED(status) and os.WTERMSIG(status) == sig, status)
+                self.assertEqual(problems(self.folder, ("cast", "png")), {})
+
+    def test_a_signal_ends_a_program_stuck_before_its_orderly_end(self):
+        # Opening a FIFO that nobody reads waits for a reader, out of the machine's reach.
+        fifo = os.path.join(self.folder, "fifo.jsonl")
+        os.mkfifo(fifo)
+        show = subprocess.Popen([SHOW, "--display=headless", "--keys=x", "D",
+                                 "--screen-log=" + fifo], stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5 * SLOWDOWN)
+        show.send_signal(signal.SIGTERM)
+        self.assertEqual(show.wait(timeout=15 * SLOWDOWN), -signal.SIGTERM)
 
     def test_a_run_that_never_starts_keeps_the_earlier_files(self):
         missing = os.path.join(self.folder, "no-such-folder", "out.cast")
