@@ -210,6 +210,19 @@ class Endings(unittest.TestCase):
             self.assertEqual(read(os.path.join(self.folder, "out." + ext)), OLD_BYTES, ext)
         self.assertEqual([n for n in os.listdir(self.folder) if n.startswith(".")], [])
 
+    def test_a_file_kept_from_writing_is_not_replaced(self):
+        png = os.path.join(self.folder, "out.png")
+        os.chmod(png, 0o444)
+        as_user = None
+        if os.geteuid() == 0:  # root may write anything: the run is made as nobody
+            os.chmod(self.folder, 0o777)
+            os.chown(png, 65534, 65534)
+            as_user = lambda: (os.setgid(65534), os.setuid(65534))
+        result = run(["--display=headless", "--keys=x", "D", "--png=" + png], preexec_fn=as_user)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn(f"cannot write {png}: Permission denied".encode(), result.stderr)
+        self.assertEqual(read(png), OLD_BYTES)
+
     def test_a_symlink_stays_a_link_to_the_file_it_names(self):
         target = os.path.join(self.folder, "out.png")
         link = os.path.join(self.folder, "link.png")

@@ -110,12 +110,17 @@ std::unique_ptr<OutputFile> OutputFile::create(const std::string& path, std::str
     }
     return std::unique_ptr<OutputFile>(new OutputFile(fd, path, "", finalPath));
   }
+  // A file kept from writing is not replaced either.
+  if (exists && access(finalPath.c_str(), W_OK) != 0) {
+    error = cannotWrite(path, errno);
+    return nullptr;
+  }
   std::string temp = directoryOf(finalPath) + "/." + baseNameOf(finalPath) + ".XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     const int why = errno;
-    // A file we may write in a directory we may not: written in place, as before.
-    if (exists && access(finalPath.c_str(), W_OK) == 0) {
+    // A file we may write in a directory we may not: written in place.
+    if (exists) {
       const int direct = ::open(finalPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
       if (direct >= 0) {
         return std::unique_ptr<OutputFile>(new OutputFile(direct, path, "", finalPath));
@@ -124,7 +129,9 @@ std::unique_ptr<OutputFile> OutputFile::create(const std::string& path, std::str
     error = cannotWrite(path, why);
     return nullptr;
   }
-  // An earlier file keeps its permissions; a new one gets what the umask allows.
+  // An earlier file keeps its owner (where we may give it) and permissions; a new one gets what
+  // the umask allows.
+  if (exists && fchown(fd, found.st_uid, found.st_gid) != 0) errno = 0;
   fchmod(fd, exists ? (found.st_mode & 07777) : newFileMode());
   return std::unique_ptr<OutputFile>(new OutputFile(fd, path, temp, finalPath));
 }
