@@ -113,7 +113,13 @@ int main(int argc, char** argv) {
   config.clock = options.clock.value_or(options.display == show::Display::Headless ? platform::ClockMode::Virtual
                                                                       : platform::ClockMode::Real);
   config.startSecondOfDay = options.startSecondOfDay;
-  if (options.maxSeconds) config.maxVirtualNs = *options.maxSeconds * platform::kNanosPerSecond;
+  // Only a headless run is bounded by default: a terminal run under the virtual clock (a
+  // recording, an unattended show written out) goes on as long as the show does.
+  if (options.maxSeconds) {
+    config.maxVirtualNs = *options.maxSeconds * platform::kNanosPerSecond;
+  } else if (options.display != show::Display::Headless) {
+    config.maxVirtualNs = platform::kUnboundedNs;
+  }
   config.boundRealClock = options.display == show::Display::Headless;
 
   // The sound device plays only on the real clock: the virtual one runs far too fast for it.

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "toolkit/platform/ascii.h"
+#include "toolkit/platform/terminal.h"
 
 namespace show {
 namespace {
@@ -160,14 +161,16 @@ constexpr OptionRow kOptions[] = {
   {"--version",       "--version",                          None,     kEveryDisplay,    nullptr,                 setFlag<&Options::version>,
    "show the version and exit\n"},
   {"--scale",         "--scale=N",                          Checked,  kWindowDisplay,   nullptr,                 readScale,
-   "the window at N times 720x400 (default: the largest that\n"
-   "fits the screen); it can be resized, and the picture\n"
-   "keeps the largest whole scale that fits\n"},
+   "the window at N times 720x400, N from 1 to 8 (default:\n"
+   "the largest that fits the screen; a larger N is brought\n"
+   "down to it); it can be resized, and the picture keeps\n"
+   "the largest whole scale that fits\n"},
   {"--aspect",        "--aspect=4:3|square",                Checked,  kWindowDisplay,   nullptr,                 readAspect,
    "stretch the picture to the 4:3 of a CRT, or keep square\n"
    "pixels (default)\n"},
   {"--fullscreen",    "--fullscreen",                       None,     kWindowDisplay,   nullptr,                 setFlag<&Options::fullscreen>,
-   "start in fullscreen\n"},
+   "start in fullscreen: the picture as large as the screen\n"
+   "allows, its pixels square or 4:3\n"},
   {"--keys",          "--keys=SCRIPT",                      Required, kHeadlessDisplay, nullptr,                 readKeys,
    "the keys the viewer types: tokens separated by blanks,\n"
    "each one printable character (x  M  3) or a key name in\n"
@@ -182,7 +185,10 @@ constexpr OptionRow kOptions[] = {
    "every change of what the speaker sounds (JSON Lines)\n"},
   {"--max-seconds",   "--max-seconds=N",                    Checked,  kHeadlessDisplay, nullptr,                 readMaxSeconds,
    "stop a run still going after N seconds, virtual or real\n"
-   "(exit status 3); default 14400, at most 999999999\n"},
+   "(exit status 3); default 14400, at most 999999999. Only\n"
+   "headless runs are bounded: in the terminal (with either\n"
+   "clock) and in the window the show goes on until it ends,\n"
+   "Esc or a signal\n"},
 };
 // clang-format on
 
@@ -413,15 +419,28 @@ Exit status:
   0    the show ended, or the viewer quit
   2    a bad command line (an output file that cannot be created among
        them), or a display that cannot start
-  3    --max-seconds stopped the run, or a headless run's key script was used
-       up where only the viewer can go on (a prompt without AutoDemo, the
-       display check, a question, a key request, a key wait)
+  3    --max-seconds stopped the run, or the keys of a headless run's script
+       or of a pipe were used up where only the viewer can go on (a prompt
+       without AutoDemo, the display check, a question, a key request, a key
+       wait)
   4    an output file (--screen-log, --speaker-log, --wav, --png, --record)
        or standard output could not be written in full, or memory ran out
        before the outputs were finished (each is named on stderr at the end)
   141  standard output was a pipe that nobody reads any more
   128+N  a signal N ended the show (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP)
+
 )";
+  // The terminals the terminal display takes, wrapped as the rest of the help is.
+  std::string line = "The terminal must be at least 80x25 and one the show knows (TERM:";
+  for (const std::string_view family : platform::kKnownTerminals) {
+    const std::string word = " " + std::string(family) + ",";
+    if (line.size() + word.size() > 78) {
+      text += line + "\n";
+      line.clear();
+    }
+    line += line.empty() ? word.substr(1) : word;
+  }
+  text += line + " or a variant of one).\nThe whole manual: man quorvane\n";
   return text;
 }
 

@@ -21,6 +21,7 @@
 #include "show/options.h"
 #include "show/show_state.h"
 #include "tests/harness.h"
+#include "toolkit/platform/terminal.h"
 
 namespace {
 
@@ -171,6 +172,24 @@ TEST(CommandLine, TheHelpAndTheManPageSayTheSameThings) {
   EXPECT_EQ(std::count_if(helpLines.begin(), helpLines.end(),
                           [](const std::string& line) { return line.rfind("  --clock", 0) == 0; }),
             1);
+}
+
+// The help ends with the terminals the show takes and the way to its manual, which lists the
+// same terminals.
+TEST(CommandLine, TheHelpAndTheManPageNameTheTerminalsTheShowTakes) {
+  const std::string help = runProgram("--help").out;
+  EXPECT_TRUE(help.ends_with("The whole manual: man quorvane\n")) << help;
+  const std::string page = readFileOrEmpty(QUORVANE_MAN_PAGE);
+  const std::size_t section = page.find("\n.SH TERMINALS\n");
+  ASSERT_NE(section, std::string::npos);
+  const std::string terminals = page.substr(section, page.find("\n.SH ", section + 1) - section);
+  std::string helpEnd = help.substr(help.rfind("\n\n"));
+  std::replace(helpEnd.begin(), helpEnd.end(), '\n', ' ');
+  for (const std::string_view family : platform::kKnownTerminals) {
+    const std::string entry = "\n.BR " + std::string(family) + " ";
+    EXPECT_NE(terminals.find(entry), std::string::npos) << family;
+    EXPECT_NE(helpEnd.find(" " + std::string(family) + ","), std::string::npos) << family;
+  }
 }
 
 TEST(CommandLine, BadOptionsAreClearMessagesWithStatusTwo) {

@@ -261,6 +261,22 @@ TEST(WindowLayout, LetterboxesAtTheLargestWholeScaleOrStretchesToFourThree) {
   }
 }
 
+// A full screen is filled as far as square pixels go, between whole scales as well.
+TEST(WindowLayout, FullscreenFillsTheScreenAsFarAsTheAspectAllows) {
+  using enum platform::WindowAspect;
+  const RectCase cases[] = {
+      {1280, 1024, Square, {0, 156, 1280, 711}},
+      {1920, 1080, Square, {0, 7, 1920, 1066}},
+      {1440, 800, Square, {0, 0, 1440, 800}},
+      {2560, 1080, Square, {308, 0, 1944, 1080}},
+      {1280, 1024, FourThree, {0, 32, 1280, 960}},
+  };
+  for (const RectCase& c : cases) {
+    EXPECT_EQ(platform::window::pictureRect(c.width, c.height, c.aspect, true), c.expected)
+        << c.width << " x " << c.height;
+  }
+}
+
 TEST(WindowLayout, StartsAtTheLargestScaleThatFitsTheScreen) {
   using enum platform::WindowAspect;
   EXPECT_EQ(platform::window::fittingScale(1920, 1050, Square), 2);

@@ -1,5 +1,6 @@
 // The terminal writer, byte for byte: what a change costs (moves, gaps, colour parameters), the
-// glyphs, the colours of each depth, blink, centring, the cursor, and the screen left at the end.
+// glyphs, the colours of each depth, blink, centring, the cursor, the screen left at the end, and
+// the terminals it knows.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -260,6 +261,35 @@ TEST(TerminalWriter, TheLastScreenKeepsOrdinaryTextInTheTerminalsColours) {
   screen.put(3, 3, platform::terminal::kFullBlock, 0x07);
   EXPECT_EQ(platform::terminal::finalScreenText(screen.frame, ColorDepth::Ansi16),
             "Quitting early?\r\n\r\n \x1b[103m \x1b[49m\xe2\x96\x88\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The terminals the writer knows, by TERM: a family's name alone or with a variant after '-' or
+// '.', and nothing that merely starts like one.
+TEST(KnownTerminals, ByTheNameTermGives) {
+  struct Case {
+    const char* term;
+    bool known;
+  };
+  // clang-format off
+  constexpr Case kCases[] = {
+      {"xterm",                 true},  {"dumb",            false},
+      {"xterm-256color",        true},  {"eterm-color",     false},
+      {"xterm-kitty",           true},  {"vt100",           false},
+      {"rxvt-unicode-256color", true},  {"",                false},
+      {"st-256color",           true},  {nullptr,           false},
+      {"alacritty",             true},  {"stterm-256color", false},
+      {"tmux-256color",         true},  {"xtermx",          false},
+      {"screen.xterm-256color", true},  {"screenful",       false},
+      {"linux",                 true},  {"XTERM",           false},
+  };
+  // clang-format on
+  for (const Case& c : kCases) {
+    EXPECT_EQ(platform::terminal::knownTerminal(c.term), c.known) << (c.term ? c.term : "unset");
+  }
 }
 
 }  // namespace

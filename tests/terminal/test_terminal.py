@@ -233,7 +233,7 @@ class CrossCheck(unittest.TestCase):
 class PtyTerminal:
     """A probe run in a pseudo-terminal, with pyte as the terminal it writes to."""
 
-    def __init__(self, argv, rows=30, columns=100, depth="direct", kitty=False):
+    def __init__(self, argv, rows=30, columns=100, depth="direct", kitty=False, env=None):
         self.rows, self.columns = rows, columns
         self.kitty = kitty
         self.master, self.slave = pty.openpty()
@@ -244,7 +244,7 @@ class PtyTerminal:
         self.feeder = pyte.ByteStream(self.screen)
         self.stderr = tempfile.TemporaryFile()  # closed with the terminal
         self.status = None
-        env = environment(depth)
+        env = environment(depth) if env is None else env
         pid = os.fork()
         if pid == 0:
             try:
@@ -581,6 +581,30 @@ class Restore(unittest.TestCase):
             self.assertIn(b"--display=window", result.stderr)
             self.assertEqual(result.stdout, b"")
 
+    def test_a_terminal_the_show_cannot_draw_in_is_refused_before_a_byte(self):
+        # An editor's shell says "dumb"; an unknown name, no name, or one with control bytes in
+        # it (shown back as "?").
+        for term in ("dumb", "eterm-color", "vt100", None, "", "x\x1b]0;owned\x07"):
+            with self.subTest(term=term):
+                env = environment("direct")
+                if term is None:
+                    del env["TERM"]
+                else:
+                    env["TERM"] = term
+                pty_terminal = PtyTerminal([SHOW], env=env)
+                try:
+                    self.assertEqual(pty_terminal.wait_exit(), 2 << 8)
+                    self.assertEqual(bytes(pty_terminal.output), b"")
+                    self.assertEqual(termios.tcgetattr(pty_terminal.slave),
+                                     pty_terminal.termios_before)
+                    errors = pty_terminal.errors()
+                    self.assertIn("TERM", errors)
+                    self.assertIn("xterm", errors)
+                    self.assertIn("--display=window", errors)
+                    self.assertNotIn("\x1b", errors)
+                finally:
+                    pty_terminal.close()
+
     def test_the_virtual_clock_writes_an_80_by_25_stream_to_a_pipe(self):
         # One key for the display check, then AutoDemo runs the show to its end.
         result = subprocess.run([SHOW, "--clock=virtual", "D"], input=b"x",
@@ -592,6 +616,25 @@ class Restore(unittest.TestCase):
         last_screen = result.stdout[result.stdout.rfind(b"\x1b[?1049l"):]
         self.assertRegex(last_screen, rb"Elapsed time: +[0-9]+\.[0-9][0-9]")
         self.assertNotIn(b"\x1b[?u", result.stdout)  # no queries without a terminal
+
+    def test_the_virtual_clock_bounds_no_terminal_run_but_piped_keys_run_out(self):
+        # An unattended show runs on and on (the headless runs' bound took it 3 s to reach).
+        show = subprocess.Popen([SHOW, "--clock=virtual", "--unattended"],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE, env=environment("direct"))
+        try:
+            time.sleep(seconds(6))
+            self.assertIsNone(show.poll(), show.stderr.read() if show.poll() else "")
+        finally:
+            show.kill()
+            show.communicate()
+        # Keys from a pipe are a script: used up at a prompt only the viewer can answer, the run
+        # stops there at once.
+        result = subprocess.run([SHOW, "--clock=virtual"], input=b"x", stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=seconds(30),
+                                env=environment("direct"))
+        self.assertEqual(result.returncode, 3)
+        self.assertIn(b"waits at prompt-light", result.stderr)
 
     def test_control_bytes_from_a_pipe_are_keys_not_signals(self):
         # Without a terminal no Ctrl-C, Ctrl-Z or Ctrl-\ was typed: the byte is a key like y,
@@ -635,6 +678,24 @@ class SmallTerminal(unittest.TestCase):
             self.assertEqual(term.wait_exit(), 0)
         finally:
             term.close()
+
+    def test_esc_or_ctrl_c_at_the_wait_ends_the_program(self):
+        for name, key, ended in (("Esc", b"\x1b", lambda s: os.WIFEXITED(s) and
+                                  os.WEXITSTATUS(s) == 0),
+                                 ("Ctrl-C", b"\x03", lambda s: os.WIFSIGNALED(s) and
+                                  os.WTERMSIG(s) == signal.SIGINT)):
+            with self.subTest(key=name):
+                term = PtyTerminal([PROBE, "show", "--autodemo"], rows=24, columns=80)
+                try:
+                    self.assertTrue(term.wait_for(
+                        lambda: "Esc or Ctrl-C ends it." in term.screen_text()), term.screen_text())
+                    term.send(key)
+                    self.assertTrue(ended(term.wait_exit(timeout=5)), name)
+                    self.assertEqual(termios.tcgetattr(term.slave), term.termios_before)
+                    # The terminal is given back, and nothing of the show's screen follows.
+                    self.assertTrue(bytes(term.output).endswith(Restore.RESTORE))
+                finally:
+                    term.close()
 
 
 def child_of(parent):

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The window under a real X server (Xvfb, started here): the test card in the window, taken with
 xwd, against the renderer's PNG of the same screen; the scale, the letterbox and the 4:3 picture;
-the keys xdotool types, as the show reads them; F12's screenshot; and closing the window.
+fullscreen, and a screen too small for the scale asked for; the window's icon; the keys xdotool
+types, as the show reads them; F12's screenshot; and closing the window.
 
     window_test.py DEMO     (DEMO: the quorvane_window_demo program)
 
@@ -52,10 +53,10 @@ class Xvfb:
     """An X server of our own. It keeps its state (the keyboard layout) when its last client
     goes, as a desktop's server does."""
 
-    def __init__(self):
+    def __init__(self, width=SCREEN_W, height=SCREEN_H):
         read, write = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{width}x{height}x24",
              "-nolisten", "tcp", "-noreset"], pass_fds=(write,), stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         os.close(write)
@@ -167,9 +168,11 @@ def phase_of(shot, references):
 class CardTest(unittest.TestCase):
     """An X server of its own, and the renderer's PNGs of the test card."""
 
+    SCREEN = (SCREEN_W, SCREEN_H)  # the X server's screen
+
     @classmethod
     def setUpClass(cls):
-        cls.xvfb = Xvfb()
+        cls.xvfb = Xvfb(*cls.SCREEN)
         cls.tmp = tempfile.mkdtemp(prefix="quorvane-window-")
         # The renderer's PNG of the test card in both halves of the blink, from headless runs
         # that end 0.1 s (lit) and 0.35 s (dark) into the show.
@@ -236,6 +239,20 @@ class WindowTest(CardTest):
         demo.key("x")
         self.assertEqual(demo.finish(), 0)
         self.assert_card(shots, png_path)
+
+    def test_the_window_sets_its_own_icon(self):
+        demo = Demo(self.xvfb, "card", "--scale=1")
+        demo.wait_for("wait key-wait")
+        out = subprocess.run(["xprop", "-id", demo.window(), "-notype", "-f", "_NET_WM_ICON",
+                              "32c", "_NET_WM_ICON"], env=self.xvfb.env, capture_output=True,
+                             text=True, timeout=seconds(20)).stdout
+        demo.key("x")
+        self.assertEqual(demo.finish(), 0)
+        values = [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()]
+        # 64 x 64 pixels, opaque: the yellow Q on blue.
+        self.assertEqual(values[:2], [64, 64])
+        self.assertEqual(len(values), 2 + 64 * 64)
+        self.assertEqual(set(values[2:]), {0xFF0000AA, 0xFFFFFF55})
 
     def test_scale_two_and_a_letterbox_when_resized(self):
         self.scale_two_and_a_letterbox()
@@ -445,7 +462,7 @@ class WindowTest(CardTest):
         self.assertEqual(demo.finish(timeout=2), 128 + signal.SIGINT)
 
 
-class WindowManagerTest(CardTest):
+class WithWindowManager(CardTest):
     """Fullscreen needs a window manager to grant it, as on a desktop."""
 
     @classmethod
@@ -475,14 +492,41 @@ class WindowManagerTest(CardTest):
             time.sleep(0.05)
         self.assertEqual(window_size(self.xvfb, window), size)
 
+    def assert_filled_with_the_card(self, window):
+        """The picture across the screen's width (as wide as 720 x 400 goes, in 1280 x 1024 and
+        in 1600 x 1200), black bars above and below: each of its pixels, at its middle, as the
+        card shows it, and most of the screen's pixels the VGA's own colours, as whole-pixel
+        scaling gives them: smoothing all over would blur every glyph's edges."""
+        width, height = self.SCREEN
+        picture_h = width * 400 // 720
+        top = (height - picture_h) // 2
+        deadline = time.monotonic() + seconds(10)
+        while True:
+            shot = screenshot(self.xvfb, window)
+            sampled = [[shot[top + (2 * y + 1) * picture_h // 800][(2 * x + 1) * width // 1440]
+                        for x in range(720)] for y in range(400)]
+            off = {phase: max(abs(a - b) for row, card_row in zip(sampled, card)
+                              for p, q in zip(row, card_row) for a, b in zip(p, q))
+                   for phase, card in self.card.items()}
+            if min(off.values()) <= 40 or time.monotonic() > deadline:
+                break
+            time.sleep(0.1)
+        self.assertLessEqual(min(off.values()), 40, "the screen is not the card, filled")
+        self.assertEqual({p for row in shot[:top] + shot[top + picture_h:] for p in row}, {BLACK})
+        picture = [p for row in shot[top:top + picture_h] for p in row]
+        vga = set(VGA)
+        self.assertGreater(sum(p in vga for p in picture) / len(picture), 0.8)
+
+
+class WindowManagerTest(WithWindowManager):
     def test_fullscreen_at_start_and_alt_enter(self):
         png_path = os.path.join(self.tmp, "full.png")
         demo = Demo(self.xvfb, "card", "--fullscreen", f"--png={png_path}")
         demo.wait_for("wait key-wait")
         window = demo.window()
-        # The whole screen, the picture at the largest whole scale that fits, centred.
+        # The whole screen, the picture as large as square pixels allow, centred.
         self.wait_for_size(window, (SCREEN_W, SCREEN_H))
-        self.assert_card(self.shots_until_both_phases(demo, window, scale=2, origin=(80, 200)))
+        self.assert_filled_with_the_card(window)
         demo.key("alt+Return")  # back into a window, at the scale that fits the screen
         self.wait_for_size(window, (1440, 800))
         self.assert_card(self.shots_until_both_phases(demo, window, scale=2))
@@ -492,6 +536,31 @@ class WindowManagerTest(CardTest):
         self.assertEqual(demo.finish(), 0)
         self.assertNotIn("read", " ".join(demo.lines))  # Alt+Enter never reached the show
         self.assert_card([], png_path)
+
+
+class SmallScreenTest(WithWindowManager):
+    """A screen of 1280 x 1024, narrower than the picture at scale 2."""
+
+    SCREEN = (1280, 1024)
+
+    def test_a_scale_larger_than_the_screen_is_brought_down_to_fit(self):
+        demo = Demo(self.xvfb, "card", "--scale=3")
+        demo.wait_for("wait key-wait")
+        self.wait_for_size(demo.window(), (720, 400))
+        demo.key("x")
+        self.assertEqual(demo.finish(), 0)
+        self.assertEqual(demo.stderr.decode().splitlines(),
+                         ["quorvane: --scale=3 is larger than the screen (1280 \u00d7 1024) "
+                          "allows: the window opens at scale 1"])
+
+    def test_fullscreen_fills_the_screen_as_far_as_square_pixels_allow(self):
+        demo = Demo(self.xvfb, "card", "--fullscreen")
+        demo.wait_for("wait key-wait")
+        window = demo.window()
+        self.wait_for_size(window, self.SCREEN)
+        self.assert_filled_with_the_card(window)
+        demo.key("x")
+        self.assertEqual(demo.finish(), 0)
 
 
 def close_window(display, window):

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,7 +33,9 @@ inline constexpr Nanos kNanosPerDay = 86'400 * kNanosPerSecond;
 inline constexpr Nanos kBusyLoopIterationNs = 440;
 // Text blink: 16 frames on, 16 off, at the VGA's 70 Hz.
 inline constexpr Nanos kBlinkHalfPeriodNs = 16 * kNanosPerSecond / 70;
+// The bound of a headless run; other runs have none unless one is asked for.
 inline constexpr Nanos kDefaultMaxVirtualSeconds = 14'400;
+inline constexpr Nanos kUnboundedNs = std::numeric_limits<Nanos>::max();
 
 enum class ClockMode { Real, Virtual };
 

@@ -11,6 +11,15 @@
 
 namespace platform {
 
+// The families of terminals that take the writer's control sequences (xterm's: the alternate
+// screen, cursor and wrap modes, SGR colours, cursor addressing), by the name TERM gives them:
+// the name alone, or followed by '-' or '.' and a variant ("xterm-256color", "screen.xterm").
+// The terminal display refuses any other terminal, and one whose TERM is not set.
+inline constexpr std::string_view kKnownTerminals[] = {
+    "xterm", "rxvt",  "st",      "alacritty", "kitty", "foot",   "wezterm",
+    "vte",   "gnome", "konsole", "putty",     "tmux",  "screen", "linux",
+};
+
 struct TerminalOptions {
   ClockMode clock = ClockMode::Real;
   // Told of every frame the writer renders and the bytes it wrote for it (none when nothing

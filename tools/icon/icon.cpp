@@ -1,57 +1,41 @@
-// Draws the program's icon for the desktop entry: a Q of block characters in the show's own
-// yellow on blue, rendered through the window's renderer with its VGA font, 7 × 4 text cells
-// (63 × 64 pixels) on a 64 × 64 canvas.
+// Writes the program's icons for the desktop's icon theme: DIR/quorvane-N.png for each size N
+// given, and DIR/quorvane.svg.
 //
-//   quorvane_icon OUT.png
+//   quorvane_icon DIR SIZE...
 #include <cstdio>
-#include <vector>
+#include <cstdlib>
+#include <string>
 
+#include "toolkit/platform/icon.h"
 #include "toolkit/platform/png.h"
-#include "toolkit/platform/screen_pixels.h"
 
 namespace {
 
-constexpr int kIconPx = 64;
-constexpr std::uint8_t kAttr = 0x1E;  // yellow on blue
-
-// The letter in code page 437 block characters: 0xDC the lower half of a cell, 0xDF the upper
-// half, 0xDB all of it; its tail runs down to the right.
-constexpr const char* kRows[] = {
-    " \xDC\xDF\xDF\xDF\xDC ",
-    " \xDB   \xDB ",
-    " \xDB \xDF\xDC\xDF ",
-    "  \xDF\xDF \xDF ",
-};
+bool writeFile(const std::string& path, const std::string& bytes) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr || !platform::writeAndClose(out, bytes)) {
+    std::perror(path.c_str());
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: quorvane_icon OUT.png\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: quorvane_icon DIR SIZE...\n");
     return 2;
   }
-  platform::ScreenView view;
-  for (int row = 0; row < platform::kTextRows; ++row) {
-    for (int column = 0; column < platform::kTextColumns; ++column) {
-      const std::size_t at = static_cast<std::size_t>(row * platform::kTextColumns + column) * 2;
-      const bool inLetter = row < 4 && column < 7;
-      view.cells[at] = inLetter ? static_cast<std::uint8_t>(kRows[row][column]) : ' ';
-      view.cells[at + 1] = kAttr;
+  const std::string dir = argv[1];
+  for (int i = 2; i < argc; ++i) {
+    const int sizePx = std::atoi(argv[i]);
+    if (sizePx <= 0 || sizePx > 1024) {
+      std::fprintf(stderr, "quorvane_icon: no icon of size %s\n", argv[i]);
+      return 2;
     }
+    const std::string png = platform::encodePng(platform::iconPixels(sizePx), sizePx, sizePx);
+    if (!writeFile(dir + "/quorvane-" + std::to_string(sizePx) + ".png", png)) return 1;
   }
-  std::vector<std::uint32_t> screen(platform::kScreenPixels);
-  platform::renderScreen(view, std::span<std::uint32_t, platform::kScreenPixels>(screen));
-  std::vector<std::uint32_t> icon(kIconPx * kIconPx);
-  for (int y = 0; y < kIconPx; ++y) {
-    for (int x = 0; x < kIconPx; ++x)
-      icon[static_cast<std::size_t>(y * kIconPx + x)] =
-          screen[static_cast<std::size_t>(y * platform::kScreenWidthPx + x)];
-  }
-  std::FILE* out = std::fopen(argv[1], "wb");
-  if (out == nullptr ||
-      !platform::writeAndClose(out, platform::encodePng(icon, kIconPx, kIconPx))) {
-    std::perror(argv[1]);
-    return 1;
-  }
-  return 0;
+  return writeFile(dir + "/quorvane.svg", platform::iconSvg()) ? 0 : 1;
 }

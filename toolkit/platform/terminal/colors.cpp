@@ -1,9 +1,22 @@
-// Which colours a terminal offers, from what its environment says.
+// Which terminals the writer knows, and which colours one offers, from what its environment
+// says.
 #include "toolkit/platform/terminal/colors.h"
 
 #include <string_view>
 
+#include "toolkit/platform/terminal.h"
+
 namespace platform::terminal {
+
+bool knownTerminal(const char* term) {
+  const std::string_view name = term != nullptr ? term : "";
+  for (const std::string_view family : kKnownTerminals) {
+    if (name.substr(0, family.size()) != family) continue;
+    if (name.size() == family.size() || name[family.size()] == '-' || name[family.size()] == '.')
+      return true;
+  }
+  return false;
+}
 
 ColorDepth colorDepthFor(const char* colorterm, const char* term) {
   const std::string_view colors = colorterm != nullptr ? colorterm : "";

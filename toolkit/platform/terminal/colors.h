@@ -1,6 +1,6 @@
-// The VGA's sixteen text colours and how each kind of terminal is asked for them: the exact
-// palette in 24-bit colour, the nearest entries of the 256-colour cube, or the sixteen ANSI
-// colours.
+// The terminals the writer knows and how each kind is asked for the VGA's sixteen text colours:
+// the exact palette in 24-bit colour, the nearest entries of the 256-colour cube, or the sixteen
+// ANSI colours.
 #pragma once
 
 #include <array>
@@ -57,6 +57,9 @@ inline constexpr std::array<std::uint8_t, 16> kCubeOfVga = [] {
 
 static_assert(kCubeOfVga[6] == 16 + 36 * 3 + 6 * 1, "brown is af5f00 in the cube");
 static_assert(kCubeOfVga[0] == 16 && kCubeOfVga[15] == 231, "black and white are the cube's ends");
+
+// Whether TERM (null when unset) names a terminal of a family in kKnownTerminals.
+bool knownTerminal(const char* term);
 
 // The colour depth a terminal offers, from its COLORTERM and TERM variables (either may be null).
 ColorDepth colorDepthFor(const char* colorterm, const char* term);

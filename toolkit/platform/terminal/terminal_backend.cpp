@@ -16,10 +16,12 @@
 #include <deque>
 #include <vector>
 
+#include "toolkit/platform/ascii.h"
 #include "toolkit/platform/ending_signals.h"
 #include "toolkit/platform/keyboard.h"
 #include "toolkit/platform/output_file.h"
 #include "toolkit/platform/terminal.h"
+#include "toolkit/platform/terminal/colors.h"
 #include "toolkit/platform/terminal/input_decoder.h"
 #include "toolkit/platform/terminal/screen_writer.h"
 #include "toolkit/platform/terminal/tty.h"
@@ -126,6 +128,7 @@ class TerminalBackend final : public Backend {
     readInput();
     decoder_.expire(steadyNanos(), events_);
     dispatchEvents();
+    if (quitWhileTooSmall_) endProgram(0);
   }
 
   // Keys from a pipe or a file are a script: each is typed when the show next seeks a key, as the
@@ -139,6 +142,9 @@ class TerminalBackend final : public Backend {
     typeKey(pipedKeys_.front().key);
     pipedKeys_.pop_front();
   }
+
+  // Keys from a pipe or a file that has ended: none will come again.
+  bool keysUsedUp() const override { return !inTty_ && !stdinOpen_ && pipedKeys_.empty(); }
 
   void waitForInput(Nanos timeout) override {
     if (nextBlinkFlipNs_ >= 0)
@@ -173,7 +179,8 @@ class TerminalBackend final : public Backend {
       bytes += kGiveBackBytes;
     }
     if (terminal::tty::armed()) prepare("");  // from here a signal only puts the settings back
-    bytes += terminal::finalScreenText(frame, writer_.depth());
+    // A terminal too small for the show never showed its last screen, and has no room for it.
+    if (!tooSmall_) bytes += terminal::finalScreenText(frame, writer_.depth());
     writeOut(bytes);
     terminal::tty::restoreNow(true);
   }
@@ -301,7 +308,11 @@ class TerminalBackend final : public Backend {
       }
       switch (event.kind) {
         case InputEvent::Kind::Key:
-          if (tooSmall_) break;  // the viewer cannot see what the key would answer
+          // The viewer cannot see what a key would answer; Esc ends the wait, and the program.
+          if (tooSmall_) {
+            if (event.key == keys::kEsc) quitWhileTooSmall_ = true;
+            break;
+          }
           if (!inTty_) {
             pipedKeys_.push_back(event);
             break;
@@ -361,7 +372,8 @@ class TerminalBackend final : public Backend {
       std::string message = "\x1b[?2026h\x1b[0m\x1b[2J\x1b[H";
       message += "The show needs a terminal of\r\nat least 80 \xC3\x97 25 characters.\r\n";
       message += "This one has " + std::to_string(columns) + " \xC3\x97 " + std::to_string(rows) +
-                 ".\r\nPlease make it larger:\r\nthe show waits until then.";
+                 ".\r\nPlease make it larger:\r\nthe show waits until then.\r\n"
+                 "Esc or Ctrl-C ends it.";
       message += "\x1b[?2026l";
       writeOut(message);
       if (!tooSmall_) holdClock(true);
@@ -416,6 +428,7 @@ class TerminalBackend final : public Backend {
   bool stdinOpen_ = true;  // false after end of input
   bool taken_ = false;     // the terminal shows our screen
   bool tooSmall_ = false;  // the terminal is smaller than 80 × 25 (the clock is held)
+  bool quitWhileTooSmall_ = false;  // Esc came while it was
   bool kittyActive_ = false;
   bool retakePending_ = false;
   bool finished_ = false;
@@ -431,12 +444,27 @@ std::unique_ptr<Backend> makeTerminalBackend(const TerminalOptions& options, std
   const bool inTty = isatty(STDIN_FILENO) != 0;
   const bool outTty = isatty(STDOUT_FILENO) != 0;
   if (options.clock == ClockMode::Real && (!inTty || !outTty)) {
-    error = std::string("the terminal display needs a terminal on standard ") +
-            (!inTty ? "input" : "output") +
+    error = std::string("the terminal display needs a terminal on ") +
+            (!inTty ? "standard input" : "standard output") +
             "; use --display=headless (or --display=window) to run without one";
     return nullptr;
   }
-  const ColorDepth depth = terminal::colorDepthFor(std::getenv("COLORTERM"), std::getenv("TERM"));
+  // A terminal that would show the writer's control sequences as text (an editor's shell, a
+  // terminal TERM does not name) is told so before a byte goes to it.
+  const char* term = std::getenv("TERM");
+  if (outTty && !terminal::knownTerminal(term)) {
+    const std::string name = std::string(term != nullptr ? term : "").substr(0, 40);
+    error = (name.empty()
+                 ? std::string("this terminal does not say what it is (TERM is ") +
+                       (term == nullptr ? "not set)" : "empty)")
+                 : "this terminal (TERM=" + printableAscii(name) + ") is not one the show knows") +
+            ": the show draws with the control sequences of xterm and the terminals like it "
+            "(rxvt, st, kitty, alacritty, foot, WezTerm, VTE's, Konsole, PuTTY, tmux, screen, "
+            "the Linux console);\n  run it in one of those, set TERM to the name of this one if "
+            "it is one of them, or use --display=window";
+    return nullptr;
+  }
+  const ColorDepth depth = terminal::colorDepthFor(std::getenv("COLORTERM"), term);
   return std::make_unique<TerminalBackend>(options, inTty, outTty, depth);
 }
 

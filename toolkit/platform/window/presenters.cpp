@@ -20,6 +20,11 @@ SDL_Rect toSdl(const PixelRect& rect) {
   return SDL_Rect{rect.x, rect.y, rect.width, rect.height};
 }
 
+// A full screen is filled as far as the picture's aspect allows; a window keeps whole scales.
+bool isFullscreen(SDL_Window* window) {
+  return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 // The picture drawn at a whole scale, where every pixel becomes a square of pixels.
 bool atWholeScale(const PixelRect& place) {
   return place.width % kScreenWidthPx == 0 && place.height % kScreenHeightPx == 0 &&
@@ -95,7 +100,8 @@ class RendererPresenter final : public Presenter {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const PixelRect place = pictureRect(width, height, aspect_);
+    const PixelRect place =
+        pictureRect(width, height, aspect_, isFullscreen(SDL_RenderGetWindow(renderer_)));
     SDL_Texture* source = screen_;
     if (!atWholeScale(place) && SDL_RenderTargetSupported(renderer_) == SDL_TRUE) {
       const PixelRect sharp = sharpSize(place);
@@ -162,7 +168,7 @@ class SurfacePresenter final : public Presenter {
     // A resize or fullscreen replaces the window's pixels; SDL hands out the new ones here.
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (target == nullptr) return;
-    const PixelRect place = pictureRect(target->w, target->h, aspect_);
+    const PixelRect place = pictureRect(target->w, target->h, aspect_, isFullscreen(window_));
     if (target != lastTarget_ || place != lastPlace_) whole = true;
     lastTarget_ = target;
     lastPlace_ = place;

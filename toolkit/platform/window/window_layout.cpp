@@ -38,11 +38,11 @@ int fittingScale(int usableWidth, int usableHeight, WindowAspect aspect) {
   return std::max(1, std::min(usableWidth / one.width, usableHeight / one.height));
 }
 
-PixelRect pictureRect(int width, int height, WindowAspect aspect) {
+PixelRect pictureRect(int width, int height, WindowAspect aspect, bool fill) {
   if (width <= 0 || height <= 0) return PixelRect{};
   if (aspect == WindowAspect::FourThree) return fitted(width, height, 4, 3);
   const int scale = std::min(width / kScreenWidthPx, height / kScreenHeightPx);
-  if (scale < 1) return fitted(width, height, kScreenWidthPx, kScreenHeightPx);
+  if (scale < 1 || fill) return fitted(width, height, kScreenWidthPx, kScreenHeightPx);
   PixelRect rect{0, 0, kScreenWidthPx * scale, kScreenHeightPx * scale};
   rect.x = (width - rect.width) / 2;
   rect.y = (height - rect.height) / 2;

@@ -22,7 +22,8 @@ int fittingScale(int usableWidth, int usableHeight, WindowAspect aspect);
 
 // The picture's rectangle in a window of `width` × `height` pixels, centred with black bars:
 // with square pixels at the largest integer scale that fits (shrunk to fit only when the
-// window is smaller than 720 × 400), in 4:3 as large as fits.
-PixelRect pictureRect(int width, int height, WindowAspect aspect);
+// window is smaller than 720 × 400), in 4:3 as large as fits. `fill` (fullscreen): square
+// pixels too as large as fits, between whole scales.
+PixelRect pictureRect(int width, int height, WindowAspect aspect, bool fill = false);
 
 }  // namespace platform::window

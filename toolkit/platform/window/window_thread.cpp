@@ -20,6 +20,7 @@
 #include <mutex>
 #include <thread>
 
+#include "toolkit/platform/icon.h"
 #include "toolkit/platform/png.h"
 #include "toolkit/platform/quiet_libraries.h"
 #include "toolkit/platform/window/presenters.h"
@@ -77,9 +78,11 @@ struct WindowThread::Impl {
   bool showPictureTaken = false;  // a picture of the show's has come
   std::uint8_t lastScan = 0;      // the scan code of the last key pressed
   std::optional<Clock::time_point> titleResetAt;
+  std::string notice;  // a line for stderr once the window is open
 
   void run(std::promise<std::string>& opened);
   std::string openWindow();
+  void setIcon();
   void closeWindow();
   void handle(const SDL_Event& event);
   void handleKeyDown(const SDL_KeyboardEvent& event);
@@ -103,6 +106,7 @@ void WindowThread::Impl::run(std::promise<std::string>& opened) {
     const QuietStderr quiet;
     error = openWindow();
   }
+  if (error.empty() && !notice.empty()) std::fprintf(stderr, "quorvane: %s\n", notice.c_str());
   opened.set_value(error);  // `opened` is gone after this
   if (!error.empty()) {
     closeWindow();
@@ -169,10 +173,17 @@ std::string WindowThread::Impl::openWindow() {
   wakeEvent = SDL_RegisterEvents(1);
   if (wakeEvent == static_cast<Uint32>(-1)) return "cannot open the window: no SDL user event";
 
+  // The largest scale that fits the screen, unless a smaller one is asked for.
   int scale = options.scale.value_or(1);
   SDL_Rect usable{};
-  if (!options.scale && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    scale = fittingScale(usable.w, usable.h, options.aspect);
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    const int fitting = fittingScale(usable.w, usable.h, options.aspect);
+    if (options.scale && *options.scale > fitting) {
+      notice = "--scale=" + std::to_string(*options.scale) + " is larger than the screen (" +
+               std::to_string(usable.w) + " \xC3\x97 " + std::to_string(usable.h) +
+               ") allows: the window opens at scale " + std::to_string(fitting);
+    }
+    if (!options.scale || *options.scale > fitting) scale = fitting;
   }
   const PixelRect size = windowSizeAt(scale, options.aspect);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -181,6 +192,7 @@ std::string WindowThread::Impl::openWindow() {
                             size.height, flags);
   if (window == nullptr) return std::string("cannot open the window: ") + SDL_GetError();
   SDL_SetWindowMinimumSize(window, kMinWindowWidthPx, kMinWindowHeightPx);
+  setIcon();
   std::string why;
   presenter = makePresenter(window, options.aspect, why);
   if (!presenter) return "cannot draw in the window: " + why;
@@ -189,6 +201,16 @@ std::string WindowThread::Impl::openWindow() {
   SDL_StartTextInput();
   present();
   return {};
+}
+
+// The program's own icon on the title bar and the task bar, also where no icon theme has it.
+void WindowThread::Impl::setIcon() {
+  std::vector<std::uint32_t> icon = iconPixels(kIconPx);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kIconPx, kIconPx, 32,
+                                                            kIconPx * 4, SDL_PIXELFORMAT_RGB888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
 }
 
 void WindowThread::Impl::closeWindow() {
