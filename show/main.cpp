@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   } else if (options.display != show::Display::Headless) {
     config.maxVirtualNs = platform::kUnboundedNs;
   }
-  config.boundRealClock = options.display == show::Display::Headless;
+  config.boundRealClock = options.display == show::Display::Headless || options.maxSeconds.has_value();
 
   // The sound device plays only on the real clock: the virtual one runs far too fast for it.
   platform::SoundOptions sound;

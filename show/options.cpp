@@ -149,6 +149,11 @@ constexpr OptionRow kOptions[] = {
    "renders the whole show as fast as it can); HH:MM:SS\n"
    "(headless only): the virtual time of day at the start,\n"
    "default 09:00:00\n"},
+  {"--max-seconds",   "--max-seconds=N",                    Checked,  kEveryDisplay,    nullptr,                 readMaxSeconds,
+   "stop a run still going after N seconds, virtual or real\n"
+   "(exit status 3), at most 999999999; a headless run stops\n"
+   "after 14400 unless told otherwise, a run in the terminal\n"
+   "or the window only when this is given\n"},
   {"--list-pictures", "--list-pictures",                    None,     kEveryDisplay,    nullptr,                 setFlag<&Options::listPictures>,
    "list the picture library and exit\n"},
   {"--picture",       "--picture=NAME",                     Required, kEveryDisplay,    nullptr,                 readPicture,
@@ -183,12 +188,6 @@ constexpr OptionRow kOptions[] = {
    "the screen at every wait for the viewer (JSON Lines)\n"},
   {"--speaker-log",   "--speaker-log=FILE",                 FileName, kHeadlessDisplay, &Options::speakerLogPath, nullptr,
    "every change of what the speaker sounds (JSON Lines)\n"},
-  {"--max-seconds",   "--max-seconds=N",                    Checked,  kHeadlessDisplay, nullptr,                 readMaxSeconds,
-   "stop a run still going after N seconds, virtual or real\n"
-   "(exit status 3); default 14400, at most 999999999. Only\n"
-   "headless runs are bounded: in the terminal (with either\n"
-   "clock) and in the window the show goes on until it ends,\n"
-   "Esc or a signal\n"},
 };
 // clang-format on
 

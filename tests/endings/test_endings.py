@@ -318,11 +318,13 @@ class Limits(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
         self.assertLess(max(peak, before), 200_000, "peak RSS in KB")
-        # NUL bytes answer nothing at the display check: the virtual clock still runs out.
+        # NUL bytes answer nothing at the display check: the virtual clock still runs, to the end
+        # of the run's length.
         with open("/dev/zero", "rb") as zero:
-            result = run(["--clock=virtual", "D"], stdin=zero, stdout=subprocess.DEVNULL)
+            result = run(["--clock=virtual", "--max-seconds=3600", "D"], stdin=zero,
+                         stdout=subprocess.DEVNULL)
         self.assertEqual(result.returncode, 3)
-        self.assertIn(b"stopped after 14400 virtual seconds; the show was waiting at display-check",
+        self.assertIn(b"stopped after 3600 virtual seconds; the show was waiting at display-check",
                       result.stderr)
 
     def test_a_picture_is_read_only_from_a_regular_file_of_bounded_size(self):
