@@ -5,8 +5,6 @@
 // tcsetattr, fcntl, sigaction, sigprocmask and raise.
 #include "toolkit/platform/terminal/tty.h"
 
-#include "toolkit/platform/ending_signals.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -14,6 +12,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "toolkit/platform/ending_signals.h"
 
 namespace platform::terminal::tty {
 namespace {
@@ -167,20 +167,6 @@ void installHandlers() {
   install(SIGCONT, onContinue);
   install(SIGWINCH, onResize);
   std::atexit(restoreAtExit);
-}
-
-void dieOf(int signal) {
-  restoreNow(false);
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal);
-  std::_Exit(128 + signal);  // only if the signal did not end the program
 }
 
 int wakeFd() {

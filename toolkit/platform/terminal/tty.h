@@ -31,9 +31,6 @@ void restoreNow(bool drain);
 // std::exit.
 void installHandlers();
 
-// Restores and then dies of `signal`, as if it had come from outside.
-[[noreturn]] void dieOf(int signal);
-
 // The read end of the pipe that the handlers write to, to wake a poll(2).
 int wakeFd();
 // Empties the wake pipe.
