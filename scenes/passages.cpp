@@ -20,6 +20,9 @@ constexpr std::uint16_t kScreenBytes = 4000;  // page 0: 80 × 25 cells of two b
 constexpr double kAfterPassageTicks = 9;
 constexpr std::int16_t kRequestRow = 25;
 constexpr std::int16_t kRequestColumn = 20;
+// A request's row is cleared as the dark prompts clear it: what a Fast Mode prompt left there
+// would otherwise show round the request's text.
+constexpr std::int16_t kStatusRowAttr = 7;
 
 std::string withCase(std::string key, KeyCase keyCase) {
   return keyCase == KeyCase::UpperCased ? platform::asciiUpper(key) : key;
@@ -166,32 +169,43 @@ std::string waitForViewerKey(KeyCase keyCase, platform::WaitKind kind) {
   return key;
 }
 
-void readKeystroke(std::string& pressedKey) {
-  pressedKey = waitForViewerKey(KeyCase::AsTyped, platform::WaitKind::KeyRequest);
-}
-
-void keyRequest(std::string& pressedKey, std::string_view text, std::int16_t attr,
-                std::string_view key) {
-  toolkit::printAt(text, 0, kRequestRow, kRequestColumn, attr);
-  while (platform::asciiUpper(pressedKey) != key)
-    readKeystroke(pressedKey);
-}
-
-std::string keyWait(KeyCase keyCase, std::optional<AutoAnswer> autoAnswer) {
-  effects::KBCLEAR();
-  if (!autoAnswer || showState.autoDemo != 1)
-    return waitForViewerKey(keyCase, platform::WaitKind::KeyWait);
-  std::int16_t countdown = autoAnswer->seconds;
-  platform::viewerWait(platform::WaitKind::KeyWait, platform::WaitEnd::ByItself, countdown);
+std::string waitForKeyOrAutoAnswer(KeyCase keyCase, platform::WaitKind kind,
+                                   const AutoAnswer& autoAnswer) {
+  if (showState.autoDemo != 1) return waitForViewerKey(keyCase, kind);
+  std::int16_t countdown = autoAnswer.seconds;
+  platform::viewerWait(kind, platform::WaitEnd::ByItself, countdown);
   std::string answer;
   do {
     answer = withCase(platform::inkey(), keyCase);
     show::waitSecondsSub(1);
     --countdown;
     // A countdown given as 0 or less answers after its first second.
-    if (countdown <= 0) answer = std::string(autoAnswer->answer);
+    if (countdown <= 0) answer = std::string(autoAnswer.answer);
   } while (answer.empty());
   return answer;
+}
+
+void readKeystroke(std::string& pressedKey, const AutoAnswer& autoAnswer) {
+  pressedKey = waitForKeyOrAutoAnswer(KeyCase::AsTyped, platform::WaitKind::KeyRequest, autoAnswer);
+}
+
+void showRequest(std::string_view text, std::int16_t attr) {
+  toolkit::locate(kRequestRow, 1);
+  toolkit::clearToLineEnd(kStatusRowAttr, ' ');
+  toolkit::printAt(text, 0, kRequestRow, kRequestColumn, attr);
+}
+
+void keyRequest(std::string& pressedKey, std::string_view text, std::int16_t attr,
+                std::string_view key) {
+  showRequest(text, attr);
+  while (platform::asciiUpper(pressedKey) != key)
+    readKeystroke(pressedKey, AutoAnswer{kAutoAnswerSeconds, key});
+}
+
+std::string keyWait(KeyCase keyCase, std::optional<AutoAnswer> autoAnswer) {
+  effects::KBCLEAR();
+  if (!autoAnswer) return waitForViewerKey(keyCase, platform::WaitKind::KeyWait);
+  return waitForKeyOrAutoAnswer(keyCase, platform::WaitKind::KeyWait, *autoAnswer);
 }
 
 }  // namespace scenes

@@ -152,26 +152,41 @@ void stopFlow(const Flow& flow);
 
 // --- waits for one key ---------------------------------------------------------------------------
 
+// What a wait for a key answers by itself in AutoDemo: after `seconds` seconds, `answer`.
+struct AutoAnswer {
+  std::int16_t seconds = 0;
+  std::string_view answer;
+};
+
+// In AutoDemo a key request, the plotter passage's question and the LAN passage's first picture
+// answer themselves after this long, as the passages' own prompts go on.
+inline constexpr std::int16_t kAutoAnswerSeconds = 10;
+
 // Waits for the viewer's next key and returns its text, upper-cased for KeyCase::UpperCased (an
 // extended key is NUL and its scan code). No countdown, and neither Fast Mode nor AutoDemo
 // answers it: only the viewer ends this wait. Keys already waiting answer it at once. The wait is
 // logged as `kind`.
 std::string waitForViewerKey(KeyCase keyCase, platform::WaitKind kind);
 
-// Waits for one keystroke and stores its text in `pressedKey`: a key request's wait.
-void readKeystroke(std::string& pressedKey);
+// As waitForViewerKey, but in AutoDemo a second passes after each look at the keyboard, and when
+// `autoAnswer`'s seconds have run out its answer is given instead; the wait is logged with that
+// countdown. Outside AutoDemo only the viewer ends it.
+std::string waitForKeyOrAutoAnswer(KeyCase keyCase, platform::WaitKind kind,
+                                   const AutoAnswer& autoAnswer);
 
-// Asks for the key `key` (a capital letter): prints `text` at row 25, column 20 in `attr`, then
+// Waits for one keystroke and stores its text in `pressedKey`: a key request's wait. In AutoDemo
+// `autoAnswer` answers it.
+void readKeystroke(std::string& pressedKey, const AutoAnswer& autoAnswer);
+
+// A key request's text on row 25: the row cleared, then `text` at column 20 in `attr`.
+void showRequest(std::string_view text, std::int16_t attr);
+
+// Asks for the key `key` (a capital letter): shows `text` as showRequest does, then
 // reads keystrokes into `pressedKey` until it, upper-cased, is `key`. The test comes before the
-// first read, so a request for the key read last passes at once. The text stays on row 25.
+// first read, so a request for the key read last passes at once. In AutoDemo the request answers
+// itself with `key` after kAutoAnswerSeconds. The text stays on row 25.
 void keyRequest(std::string& pressedKey, std::string_view text, std::int16_t attr,
                 std::string_view key);
-
-// What a key wait answers by itself in AutoDemo: after `seconds` seconds, `answer`.
-struct AutoAnswer {
-  std::int16_t seconds = 0;
-  std::string_view answer;
-};
 
 // The key wait: empties the keyboard buffer, then waits for a key and returns it. In AutoDemo,
 // with an automatic answer, a second passes after each look at the keyboard, and when the

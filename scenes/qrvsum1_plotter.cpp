@@ -327,11 +327,12 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   waitSecondsUnlessFast(3);
   paintBody(2, colors.computerBusy);
 
-  // 12. Only N answers it: no countdown, and neither Fast Mode nor AutoDemo answers for the
-  // viewer.
+  // 12. Only N answers it: no countdown and no Fast Mode answer; in AutoDemo (switched on inside
+  // the passage) N answers itself.
   effects::KBCLEAR();
   while (answerKey != "N") {
-    answerKey = waitForViewerKey(KeyCase::UpperCased, platform::WaitKind::Question);
+    answerKey = waitForKeyOrAutoAnswer(KeyCase::UpperCased, platform::WaitKind::Question,
+                                       AutoAnswer{kAutoAnswerSeconds, "N"});
     effects::KBCLEAR();
     if (answerKey != "N") wrongAnswer();
   }
@@ -397,8 +398,9 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
                                 "a moment's thought.",
                             });
 
-  // 18. The full benefit.
+  // 18. The full benefit, its text below the rows that the buffer note covers at 20.
   caption(colors, {
+                      "",
                       "",
                       "",
                       "Only QUORVANE PLUS, with its HP-GL",
@@ -406,7 +408,6 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
                       "your office the full benefit of",
                       "plotter sharing and buffering.",
                       "Others just share the plotter.",
-                      "",
                       "",
                   });
 

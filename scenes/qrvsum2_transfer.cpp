@@ -67,6 +67,12 @@ void stopDataFlow() {
 
 constexpr std::int16_t kFirstChosenRow = 19;  // the five files at the bottom of the remote pane
 constexpr std::int16_t kLastChosenRow = 23;
+// In AutoDemo the first file is chosen as a key request answers itself, the others faster, one
+// after another as a viewer would press Enter.
+constexpr std::int16_t kNextFileAutoSeconds = 2;
+constexpr std::string_view kEnterKey = "\r";
+constexpr std::int16_t kActiveModeColumn = 59;  // "Esc : End Active Mode" on the top row
+constexpr std::size_t kActiveModeCells = 22;    // to the end of the row
 constexpr std::int16_t kMarkColumn = 42;
 constexpr std::int16_t kEntryColumn = 43;
 constexpr std::int16_t kEntryCells = 37;
@@ -266,8 +272,10 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
   // 7. The viewer asks for it.
   keyRequest(pressedKey, "Press the H key to see Help screen...", colors.transferRequest, "H");
 
-  // 8. The help screen.
+  // 8. The help screen. The note goes over the top row's "Esc : End Active Mode", whose end
+  //    would show beside it: that part of the row is cleared first.
   drawImage(screens::transferHelp, 0, 0);
+  printAt(std::string(kActiveModeCells, ' '), 0, 1, kActiveModeColumn, colors.transferTopRow);
   drawWithShadow(screens::transferRenameNote);
   continuePromptDark(5);
 
@@ -297,11 +305,13 @@ void transferPassage(const ColorSet& colors, std::int16_t transitionDelay,
                       });
 
   // 12. Any five keys choose the five files.
-  printAt("Press the Enter key to select the files...", 0, 25, 20, colors.transferRequest);
+  showRequest("Press the Enter key to select the files...", colors.transferRequest);
   for (std::int16_t row = kFirstChosenRow; row <= kLastChosenRow; ++row) {
-    readKeystroke(pressedKey);
+    const std::int16_t autoSeconds =
+        row == kFirstChosenRow ? kAutoAnswerSeconds : kNextFileAutoSeconds;
+    readKeystroke(pressedKey, AutoAnswer{autoSeconds, kEnterKey});
     printAt(kChosenMark, 0, row, kMarkColumn, colors.selectionMark);
-    paintAttr(0, row, kEntryColumn, colors.selectionMark, kEntryCells);
+    paintAttr(0, row, kEntryColumn, colors.chosenFile, kEntryCells);
   }
 
   // 13. The viewer starts the copy (a C among the five already has).

@@ -56,12 +56,12 @@ void QRVSUM3() {
 
   // 1. Proven technology.
   setCaptions(1, {
-                     "    The QRV is proven technology. Its way of",
+                     "    QRV+ is proven technology. Its way of",
                      "    sharing printers and data is a standard at",
                      "    many of the nation's largest corporations",
                      "    and in the federal government. Tens of",
-                     "    thousands of QRVs are at work in offices",
-                     "    across the country every day.",
+                     "    thousands of QRV+ units are at work in",
+                     "    offices across the country every day.",
                      "",
                  });
   playUnlessSilent("MF o2 A#");
@@ -72,7 +72,7 @@ void QRVSUM3() {
   setCaptions(1, {
                      "    We asked the top managers of our customers",
                      "    to tell us, on video, why they chose the",
-                     "    QRV. Their organizations differ widely, but",
+                     "    QRV+. Their organizations differ widely, but",
                      "    their needs turned out to be much alike.",
                      "",
                      kPressMForMore,
@@ -97,7 +97,7 @@ void QRVSUM3() {
 
   // 4. They chose it over the switchboxes, with the story of one office that did not.
   setCaptions(1, {
-                     "    They chose the QRV over hundreds of units of",
+                     "    They chose QRV+ over hundreds of units of",
                      "    the switchbox type, because a switchbox that",
                      "    looks cheap at first so often turns out to",
                      "    be false economy.",

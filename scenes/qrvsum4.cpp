@@ -319,12 +319,13 @@ void QRVSUM4() {
   waitSecondsUnlessFast(3);
 
   // 6. The maker's notices, then the other firms' trademarks.
+  // The last line stays empty: the second notice's scroll leaves it on the row above.
   setCaptions(kFirstNoticeLine, {
-                                    "",
-                                    "QUORVANE, QRV+, QRV Mail, QRV Link, TRIAD, LinkPoint,",
-                                    "MultiBuffer, SoloBuffer, MiniBuffer, PortBridge and",
-                                    "SerialBoost are trademarks and service marks of",
-                                    "Kestrel & Wynn Peripherals, Inc. QRV+ patent pending.",
+                                    "QUORVANE, QRV+, QRV Mail, QRV Mail Resident, QRV Link,",
+                                    "QRV Setup, TRIAD, LinkPoint, MultiBuffer, SoloBuffer,",
+                                    "MiniBuffer, PortBridge and SerialBoost are trademarks and",
+                                    "service marks of Kestrel & Wynn Peripherals, Inc.",
+                                    "QRV+ patent pending.",
                                     "",
                                 });
   scrollCaptionsIn(kFirstNoticeLine, kLastNoticeLine, kNoticeScroll, colors.text, kPlainAttr);

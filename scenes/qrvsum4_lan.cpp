@@ -73,10 +73,10 @@ void lanCaption(const Values& values, std::initializer_list<std::string_view> li
 void lanPassage(const ColorSet& colors, const Values& values) {
   const std::int16_t delay = values.transitionDelay;
 
-  // 1. A LAN's one good reason: many people on one database. Only the viewer answers the
-  //    question, also in AutoDemo.
+  // 1. A LAN's one good reason: many people on one database. In AutoDemo (switched on inside the
+  //    passage) the question answers itself with yes, the whole comparison.
   openPassage(screens::lanSharedDatabase, toolkit::revealSlideSides, delay);
-  const std::string answer = keyWait(KeyCase::UpperCased);
+  const std::string answer = keyWait(KeyCase::UpperCased, AutoAnswer{kAutoAnswerSeconds, "Y"});
 
   // 2. What a LAN takes, and the same office with QRV+ units, unless the viewer said no.
   if (answer != "N") {

@@ -49,23 +49,41 @@ std::string formatMinutes(double minutes) {
 
 namespace {
 
+// The show's own module, which runs the display check and the title before the scenes.
+constexpr std::string_view kDriverModule = "QUORVANE";
+
+// The scene modules in the order of the show, each named as the outputs name where a wait is.
+struct SceneModule {
+  std::string_view name;
+  void (*run)();
+};
+// clang-format off
+constexpr SceneModule kSceneModules[] = {
+    {"ADDCPU",   scenes::ADDCPU},
+    {"ADDPRT",   scenes::ADDPRT},
+    {"ADDQRV",   scenes::ADDQRV},
+    {"ADDUSERS", scenes::ADDUSERS},
+    {"QRVPART1", scenes::QRVPART1},
+    {"QRVPART2", scenes::QRVPART2},
+    {"QRVSUM1",  scenes::QRVSUM1},
+    {"QRVSUM2",  scenes::QRVSUM2},
+    {"QRVSUM3",  scenes::QRVSUM3},
+    {"QRVSUM4",  scenes::QRVSUM4},
+};
+// clang-format on
+
 // Unattended, the last screen of a show stays this long before the next show starts.
 constexpr std::int16_t kPauseBetweenShowsSeconds = 10;
 
 // The title, the scenes in their order, and the minutes since the start on the screen the last
 // scene left.
 void runOneShow() {
+  platform::setCurrentModule(kDriverModule);
   titleAndCredits();
-  scenes::ADDCPU();
-  scenes::ADDPRT();
-  scenes::ADDQRV();
-  scenes::ADDUSERS();
-  scenes::QRVPART1();
-  scenes::QRVPART2();
-  scenes::QRVSUM1();
-  scenes::QRVSUM2();
-  scenes::QRVSUM3();
-  scenes::QRVSUM4();
+  for (const SceneModule& module : kSceneModules) {
+    platform::setCurrentModule(module.name);
+    module.run();
+  }
   showState.endTime = static_cast<float>(platform::clockSeconds());
   toolkit::locate(1, 1);
   toolkit::printText(
@@ -129,6 +147,7 @@ void runShow(std::string_view commandTail, bool unattended) {
     showState.unattended = 1;
   }
   // 7. The show, once; unattended, again and again until the viewer quits.
+  platform::setCurrentModule(kDriverModule);
   displayCheck();
   for (;;) {
     runOneShow();

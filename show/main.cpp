@@ -17,6 +17,7 @@
 #include "toolkit/platform/png_at_exit.h"
 #include "toolkit/platform/recording.h"
 #include "toolkit/platform/sound.h"
+#include "toolkit/platform/storyboard.h"
 #include "toolkit/platform/terminal.h"
 #include "toolkit/platform/window.h"
 
@@ -134,12 +135,7 @@ int main(int argc, char** argv) {
         " it)\n",
         stderr);
   }
-  // Every output file could be written, before any is made: one that cannot is a bad command
-  // line that leaves the others' earlier files as they were.
   std::string error;
-  for (const show::NamedOutput& file : show::outputFiles(options)) {
-    if (!platform::OutputFile::check(file.path, error)) return usageError(error);
-  }
   // The display first, so that its first frame comes before the sound device is looked for; the
   // output files after it, so that a display that cannot run leaves no file behind.
   std::unique_ptr<platform::Backend> backend = makeBackend(options, config.clock, error);
@@ -150,6 +146,10 @@ int main(int argc, char** argv) {
   }
   if (!options.recordPath.empty()) {
     backend = platform::withRecording(std::move(backend), options.recordPath, error);
+    if (!backend) return usageError(error);
+  }
+  if (!options.storyboardPath.empty()) {
+    backend = platform::withStoryboard(std::move(backend), options.storyboardPath, error);
     if (!backend) return usageError(error);
   }
   platform::SoundOptions files = sound;

@@ -138,6 +138,13 @@ constexpr OptionRow kOptions[] = {
    "either clock; asciinema play FILE.cast plays it\n"},
   {"--png",           "--png=FILE",                         FileName, kEveryDisplay,    &Options::pngPath,       nullptr,
    "write the last screen to FILE as a PNG image at the end\n"},
+  {"--storyboard",    "--storyboard=DIR",                   FileName, kEveryDisplay,    &Options::storyboardPath, nullptr,
+   "write the screen at every wait for the viewer to DIR (made\n"
+   "when it is not there) as PNG images numbered in the show's\n"
+   "order, 0001.png and on, and DIR/index.html, a page showing\n"
+   "them all with each wait's kind, countdown, time and module;\n"
+   "any display, either clock (the virtual clock writes the\n"
+   "whole show in seconds)\n"},
   {"--unattended",    "--unattended",                       None,     kEveryDisplay,    nullptr,                 setFlag<&Options::unattended>,
    "for a shop window: AutoDemo, the display check goes on by\n"
    "itself after 10 s, and 10 s after the end the show starts\n"
@@ -422,9 +429,10 @@ Exit status:
        or of a pipe were used up where only the viewer can go on (a prompt
        without AutoDemo, the display check, a question, a key request, a key
        wait)
-  4    an output file (--screen-log, --speaker-log, --wav, --png, --record)
-       or standard output could not be written in full, or memory ran out
-       before the outputs were finished (each is named on stderr at the end)
+  4    an output file (--screen-log, --speaker-log, --wav, --png, --record,
+       --storyboard) or standard output could not be written in full, or
+       memory ran out before the outputs were finished (each is named on
+       stderr at the end)
   141  standard output was a pipe that nobody reads any more
   128+N  a signal N ended the show (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP)
 

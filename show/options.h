@@ -32,6 +32,7 @@ struct Options {
   std::optional<long long> maxSeconds;       // --max-seconds=N
   std::string pngPath;                       // --png=FILE
   std::string recordPath;                    // --record=FILE.cast
+  std::string storyboardPath;                // --storyboard=DIR
   bool unattended = false;                   // --unattended
   std::optional<int> scale;                  // --scale=N (window)
   std::optional<WindowAspect> aspect;        // --aspect=4:3|square (window)

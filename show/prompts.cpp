@@ -46,6 +46,9 @@ constexpr LookAttributes kMonoTitleAttributes =
 constexpr double kFlashTicks = 9.0;       // before the prompt dims
 constexpr std::int16_t kFlashCells = 28;  // the length of the prompt text
 constexpr std::uint16_t kHiddenCursor = 0x2000;
+// The More prompt stands two blanks clear of "(AutoDemo Mode)" (columns 1 to 15) and well
+// clear of "(ESC quits)" (from column 69).
+constexpr std::int16_t kMoreColumn = 18;
 
 constexpr char kContinueText[] = "Press any key to continue...";
 constexpr char kMoreText[] = "Press M for More or any other key to continue...";
@@ -104,7 +107,7 @@ void runPrompt(Look look, std::int16_t& countdown) {
   // 3. The prompt, flashed in the light and dark looks.
   if (showState.autoDemo == 1) printAt("(AutoDemo Mode)", 0, 25, 1, attrs.normalAttr);
   if (look == Look::More) {
-    printAt(kMoreText, 0, 25, 15, attrs.promptAttr);
+    printAt(kMoreText, 0, 25, kMoreColumn, attrs.promptAttr);
   } else {
     printAt(kContinueText, 0, 25, 26, attrs.promptAttr);
     TICKDELY(kFlashTicks);

@@ -50,6 +50,8 @@ constexpr std::int16_t kFullBlock = 219;
 constexpr std::int16_t kBlank = 32;
 constexpr std::int16_t kPlainAttr = 7;
 constexpr std::int16_t kGreyAttr = 112;
+constexpr std::int16_t kLogoTownRow = 23;  // the logo's line under the panel
+constexpr std::size_t kScreenColumns = 80;
 constexpr std::int16_t kTitleWidth = 60;    // the panel's lines are centred in 60 columns
 constexpr std::int16_t kContactWidth = 58;  // the contact block, columns 13 to 70
 constexpr std::size_t kShownColumns = 58;   // of a line printed from column 13
@@ -170,6 +172,8 @@ void titleAndCredits() {
   }
 
   // 9. The credits scroll up through the panel; the telephone line only without a dealer title.
+  //    The logo's town line under the panel goes first: the credits name the town themselves.
+  printAt(std::string(kScreenColumns, ' '), 0, kLogoTownRow, 1, kGreyAttr);
   for (const std::size_t line : {3, 4, 5, 6, 8})
     captionLines[line].clear();
   captionLines[7] = effects::centerText(kCreditBy, kTitleWidth);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -21,6 +22,9 @@
 #include "show/options.h"
 #include "show/show_state.h"
 #include "tests/harness.h"
+#include "toolkit/platform/cp437.h"
+#include "toolkit/platform/png.h"
+#include "toolkit/platform/storyboard.h"
 #include "toolkit/platform/terminal.h"
 
 namespace {
@@ -208,6 +212,7 @@ TEST(CommandLine, BadOptionsAreClearMessagesWithStatusTwo) {
       {"--display=headless --max-seconds=1000000000", "from 1 to 999999999"},
       {"--display=headless --screen-log=/nonexistent/dir/log", "cannot write /nonexistent/dir/log"},
       {"--help=yes", "--help takes no value"},
+      {"--storyboard", "--storyboard needs a value"},
       // What the viewer typed is shown back without its control bytes.
       {"--display=headless --keys=\"$(printf 'a\\033[2Jb')\"", "in token \"a?[2Jb\""},
       {"\"--$(printf '\\033]0;x\\007')\"", "unknown option --?]0;x?"},
@@ -403,6 +408,34 @@ std::vector<std::string> screenRows(const std::string& record) {
   return rows;
 }
 
+// The 25 rows of a screen log record's attributes, 160 hex digits each.
+std::vector<std::string> screenAttrRows(const std::string& record) {
+  std::vector<std::string> rows;
+  std::size_t at = record.find("\"attr\":[");
+  if (at == std::string::npos) return rows;
+  for (at += 8; at + 162 <= record.size() && record[at] == '"'; at += 163)
+    rows.push_back(record.substr(at + 1, 160));
+  return rows;
+}
+
+// The screen of a screen log record as the window draws it, the cursor hidden.
+platform::ScreenView viewOfRecord(const std::string& record, bool blinkEnabled, bool blinkVisible) {
+  platform::ScreenView view;
+  view.blinkEnabled = blinkEnabled;
+  view.blinkVisible = blinkVisible;
+  const std::vector<std::string> text = screenRows(record);
+  const std::vector<std::string> attrs = screenAttrRows(record);
+  for (std::size_t row = 0; row < 25 && row < text.size() && row < attrs.size(); ++row) {
+    const std::string codes = platform::cp437::fromUtf8(text[row]);
+    for (std::size_t col = 0; col < 80 && col < codes.size(); ++col) {
+      view.cells[(row * 80 + col) * 2] = static_cast<std::uint8_t>(codes[col]);
+      view.cells[(row * 80 + col) * 2 + 1] =
+          static_cast<std::uint8_t>(std::stoi(attrs[row].substr(col * 2, 2), nullptr, 16));
+    }
+  }
+  return view;
+}
+
 bool anyRecordShows(const std::vector<std::string>& records, const std::string& wait,
                     const std::string& text) {
   return std::any_of(records.begin(), records.end(), [&](const std::string& record) {
@@ -441,11 +474,11 @@ std::string times(int count, const std::string& key) {
   return keys;
 }
 
-// The whole show with every side passage (M at every teaser and More box) and the right key at
-// every question and request, on to the farewell. A scene that adds a wait adds its key here.
-TEST(WholeShow, EveryPassageLeadsToTheFarewell) {
-  const std::string keys =
-      std::string("x") +                       // the display check
+// The keys of the whole show with every side passage (M at every teaser and More box) and the
+// right key at every question and request, on to the farewell: one key a wait. A scene that adds
+// a wait adds its key here.
+std::string everyPassageKeys() {
+  return std::string("x") +                       // the display check
       times(2 + 8 + 6 + 7 + 12, "x") +         // the title, ADDCPU, ADDPRT, ADDQRV, ADDUSERS
       times(14, "x") + " 3" + times(2, "x") +  // QRVPART1: the printer button
       " 3" + times(3, "x") + " 2 N" +          // QRVPART2: two buttons and a no
@@ -467,6 +500,10 @@ TEST(WholeShow, EveryPassageLeadsToTheFarewell) {
       times(8 + 8 + 2, "x") +                  // the family, the MultiBuffer and its uses,
       times(7 + 6 + 1 + 1 + 1, "x");           // PortBridge, SoloBuffer, MiniBuffer, SerialBoost
                                                // and the contact page
+}
+
+TEST(WholeShow, EveryPassageLeadsToTheFarewell) {
+  const std::string keys = everyPassageKeys();
   const std::string log = harness::tempPath("cli_whole_passages.jsonl");
   const ProgramRun run =
       runProgram("--display=headless --screen-log=" + log + " --keys='" + keys + "'");
@@ -479,7 +516,7 @@ TEST(WholeShow, EveryPassageLeadsToTheFarewell) {
   EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "COPYING COMPLETED")) << "the file transfer";
   EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "Every one of them wanted"))
       << "the customers' passage";
-  EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "With QRV sharing units, on the other hand"))
+  EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "With QRV+ sharing units, on the other hand"))
       << "the switchbox story to its summary";
   EXPECT_TRUE(anyRecordShows(records, "key-wait", "(Y)es or (N)o")) << "the LAN passage";
   EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "WHAT A LAN TAKES"));
@@ -489,6 +526,265 @@ TEST(WholeShow, EveryPassageLeadsToTheFarewell) {
       << "the catalogue";
   EXPECT_TRUE(anyRecordShows(records, "prompt-dark", "F O R   M O R E   I N F O R M A T I O N"))
       << "the catalogue to its contact page";
+}
+
+// The screens where one picture, note or scroll met another, in the whole show with every
+// passage, in both looks: the cells that show each seam is mended (a note no longer hides text it
+// covered, a row no longer keeps what the screen before left on it).
+TEST(WholeShow, TheSeamsBetweenPicturesStayClean) {
+  struct Cells {
+    const char* seam;
+    const char* shownWith;  // a text of the one record where the seam shows
+    int row;
+    int col;
+    const char* text;         // what the cells show from there, or
+    const char* attrsOfEach;  // ... the attribute each of `count` cells has
+    int count;
+  };
+  // clang-format off
+  const Cells cases[] = {
+      {"plotter caption under the buffer note", "the K&W SoloBuffer.",
+       7, 20, "Only QUORVANE PLUS, with its HP-GL ", nullptr, 0},
+      {"user-name note beside the banner note", "be printed on a banner",
+       10, 43, "Each QRV+ unit can hold the", nullptr, 0},
+      {"caption above the laptop in-box note", "Back from a trip?",
+       7, 26, "all: the mail still arrives.", nullptr, 0},
+      {"time field below the stamp note's shadow", "The time and date are filled",
+       12, 36, nullptr, "1f", 23},
+      {"top row beside the rename note", "Files can be deleted or",
+       1, 78, "   ", nullptr, 0},
+      {"no town line under the credits", "Copyright (C) 1992. All rights reserved.",
+       23, 1, "                                                                                ",
+       nullptr, 0},
+      {"no patent line above the other firms' notice", "Corvex is a trademark",
+       9, 9, "                                                              ", nullptr, 0},
+  };
+  // clang-format on
+  for (const char* look : {"C", "M"}) {
+    const std::string log = harness::tempPath(std::string("cli_seams_") + look + ".jsonl");
+    runProgram("--display=headless --screen-log=" + log + " --keys='" + everyPassageKeys() +
+               "' " + look);
+    const std::vector<std::string> records = lines(readFile(log));
+    for (const Cells& c : cases) {
+      SCOPED_TRACE(std::string(c.seam) + ", look " + look);
+      std::vector<std::size_t> shown;
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].find(c.shownWith) != std::string::npos) shown.push_back(i);
+      }
+      ASSERT_EQ(shown.size(), 1u);
+      const std::string& record = records[shown[0]];
+      const auto first = static_cast<std::size_t>(c.col - 1);
+      if (c.text != nullptr) {
+        const std::string codes = platform::cp437::fromUtf8(screenRows(record)[c.row - 1]);
+        EXPECT_EQ(platform::cp437::toUtf8(codes.substr(first, std::strlen(c.text))), c.text);
+      } else if (std::string(look) == "C") {
+        const std::string attrs = screenAttrRows(record)[c.row - 1];
+        std::string expected;
+        for (int i = 0; i < c.count; ++i)
+          expected += c.attrsOfEach;
+        EXPECT_EQ(attrs.substr(first * 2, expected.size()), expected);
+      }
+    }
+  }
+  // The product by one name on every screen, and every program of the show in the notice.
+  const std::string log = harness::tempPath("cli_seams_C.jsonl");
+  const std::string all = readFile(log);
+  for (const char* old :
+       {"The QRV is proven", "thousands of QRVs", "chose the QRV over", "  to the QRV. ",
+        "what the QRV can"})
+    EXPECT_EQ(all.find(old), std::string::npos) << old;
+  EXPECT_NE(all.find("QRV Mail Resident, QRV Link,"), std::string::npos);
+  EXPECT_NE(all.find("QRV Setup, TRIAD"), std::string::npos);
+}
+
+// Shift+D at the first prompt inside each side passage: AutoDemo from there on, and every later
+// wait of the passage (its key requests, its question, the LAN's first picture) and of the show
+// goes on by itself, to the farewell.
+TEST(WholeShow, AutoDemoSwitchedOnInsideEachPassageRunsToTheFarewell) {
+  struct Case {
+    const char* passage;
+    std::size_t keysBefore;  // the keys of everyPassageKeys() up to the passage's first prompt
+    const char* shows;       // a text that the passage shows after the D
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"modem",     75,  "9600 baud"},
+      {"plotter",   93,  "(Y or N)"},
+      {"mail",      114, "MAIL SENT SUCCESSFULLY!"},
+      {"transfer",  142, "COPYING COMPLETED"},
+      {"customers", 158, "Every one of them wanted"},
+      {"switchbox", 168, "With QRV+ sharing units, on the other hand"},
+      {"LAN",       198, "QRV+ units take the"},
+  };
+  // clang-format on
+  std::vector<std::string> tokens;
+  std::istringstream words(everyPassageKeys());
+  for (std::string word; words >> word;)
+    tokens.push_back(word);
+  for (const Case& c : cases) {
+    std::string keys;
+    for (std::size_t i = 0; i < c.keysBefore; ++i)
+      keys += tokens[i] + " ";
+    const std::string log = harness::tempPath(std::string("cli_auto_in_") + c.passage + ".jsonl");
+    const ProgramRun run =
+        runProgram("--display=headless --screen-log=" + log + " --keys='" + keys + "D'");
+    EXPECT_EQ(run.status, 0) << c.passage << ": " << run.err;
+    const std::vector<std::string> records = lines(readFile(log));
+    expectFarewellWithElapsedTime(run, records);
+    const auto autoDemoShows = [&](const std::string& text) {
+      return std::any_of(records.begin(), records.end(), [&](const std::string& record) {
+        return record.find("\"auto\":1") != std::string::npos &&
+               record.find(text) != std::string::npos;
+      });
+    };
+    EXPECT_TRUE(autoDemoShows(c.shows)) << c.passage;
+  }
+}
+
+// The storyboard of the whole AutoDemo show: a picture of every record of the screen log of the
+// same run, the exit's last, each the screen as the window shows it with blinking text lit, and
+// a page that lists them in order with the wait's kind, countdown, time and module.
+TEST(Storyboard, ShowsEveryScreenOfTheScreenLogInOrder) {
+  const std::string board = harness::tempPath("cli_storyboard");
+  const std::string log = board + ".jsonl";
+  std::filesystem::remove_all(board);
+  const ProgramRun run = runProgram("--display=headless --keys=x --screen-log=" + log +
+                                    " --storyboard=" + board + " D");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> records = lines(readFile(log));
+  ASSERT_GT(records.size(), 50u);
+  const std::string page = readFile(board + "/index.html");
+  EXPECT_NE(page.find("</html>"), std::string::npos);
+  std::size_t figureAt = 0;
+  std::size_t blinkShown = 0;
+  std::string modules;  // the modules in the order their screens come, each once
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::string& record = records[i];
+    const std::string name = platform::storyboardPictureName(static_cast<int>(i + 1));
+    const std::string picture = readFile(board + "/" + name);
+    const std::string lit = platform::screenPng(viewOfRecord(record, true, true));
+    // Where the show has switched blink off, bit 7 is a bright background.
+    EXPECT_TRUE(picture == lit ||
+                picture == platform::screenPng(viewOfRecord(record, false, true)))
+        << name << " is not the screen of record " << i + 1;
+    blinkShown += picture == lit && lit != platform::screenPng(viewOfRecord(record, true, false));
+
+    figureAt = page.find("<figure><img src=\"" + name + "\"", figureAt);
+    ASSERT_NE(figureAt, std::string::npos) << name;
+    const std::string figure = page.substr(figureAt, page.find("</figure>", figureAt) - figureAt);
+    const std::string kind = record.substr(record.find("\"wait\":\"") + 8);
+    EXPECT_NE(figure.find(". " + kind.substr(0, kind.find('"')) + ", "), std::string::npos)
+        << figure;
+    const std::string countdown = record.substr(record.find("\"countdown\":") + 12);
+    const std::string seconds = countdown.substr(0, countdown.find(','));
+    EXPECT_NE(figure.find("countdown " + (seconds == "null" ? "none" : seconds + " s")),
+              std::string::npos)
+        << figure;
+    const std::string t = record.substr(5, record.find(',') - 5);
+    EXPECT_NE(figure.find("at " + t + " s, "), std::string::npos) << figure;
+    const std::string caption = figure.substr(0, figure.rfind("</figcaption>"));
+    const std::string module = caption.substr(caption.rfind(", ") + 2);
+    if (modules.rfind(module) == std::string::npos) modules += module + " ";
+  }
+  EXPECT_GT(blinkShown, 0u) << "no screen where the blink phase shows";
+  EXPECT_EQ(modules,
+            "QUORVANE ADDCPU ADDPRT ADDQRV ADDUSERS QRVPART1 QRVPART2 QRVSUM1 QRVSUM2 QRVSUM3 "
+            "QRVSUM4 ");
+  EXPECT_FALSE(std::filesystem::exists(board + "/" +
+                                       platform::storyboardPictureName(
+                                           static_cast<int>(records.size() + 1))));
+}
+
+// A storyboard directory that cannot be made is a bad command line; a picture that cannot be
+// written is told at the end with status 4, and the page still ends.
+TEST(Storyboard, ABadDirectoryIsStatusTwoAndAFailedPictureStatusFour) {
+  const ProgramRun missing =
+      runProgram("--display=headless --keys=x --storyboard=/nonexistent/dir/board D");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("cannot make the storyboard directory /nonexistent/dir/board"),
+            std::string::npos)
+      << missing.err;
+  const std::string board = harness::tempPath("cli_storyboard_blocked");
+  std::filesystem::remove_all(board);
+  std::filesystem::create_directories(board + "/0002.png");  // a directory where a picture goes
+  const ProgramRun blocked =
+      runProgram("--display=headless --keys=x --storyboard=" + board + " D");
+  EXPECT_EQ(blocked.status, 4);
+  EXPECT_EQ(blocked.err, "quorvane: cannot write " + board + "/0002.png: Is a directory\n");
+  EXPECT_TRUE(std::filesystem::exists(board + "/0001.png"));
+  EXPECT_FALSE(std::filesystem::exists(board + "/0003.png"));
+  EXPECT_NE(readFile(board + "/index.html").find("</html>"), std::string::npos);
+}
+
+TEST(Storyboard, EscapesTheTextOfItsPage) {
+  EXPECT_EQ(platform::escapeHtml("<a href=\"x\">Tom & Jerry's</a>"),
+            "&lt;a href=&quot;x&quot;&gt;Tom &amp; Jerry&#39;s&lt;/a&gt;");
+}
+
+// Row 25 in whole runs, in each mode and combination: every text on it stands whole, two blanks
+// or more from the next, with nothing of another text over it or left beside it.
+TEST(WholeShow, TheTextsOfRow25StandWholeInEveryMode) {
+  const std::set<std::string> kRowTexts = {
+      "Press any other key to start the show, or Esc to quit.",
+      "(AutoDemo Mode)",
+      "Silent Mode",
+      "(Fast Mode - press space bar to return to normal speed.)",
+      "Press any key to continue...",
+      "Press M for More or any other key to continue...",
+      "(ESC quits)",
+      "Press the N key to create a New document ...",
+      "Press the M key to Mail your message...",
+      "Press the G key to Get your mail...",
+      "Press the R key to Read your mail...",
+      "Press the H key to see Help screen...",
+      "Press the Enter key to select the files...",
+      "Press the C key to begin simulated copying...",
+  };
+  std::vector<std::string> tokens;
+  std::istringstream words(everyPassageKeys());
+  for (std::string word; words >> word;)
+    tokens.push_back(word);
+  // Every passage's keys with `key` put in before the key of wait `at`, or in its place.
+  const auto passagesWith = [&](std::size_t at, const std::string& key, bool replace) {
+    std::string keys;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+      if (i == at) keys += key + " ";
+      if (i != at || !replace) keys += tokens[i] + " ";
+    }
+    return "--keys='" + keys + "'";
+  };
+  struct Run {
+    std::string name;
+    std::string args;
+  };
+  const Run runs[] = {
+      {"AutoDemo", "--keys=x D"},
+      {"AutoDemoSilentMono", "--keys=x D S M"},
+      {"Passages", "--keys='" + everyPassageKeys() + "'"},
+      {"PassagesMono", "--keys='" + everyPassageKeys() + "' M"},
+      {"FastInOffice", passagesWith(20, "F", true)},
+      {"FastInMail", passagesWith(114, "F", true)},
+      {"FastInTransfer", passagesWith(142, "F", true)},
+      {"SilentInPlotter", passagesWith(93, "S", false)},
+      {"SilentInMailMono", passagesWith(114, "S", false) + " M"},
+      {"AutoDemoInTransfer", passagesWith(142, "D", true)},
+  };
+  for (const Run& run : runs) {
+    const std::string log = harness::tempPath("cli_row25_" + run.name + ".jsonl");
+    runProgram("--display=headless --screen-log=" + log + " " + run.args);
+    const std::vector<std::string> records = lines(readFile(log));
+    EXPECT_GT(records.size(), 40u) << run.name;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const std::vector<std::string> rows = screenRows(records[i]);
+      if (rows.size() != 25 || records[i].find("\"wait\":\"exit\"") != std::string::npos) continue;
+      const std::regex text("\\S+( \\S+)*");
+      for (auto match = std::sregex_iterator(rows[24].begin(), rows[24].end(), text);
+           match != std::sregex_iterator(); ++match) {
+        EXPECT_TRUE(kRowTexts.contains(match->str()))
+            << run.name << ", record " << i + 1 << ": \"" << match->str() << "\"";
+      }
+    }
+  }
 }
 
 // The fields of a screen log record, from "wait" on (the time and tick left out).

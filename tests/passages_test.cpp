@@ -158,6 +158,7 @@ struct RequestCase {
   std::int16_t autoDemo;
   std::size_t reads;  // the request's waits, one for each keystroke read
   std::string pressedAfter;
+  std::optional<std::uint32_t> ticks;  // how long it waits, where the test holds it
 };
 
 void PrintTo(const RequestCase& c, std::ostream* out) {
@@ -167,20 +168,22 @@ void PrintTo(const RequestCase& c, std::ostream* out) {
 class KeyRequest : public ::testing::TestWithParam<RequestCase> {};
 
 // The request reads keystrokes until one is its key in either case; the last key read passes it
-// before any read, and neither Fast Mode nor AutoDemo answers it.
+// before any read; Fast Mode does not answer it, AutoDemo answers it with its key after 10 s.
 TEST_P(KeyRequest, ReadsUntilItsKey) {
   const RequestCase& c = GetParam();
   harness::ShowHarness machine(c.keys);
   showState.fastMode = c.fast;
   showState.autoDemo = c.autoDemo;
   std::string pressedKey = c.pressedBefore;
+  const std::uint32_t start = platform::readTicks();
   scenes::keyRequest(pressedKey, "Press the N key to create a New document ...", 14, "N");
   EXPECT_EQ(pressedKey, c.pressedAfter);
   EXPECT_EQ(machine.waits().size(), c.reads);
   for (const harness::Wait& wait : machine.waits()) {
     EXPECT_EQ(wait.kind, WaitKind::KeyRequest);
-    EXPECT_EQ(wait.countdown, std::nullopt);
+    EXPECT_EQ(wait.countdown, c.autoDemo == 1 ? std::optional<int>(10) : std::nullopt);
   }
+  if (c.ticks) EXPECT_EQ(platform::readTicks() - start, *c.ticks);
   EXPECT_EQ(rowText(25, 20, 31), "Press the N ");
   EXPECT_EQ(rowAttrs(25, 20, 20), "0e");
 }
@@ -189,10 +192,12 @@ TEST_P(KeyRequest, ReadsUntilItsKey) {
 INSTANTIATE_TEST_SUITE_P(
     Passages, KeyRequest,
     ::testing::Values(
-        RequestCase{"AlreadyPressed",   "n", "",          0, 0, 0, "n"},
-        RequestCase{"OtherKeysFirst",   "",  "x {F1} n",  0, 0, 3, "n"},
-        RequestCase{"NotInFastMode",    "",  "@40:N",     1, 0, 1, "N"},
-        RequestCase{"NotInAutoDemo",    "",  "@40:N",     0, 1, 1, "N"}),
+        RequestCase{"AlreadyPressed",   "n", "",          0, 0, 0, "n", {}},
+        RequestCase{"OtherKeysFirst",   "",  "x {F1} n",  0, 0, 3, "n", {}},
+        RequestCase{"NotInFastMode",    "",  "@40:N",     1, 0, 1, "N", {}},
+        // In AutoDemo a second at a time: 18 ticks each.
+        RequestCase{"AutoDemoAnswers",  "",  "",          0, 1, 1, "N", 10 * 18},
+        RequestCase{"AutoDemoTakesKey", "",  "@3.5:n",    0, 1, 1, "n", 5 * 18}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 

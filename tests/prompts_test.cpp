@@ -167,7 +167,7 @@ TEST_P(Looks, PaintTheStatusRowInTheirAttributes) {
 
 const std::string kContinueRow = rowOf({{26, "Press any key to continue..."}, {69, "(ESC quits)"}});
 const std::string kMoreRow =
-    rowOf({{15, "Press M for More or any other key to continue..."}, {69, "(ESC quits)"}});
+    rowOf({{18, "Press M for More or any other key to continue..."}, {69, "(ESC quits)"}});
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Looks,
@@ -186,8 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "07"},
         LookCase{"DarkMonoTitle", show::continuePromptDark, 0, 1, kContinueRow, "07", "07", 26, 28,
                  "07"},
-        LookCase{"MoreColour", show::morePrompt, 1, 0, kMoreRow, "08", "0e", 15, 48, "08"},
-        LookCase{"MoreMono", show::morePrompt, 0, 0, kMoreRow, "07", "0f", 15, 48, "07"}),
+        LookCase{"MoreColour", show::morePrompt, 1, 0, kMoreRow, "08", "0e", 18, 48, "08"},
+        LookCase{"MoreMono", show::morePrompt, 0, 0, kMoreRow, "07", "0f", 18, 48, "07"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MorePrompt, MOrLowerCaseMAsksForTheSidePassage) {

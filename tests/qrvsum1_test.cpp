@@ -458,21 +458,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
-// Neither AutoDemo nor Fast Mode, chosen inside the passage, answers the question: it waits for
-// the N typed much later.
-TEST(Qrvsum1, ThePlotterQuestionDoesNotAnswerItselfInAutoDemoOrFastMode) {
-  for (const std::string mode : {"D", "F"}) {
-    SCOPED_TRACE(mode);
-    harness::ShowHarness machine("x x M " + mode + " @3000:N");
+// Fast Mode, chosen inside the passage, does not answer the question: it waits for the N typed
+// much later. AutoDemo, chosen there, answers it with N after 10 s, as a viewer would.
+TEST(Qrvsum1, ThePlotterQuestionWaitsInFastModeAndAnswersItselfInAutoDemo) {
+  struct Case {
+    const char* mode;
+    std::optional<int> countdown;
+    platform::Nanos nextWaitFromNs;  // the wait after the question comes no earlier
+    platform::Nanos nextWaitBeforeNs;
+  };
+  const Case cases[] = {
+      {"F", std::nullopt, 3000 * platform::kNanosPerSecond, 4000 * platform::kNanosPerSecond},
+      {"D", 10, 0, 3000 * platform::kNanosPerSecond},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    harness::ShowHarness machine(std::string("x x M ") + c.mode + " @3000:N");
     startScene({});
     scenes::QRVSUM1();
     const std::vector<Wait>& waits = machine.waits();
     const auto question = std::find_if(waits.begin(), waits.end(),
                                        [](const Wait& w) { return w.kind == WaitKind::Question; });
     ASSERT_NE(question, waits.end());
+    EXPECT_EQ(question->countdown, c.countdown);
     EXPECT_LT(question->t, 3000 * platform::kNanosPerSecond);
     ASSERT_NE(question + 1, waits.end());
-    EXPECT_GE((question + 1)->t, 3000 * platform::kNanosPerSecond);
+    EXPECT_GE((question + 1)->t - question->t, c.countdown.value_or(0) * platform::kNanosPerSecond);
+    EXPECT_GE((question + 1)->t, c.nextWaitFromNs);
+    EXPECT_LT((question + 1)->t, c.nextWaitBeforeNs);
   }
 }
 

@@ -311,10 +311,11 @@ const Cells kBeatCells[] = {
                                             0x1e, 0x0f},
     {kMailSent,      19, 70,  6, "      ",  0x1e, 0x0f},
     {kMailSent,      20, 28, 23, "MAIL SENT SUCCESSFULLY!", 0x1c, 0x0f},
-    // all three messages selected, and the caption in the box below them
-    {kRequestR,       4,  3, 75, "",        0x1f, 0x0f},
-    {kRequestR,       5,  3, 75, "",        0x1f, 0x0f},
-    {kRequestR,       6,  3, 75, "",        0x1f, 0x0f},
+    // all three messages selected, in a bar that stands out from the directory in both looks,
+    // and the caption in the box below them
+    {kRequestR,       4,  3, 75, "",        0x70, 0x70},
+    {kRequestR,       5,  3, 75, "",        0x70, 0x70},
+    {kRequestR,       6,  3, 75, "",        0x70, 0x70},
     {kRequestR,      11, 21, 37, "The selected messages are loaded     ", 0x5e, 0x0f},
     {kRequestR,      14, 21, 37, "them at your leisure.                ", 0x5e, 0x0f},
     // data flows from computer 3 to computer 2
@@ -322,11 +323,11 @@ const Cells kBeatCells[] = {
     {kDataFlow,      18, 47,  7, "DATA...", 0x1e, 0x0f},
     {kDataFlow,      17, 27,  7, "RECVING", 0x1e, 0x0f},
     {kDataFlow,      18, 27,  7, "DATA!  ", 0x1e, 0x0f},
-    // the five files chosen
+    // the five files chosen: marked, and in monochrome too an entry that differs from the pane's
     {kRequestC,      19, 42,  1, "►",       0x0e, 0x0f},
     {kRequestC,      23, 42,  1, "►",       0x0e, 0x0f},
-    {kRequestC,      19, 43, 37, "LEADS    DAT   11520  03-17-92 11:52 ", 0x0e, 0x0f},
-    {kRequestC,      23, 43, 37, "LEADDATE IDX     260  03-17-92 11:53 ", 0x0e, 0x0f},
+    {kRequestC,      19, 43, 37, "LEADS    DAT   11520  03-17-92 11:52 ", 0x0e, 0x70},
+    {kRequestC,      23, 43, 37, "LEADDATE IDX     260  03-17-92 11:53 ", 0x0e, 0x70},
     // copied: in the local pane, unmarked in the remote one
     {kCopied,         9, 33, 17, "COPYING COMPLETED", 0x1c, 0x0f},
     {kCopied,        10, 42, 12, "            ", 0x1f, 0x0f},

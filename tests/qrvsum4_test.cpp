@@ -12,6 +12,7 @@
 
 #include "animation/tick_animation.h"
 #include "scenes/conventions.h"
+#include "scenes/qrvsum4.h"
 #include "scenes/scenes.h"
 #include "screens/library.h"
 #include "show/show_state.h"
@@ -183,8 +184,8 @@ TEST_P(AutoDemo, AnswersEveryKeyWaitAndEndsOnTheFarewell) {
             std::string(25, ' ') + "Press any key to continue..." + std::string(27, ' '))
       << "no status row, no (AutoDemo Mode)";
   EXPECT_EQ(rowAttrs(notices, 25).substr(50, 56), attrRun(c.endNotice, 28));
-  EXPECT_EQ(rowText(notices, 11, 11, 34), "QUORVANE, QRV+, QRV Mail");
-  EXPECT_EQ(attrAt(notices, 11, 11), c.text);
+  EXPECT_EQ(rowText(notices, 10, 11, 34), "QUORVANE, QRV+, QRV Mail");
+  EXPECT_EQ(attrAt(notices, 10, 11), c.text);
   EXPECT_EQ(attrAt(notices, 11, 9), 7) << "the scroll leaves its blanks grey on black";
   EXPECT_EQ(rowText(notices, 8, 8, 9) + rowText(notices, 18, 10, 10), "███");
   EXPECT_EQ(attrAt(notices, 8, 8), c.producerBorder);
@@ -707,6 +708,19 @@ TEST(Qrvsum4, NAtTheLanQuestionSkipsPictures2And3) {
             "more:15 key " + repeated("dark:5", 10) + " dark:15 key key key key");
   expectSameRows(run.waits[2].screen, drawnScreen({&screens::lanPrintServer}), 1, 24,
                  "LAN picture 4");
+}
+
+// In AutoDemo (switched on before the passage, with no key to come) LAN picture 1 answers its
+// question itself with yes after 10 s, and the whole passage runs on by itself.
+TEST(Qrvsum4, InAutoDemoTheLanQuestionAnswersYesByItself) {
+  harness::ShowHarness machine;
+  startScene({.autoDemo = 1});
+  scenes::qrvsum4::Values values;
+  scenes::qrvsum4::lanPassage(scenes::qrvsum4::kColour, values);
+  ASSERT_EQ(describe(machine.waits()),
+            "key:10 dark:15 dark:10 " + repeated("dark:5", 10));
+  expectSameRows(machine.waits()[1].screen, drawnScreen({&screens::lanDemandsAndCosts}), 1, 24,
+                 "LAN picture 2");
 }
 
 // Silent Mode keeps the whole scene quiet, the LAN passage's tone and chimes too.

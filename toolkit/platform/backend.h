@@ -37,6 +37,7 @@ struct WaitRecord {
   ShowModes modes;
   Nanos t = 0;             // machine time
   std::uint32_t tick = 0;  // TickCount
+  std::string_view module;  // the show's module that waits (setCurrentModule), for this call only
 };
 
 class Backend {

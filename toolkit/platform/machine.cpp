@@ -71,6 +71,7 @@ struct Machine {
   bool ending = false;
 
   std::function<ShowModes()> modesSource;
+  std::string module;  // the show's module that runs now
   std::optional<WaitKind> lastWait;
   bool viewerOnlyWait = false;  // the show waits for a key that only the viewer can give
   std::vector<std::function<void()>> endActions;
@@ -185,7 +186,7 @@ Frame currentFrame() {
 }
 
 WaitRecord recordFor(WaitKind kind, std::optional<int> countdown) {
-  return WaitRecord{kind, countdown, currentModes(), now(), machine().tickCount};
+  return WaitRecord{kind, countdown, currentModes(), now(), machine().tickCount, machine().module};
 }
 
 // The program is ending: the speaker is left off, and what was registered to run at the end runs.
@@ -385,6 +386,7 @@ void startMachine(const MachineConfig& config, std::unique_ptr<Backend> backend)
       std::chrono::duration_cast<std::chrono::nanoseconds>(m.realBase.time_since_epoch()).count());
   m.heldAtNs.store(-1);
   m.endActions.clear();
+  m.module.clear();
   m.virtualNow = 0;
   m.heldSince = -1;
   m.heldTotal = 0;
@@ -554,6 +556,10 @@ std::string_view waitKindName(WaitKind kind) {
 
 void setModesSource(std::function<ShowModes()> source) {
   machine().modesSource = std::move(source);
+}
+
+void setCurrentModule(std::string_view name) {
+  machine().module = name;
 }
 
 void viewerWait(WaitKind kind, WaitEnd end, std::optional<int> countdown) {

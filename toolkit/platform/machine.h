@@ -136,6 +136,10 @@ struct ShowModes {
 // Where the show's mode flags are read when a wait is logged.
 void setModesSource(std::function<ShowModes()> source);
 
+// The show's module that runs now (the show names each as it calls it), for the outputs that say
+// where in the show a wait is; empty until the show names one.
+void setCurrentModule(std::string_view name);
+
 // How a wait for the viewer can end. `ByItself`: it ends without the viewer too (an AutoDemo
 // countdown, Fast Mode, a timeout). `ViewerOnly`: nothing but a key ends it, so a headless run
 // whose key script is used up stops there (exit status 3) instead of waiting for ever.

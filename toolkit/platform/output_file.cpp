@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "toolkit/platform/ending_signals.h"
+#include "toolkit/platform/machine.h"
 
 namespace platform {
 namespace {
@@ -26,8 +27,9 @@ namespace {
 constexpr std::size_t kBufferBytes = 64 * 1024;
 
 struct Failure {
-  std::string name;  // the path as given, or "standard output"
+  std::string name;  // the path as given, or "standard output"; empty for a message kept whole
   int error = 0;
+  std::string line;  // what is told: "cannot write NAME: REASON"
 };
 
 // One for each output that failed, in the order they failed.
@@ -50,7 +52,8 @@ void addFailure(const std::string& name, int error) {
   for (const Failure& failure : failures()) {
     if (failure.name == name) return;
   }
-  failures().push_back({name, error == 0 ? EIO : error});
+  if (error == 0) error = EIO;
+  failures().push_back({name, error, cannotWrite(name, error)});
 }
 
 std::string directoryOf(const std::string& path) {
@@ -136,21 +139,12 @@ std::unique_ptr<OutputFile> OutputFile::create(const std::string& path, std::str
   return std::unique_ptr<OutputFile>(new OutputFile(fd, path, temp, finalPath));
 }
 
-bool OutputFile::check(const std::string& path, std::string& error) {
-  struct stat found {};
-  if (stat(finalPathOf(path).c_str(), &found) == 0 && !S_ISREG(found.st_mode)) {
-    // Opened only when the run starts: a FIFO opened now would end its reader's stream.
-    const int why = S_ISDIR(found.st_mode) ? EISDIR : access(path.c_str(), W_OK) != 0 ? errno : 0;
-    if (why != 0) error = cannotWrite(path, why);
-    return why == 0;
-  }
-  std::unique_ptr<OutputFile> file = create(path, error);
-  if (file) file->discard();
-  return file != nullptr;
-}
-
 OutputFile::~OutputFile() {
-  close();
+  if (machineStarted()) {
+    close();
+  } else {
+    discard();
+  }
 }
 
 void OutputFile::write(std::string_view bytes) {
@@ -307,6 +301,10 @@ void noteOutputFailure(const std::string& name, int error) {
   addFailure(name, error);
 }
 
+void keepOutputFailure(const std::string& error) {
+  failures().push_back({"", 0, error});
+}
+
 int reportOutputFailures(int status) {
   if (std::fflush(stdout) != 0) {
     noteOutputFailure("standard output", errno);
@@ -316,7 +314,7 @@ int reportOutputFailures(int status) {
   if (failures().empty()) return status;
   bool closedPipe = false;
   for (const Failure& failure : failures()) {
-    std::fprintf(stderr, "quorvane: %s\n", cannotWrite(failure.name, failure.error).c_str());
+    std::fprintf(stderr, "quorvane: %s\n", failure.line.c_str());
     closedPipe = closedPipe || (failure.name == "standard output" && failure.error == EPIPE);
   }
   failures().clear();

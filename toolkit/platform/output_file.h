@@ -29,10 +29,8 @@ class OutputFile {
   // (a device such as /dev/null, a FIFO), opens it; on failure returns nothing and says why in
   // `error`.
   static std::unique_ptr<OutputFile> create(const std::string& path, std::string& error);
-  // Whether `path` could be created, tried as create would and nothing left behind: for a command
-  // line checked before any of its files exists. On failure says why in `error`.
-  static bool check(const std::string& path, std::string& error);
-  // Closes the file, as close does.
+  // Closes the file, as close does, once the machine has started; a file dropped before then
+  // belongs to a run that never began (a bad command line found later) and is discarded.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -83,6 +81,10 @@ void discardOutputFiles();
 // stderr, names every output it could not finish (an earlier file of that name stays as it
 // was), puts the terminal back and ends with kExitOutputFailed.
 void handleOutOfMemory();
+
+// Keeps `error` (a create's "cannot write PATH: REASON") as a failed output of this run, for a
+// file that was to be made while the show runs.
+void keepOutputFailure(const std::string& error);
 
 // An output that is no file of ours failed (standard output): told with the files, once a name.
 void noteOutputFailure(const std::string& name, int error);
