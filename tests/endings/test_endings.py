@@ -30,7 +30,8 @@ OLD_BYTES = b"an earlier file of this name\n"
 
 
 def output_args(folder, names=OUTPUTS):
-    return [f"{OUTPUTS[ext]}={os.path.join(folder, 'out.' + ext)}" for ext in names]
+    return [f"{OUTPUTS[ext]}={os.path.join(folder, 'out.' + ext)}" for ext in names] + \
+        ["--storyboard=" + os.path.join(folder, "board")]
 
 
 def plant_earlier_files(folder):
@@ -93,7 +94,16 @@ def problems(folder, names=OUTPUTS):
         problem = "the earlier file" if data == OLD_BYTES else checks[ext](data)
         if problem:
             found[ext] = problem
+    board = os.path.join(folder, "board")
+    if os.path.isdir(board):
+        pictures = sorted(n for n in os.listdir(board) if n.endswith(".png"))
+        if not read(os.path.join(board, "index.html")).endswith(b"</html>\n"):
+            found["storyboard"] = "the page is not whole"
+        elif not pictures or any(png_problem(read(os.path.join(board, n))) for n in pictures):
+            found["storyboard"] = f"a picture is not whole: {pictures}"
     strays = [name for name in os.listdir(folder) if name.startswith(".")]
+    if os.path.isdir(board):
+        strays += [name for name in os.listdir(board) if name.startswith(".")]
     if strays:
         found["folder"] = f"files left beside the outputs: {strays}"
     return found
