@@ -1,16 +1,17 @@
 // The files a run writes beside its display: the screen and speaker logs, the WAV recording, the
-// PNG of the last screen, the terminal recording. A file that cannot be written is never lost
-// without a word: the first failure of each is kept, told on stderr once the program has given
-// the terminal back, and the program then ends with exit status 4.
+// PNG of the last screen, the terminal recording, the storyboard. A file that cannot be written is
+// never lost without a word: the first failure of each is kept, told on stderr once the program
+// has given the terminal back, and the program then ends with exit status 4.
 //
 // How a new output gets the same guarantees: create it with OutputFile::create before the machine
-// starts (a bad path is then a bad command line), write it only through write and writeAt, and
-// close it from the backend's shutdown or an atProgramEnd action. Every ending of the program
-// (the show's end, Esc, --max-seconds, the window's close, a signal) passes through those, so the
-// file is then finished and renamed into place. Until then it is a hidden file beside its name
-// (".NAME.XXXXXX"), so an earlier file of that name survives a run that never gets there. A
-// failed write keeps the file up to the end of its last whole write (a log's last line, a
-// recording's last event), so what is there is valid; writeAt may still correct a header in it.
+// starts (a bad path is then a bad command line; one made while the show runs tells a failed
+// create with keepOutputFailure), write it only through write and writeAt, and close it from the
+// backend's shutdown or an atProgramEnd action. Every ending of the program (the show's end, Esc,
+// --max-seconds, the window's close, a signal) passes through those, so the file is then finished
+// and renamed into place. Until then it is a hidden file beside its name (".NAME.XXXXXX"), so an
+// earlier file of that name survives a run that never gets there. A failed write keeps the file
+// up to the end of its last whole write (a log's last line, a recording's last event), so what
+// is there is valid; writeAt may still correct a header in it.
 #pragma once
 
 #include <memory>
