@@ -63,6 +63,8 @@ void speakerSilent() {
 
 void startNextSound(platform::Nanos at);
 
+// A timer's action reads its moment as platform::now(), which is exactly when it was due: the
+// machine may move its time (a run that went unseen up to a chapter) while a timer waits.
 void after(platform::Nanos at, std::function<void()> action) {
   pendingTimer = platform::scheduleAt(at, [action = std::move(action)] {
     pendingTimer = 0;
@@ -74,7 +76,7 @@ void after(platform::Nanos at, std::function<void()> action) {
 void endOfTone(platform::Nanos at, platform::Nanos silenceNs) {
   if (silenceNs > 0) {
     speakerSilent();
-    after(at + silenceNs, [at, silenceNs] { startNextSound(at + silenceNs); });
+    after(at + silenceNs, [] { startNextSound(platform::now()); });
   } else {
     startNextSound(at);
   }
@@ -92,14 +94,14 @@ void startNextSound(platform::Nanos at) {
       // From a timer the writes happen at its moment; started from the show on the real clock
       // they take a little time, and the note lasts its length from the moment it sounds.
       const platform::Nanos end = std::max(at, platform::now()) + next.soundNs;
-      after(end, [end, silence = next.silenceNs] { endOfTone(end, silence); });
+      after(end, [silence = next.silenceNs] { endOfTone(platform::now(), silence); });
       return;
     }
     const platform::Nanos length = std::max<platform::Nanos>(0, next.soundNs) + next.silenceNs;
     if (length > 0) {
       sounding = true;
       speakerSilent();
-      after(at + length, [end = at + length] { startNextSound(end); });
+      after(at + length, [] { startNextSound(platform::now()); });
       return;
     }
   }

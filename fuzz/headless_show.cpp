@@ -1,6 +1,6 @@
 // Fuzzes key scripts end to end: the whole show in a headless run under the virtual clock, with
 // the keys of any script and any command tail (the bytes before the first line end; the rest is
-// the script). Whatever the keys, the run must end in order (after the show, an early quit, or
+// the script). A word start=NAME in the tail starts the run at that chapter, unseen up to it. Whatever the keys, the run must end in order (after the show, an early quit, or
 // at its length) with the exit record as its last wait, and never crash on the way.
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "animation/tick_animation.h"
 #include "effects/music.h"
+#include "show/chapters.h"
 #include "show/driver.h"
 #include "show/show_state.h"
 #include "toolkit/images.h"
@@ -55,6 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view tail = lineEnd == std::string_view::npos ? "" : input.substr(0, lineEnd);
   const std::string_view keys =
       lineEnd == std::string_view::npos ? input : input.substr(lineEnd + 1);
+  show::ChapterRange chapters;
+  if (const std::size_t start = tail.find("start="); start != std::string_view::npos) {
+    const std::string_view name = tail.substr(start + 6, tail.find(' ', start) - start - 6);
+    chapters.start = show::findChapter(name);
+  }
 
   platform::HeadlessOptions headless;
   headless.script = platform::parseKeyScript(keys);
@@ -81,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::setProgramExit(endRun);
   int status = -1;
   try {
-    show::runShow(tail);
+    show::runShow(tail, false, chapters);
   } catch (const RunEnded& ended) {
     status = ended.status;
   }

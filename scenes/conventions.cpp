@@ -203,7 +203,7 @@ void expectedKeyQuestion(std::string_view expected, KeyCase keyCase, std::int16_
     platform::viewerWait(platform::WaitKind::Question,
                          platform::waitEndsByItselfIf(showState.fastMode == 1 ||
                                                       showState.autoDemo == 1 || countdown <= 0),
-                         countdown);
+                         countdown, {.key = expected});
     do {
       answer = platform::inkey();
       if (keyCase == KeyCase::UpperCased) answer = platform::asciiUpper(answer);

@@ -43,10 +43,12 @@ void scrollTeaserIn(std::int16_t textAttr) {
   scrollCaptionsIn(0, kTeaserLastLine, kTeaserWindow, textAttr);
 }
 
-void offerPassage(const std::function<void()>& passage) {
-  show::morePrompt(15);
+void offerPassage(show::Chapter chapter, const std::function<void()>& passage) {
+  show::morePrompt(15, chapter);
   if (showState.moreWanted == 1) {
+    show::chapterBegins(chapter);
     passage();
+    show::chapterEnds(chapter);
     pauseTicksAlways(kAfterPassageTicks);
     showState.moreWanted = 0;
   }
@@ -160,9 +162,10 @@ void stopFlow(const Flow& flow) {
   }
 }
 
-std::string waitForViewerKey(KeyCase keyCase, platform::WaitKind kind) {
+std::string waitForViewerKey(KeyCase keyCase, platform::WaitKind kind,
+                             platform::StraightAnswer straight) {
   // Nothing but a key ends it: no countdown, no Fast Mode or AutoDemo answer.
-  platform::viewerWait(kind, platform::WaitEnd::ViewerOnly);
+  platform::viewerWait(kind, platform::WaitEnd::ViewerOnly, std::nullopt, straight);
   std::string key;
   while (key.empty())
     key = withCase(platform::inkey(), keyCase);
@@ -170,10 +173,11 @@ std::string waitForViewerKey(KeyCase keyCase, platform::WaitKind kind) {
 }
 
 std::string waitForKeyOrAutoAnswer(KeyCase keyCase, platform::WaitKind kind,
-                                   const AutoAnswer& autoAnswer) {
-  if (showState.autoDemo != 1) return waitForViewerKey(keyCase, kind);
+                                   const AutoAnswer& autoAnswer,
+                                   platform::StraightAnswer straight) {
+  if (showState.autoDemo != 1) return waitForViewerKey(keyCase, kind, straight);
   std::int16_t countdown = autoAnswer.seconds;
-  platform::viewerWait(kind, platform::WaitEnd::ByItself, countdown);
+  platform::viewerWait(kind, platform::WaitEnd::ByItself, countdown, straight);
   std::string answer;
   do {
     answer = withCase(platform::inkey(), keyCase);
@@ -185,8 +189,10 @@ std::string waitForKeyOrAutoAnswer(KeyCase keyCase, platform::WaitKind kind,
   return answer;
 }
 
-void readKeystroke(std::string& pressedKey, const AutoAnswer& autoAnswer) {
-  pressedKey = waitForKeyOrAutoAnswer(KeyCase::AsTyped, platform::WaitKind::KeyRequest, autoAnswer);
+void readKeystroke(std::string& pressedKey, const AutoAnswer& autoAnswer,
+                   platform::StraightAnswer straight) {
+  pressedKey = waitForKeyOrAutoAnswer(KeyCase::AsTyped, platform::WaitKind::KeyRequest, autoAnswer,
+                                      straight);
 }
 
 void showRequest(std::string_view text, std::int16_t attr) {
@@ -199,13 +205,14 @@ void keyRequest(std::string& pressedKey, std::string_view text, std::int16_t att
                 std::string_view key) {
   showRequest(text, attr);
   while (platform::asciiUpper(pressedKey) != key)
-    readKeystroke(pressedKey, AutoAnswer{kAutoAnswerSeconds, key});
+    readKeystroke(pressedKey, AutoAnswer{kAutoAnswerSeconds, key}, {.key = key});
 }
 
-std::string keyWait(KeyCase keyCase, std::optional<AutoAnswer> autoAnswer) {
+std::string keyWait(KeyCase keyCase, std::optional<AutoAnswer> autoAnswer,
+                    platform::StraightAnswer straight) {
   effects::KBCLEAR();
-  if (!autoAnswer) return waitForViewerKey(keyCase, platform::WaitKind::KeyWait);
-  return waitForKeyOrAutoAnswer(keyCase, platform::WaitKind::KeyWait, *autoAnswer);
+  if (!autoAnswer) return waitForViewerKey(keyCase, platform::WaitKind::KeyWait, straight);
+  return waitForKeyOrAutoAnswer(keyCase, platform::WaitKind::KeyWait, *autoAnswer, straight);
 }
 
 }  // namespace scenes

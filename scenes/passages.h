@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "scenes/conventions.h"
+#include "show/chapters.h"
 #include "toolkit/images.h"
 #include "toolkit/platform/machine.h"
 #include "toolkit/platform/memory.h"
@@ -35,10 +36,10 @@ inline constexpr std::string_view kPressMForMore =
 // Fast Mode). The caller then puts the prompt that goes with the teaser.
 void scrollTeaserIn(std::int16_t textAttr);
 
-// The More prompt of a teaser that offers a side passage, with its countdown of 15 seconds: when
-// the viewer asks for more, `passage` runs, a pause of 9 ticks follows (also in Fast Mode), and
-// moreWanted is cleared for the next prompt.
-void offerPassage(const std::function<void()>& passage);
+// The More prompt of a teaser that offers the side passage `chapter`, with its countdown of 15
+// seconds: when the viewer asks for more, `passage` runs (the chapter begins and ends with it), a
+// pause of 9 ticks follows (also in Fast Mode), and moreWanted is cleared for the next prompt.
+void offerPassage(show::Chapter chapter, const std::function<void()>& passage);
 
 // --- captions in a passage's window ------------------------------------------------------------
 
@@ -165,18 +166,21 @@ inline constexpr std::int16_t kAutoAnswerSeconds = 10;
 // Waits for the viewer's next key and returns its text, upper-cased for KeyCase::UpperCased (an
 // extended key is NUL and its scan code). No countdown, and neither Fast Mode nor AutoDemo
 // answers it: only the viewer ends this wait. Keys already waiting answer it at once. The wait is
-// logged as `kind`.
-std::string waitForViewerKey(KeyCase keyCase, platform::WaitKind kind);
+// logged as `kind`; `straight` is what a viewer going straight on types (as in the waits below).
+std::string waitForViewerKey(KeyCase keyCase, platform::WaitKind kind,
+                             platform::StraightAnswer straight = {});
 
 // As waitForViewerKey, but in AutoDemo a second passes after each look at the keyboard, and when
 // `autoAnswer`'s seconds have run out its answer is given instead; the wait is logged with that
 // countdown. Outside AutoDemo only the viewer ends it.
 std::string waitForKeyOrAutoAnswer(KeyCase keyCase, platform::WaitKind kind,
-                                   const AutoAnswer& autoAnswer);
+                                   const AutoAnswer& autoAnswer,
+                                   platform::StraightAnswer straight = {});
 
 // Waits for one keystroke and stores its text in `pressedKey`: a key request's wait. In AutoDemo
 // `autoAnswer` answers it.
-void readKeystroke(std::string& pressedKey, const AutoAnswer& autoAnswer);
+void readKeystroke(std::string& pressedKey, const AutoAnswer& autoAnswer,
+                   platform::StraightAnswer straight = {});
 
 // A key request's text on row 25: the row cleared, then `text` at column 20 in `attr`.
 void showRequest(std::string_view text, std::int16_t attr);
@@ -193,6 +197,7 @@ void keyRequest(std::string& pressedKey, std::string_view text, std::int16_t att
 // seconds have run out the automatic answer is given instead. It shows nothing, and Esc, S, F
 // and D are keys like any other. Without an automatic answer it waits for the viewer also in
 // AutoDemo.
-std::string keyWait(KeyCase keyCase, std::optional<AutoAnswer> autoAnswer = std::nullopt);
+std::string keyWait(KeyCase keyCase, std::optional<AutoAnswer> autoAnswer = std::nullopt,
+                    platform::StraightAnswer straight = {});
 
 }  // namespace scenes

@@ -334,7 +334,7 @@ void QRVSUM1() {
                  });
   playUnlessSilent("MF o2 F#");
   scrollTeaserIn(colors.closingText);
-  offerPassage([&] { modemPassage(colors, transitionDelay); });
+  offerPassage(show::Chapter::Modem, [&] { modemPassage(colors, transitionDelay); });
 
   // 5. Plotters; line 0 keeps its empty text.
   setCaptions(1, {
@@ -348,7 +348,7 @@ void QRVSUM1() {
                  });
   playUnlessSilent("MF o2 G");
   scrollTeaserIn(colors.closingText);
-  offerPassage([&] { plotterPassage(colors, transitionDelay, answerKey); });
+  offerPassage(show::Chapter::Plotter, [&] { plotterPassage(colors, transitionDelay, answerKey); });
 
   // 6. The closing box and the plotter teaser stay for the next scene.
 }

@@ -332,7 +332,7 @@ void plotterPassage(const ColorSet& colors, std::int16_t transitionDelay, std::s
   effects::KBCLEAR();
   while (answerKey != "N") {
     answerKey = waitForKeyOrAutoAnswer(KeyCase::UpperCased, platform::WaitKind::Question,
-                                       AutoAnswer{kAutoAnswerSeconds, "N"});
+                                       AutoAnswer{kAutoAnswerSeconds, "N"}, {.key = "N"});
     effects::KBCLEAR();
     if (answerKey != "N") wrongAnswer();
   }

@@ -355,7 +355,7 @@ void QRVSUM2() {
                  });
   playUnlessSilent("MF o2 G#");
   scrollTeaserIn(colors.teaserText);
-  offerPassage([&] { mailPassage(colors, transitionDelay, pressedKey); });
+  offerPassage(show::Chapter::Mail, [&] { mailPassage(colors, transitionDelay, pressedKey); });
 
   // 3. File transfer; line 0 keeps its empty text.
   setCaptions(1, {
@@ -369,7 +369,8 @@ void QRVSUM2() {
                  });
   playUnlessSilent("MF o2 A");
   scrollTeaserIn(colors.teaserText);
-  offerPassage([&] { transferPassage(colors, transitionDelay, pressedKey); });
+  offerPassage(show::Chapter::Transfer,
+               [&] { transferPassage(colors, transitionDelay, pressedKey); });
 
   // 4. The closing box and the transfer teaser stay for the next scene.
 }

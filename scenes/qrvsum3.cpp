@@ -80,7 +80,7 @@ void QRVSUM3() {
                  });
   playUnlessSilent("MF o2 B");
   scrollTeaserIn(colors.teaserText);
-  offerPassage([&] { customerPassage(transitionDelay); });
+  offerPassage(show::Chapter::Customers, [&] { customerPassage(transitionDelay); });
 
   // 3. They could have had anything (line 7 stays the blank of the teaser before).
   setCaptions(1, {
@@ -106,7 +106,7 @@ void QRVSUM3() {
                  });
   playUnlessSilent("MF o3 C#");
   scrollTeaserIn(colors.teaserText);
-  offerPassage([&] { switchboxStory(colors, transitionDelay); });
+  offerPassage(show::Chapter::Switchbox, [&] { switchboxStory(colors, transitionDelay); });
 }
 
 }  // namespace scenes

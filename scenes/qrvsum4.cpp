@@ -14,6 +14,7 @@
 #include "scenes/passages.h"
 #include "scenes/scenes.h"
 #include "screens/library.h"
+#include "show/chapters.h"
 #include "show/dealer_files.h"
 #include "show/prompts.h"
 #include "show/show_state.h"
@@ -78,6 +79,11 @@ void printPressAnyKey(const ColorSet& colors) {
   printAt(kPressAnyKey, 0, kPromptRow, kPromptColumn, colors.endNotice);
 }
 
+// What a viewer going straight on presses at a key wait that offers `chapter` with M.
+platform::StraightAnswer askingFor(show::Chapter chapter) {
+  return {.passage = show::chapterRow(chapter).name, .passageKey = "M"};
+}
+
 void printCentred(std::string_view text, std::int16_t row, std::int16_t attr) {
   printAt(effects::centerText(std::string(text), kScreenColumns), 0, row, 1, attr);
 }
@@ -122,7 +128,8 @@ bool maybe(const Values& values) {
                       "Press M for More about our offer...",
                       "",
                   });
-  const std::string answer = keyWait(KeyCase::UpperCased, AutoAnswer{10, "G"});
+  const std::string answer =
+      keyWait(KeyCase::UpperCased, AutoAnswer{10, "G"}, askingFor(show::Chapter::Offer));
   return answer == "M" || answer == "Y";
 }
 
@@ -187,7 +194,7 @@ bool offer(const Values& values) {
                       "",
                   });
   drawWithShadow(screens::endingOfferMoreBox);
-  morePrompt(5);
+  morePrompt(5, show::Chapter::Offer);
   return showState.moreWanted == 1;
 }
 
@@ -229,7 +236,7 @@ void questionAndOffer(const ColorSet& colors, Values& values) {
   waitSecondsUnlessFast(1);
   drawWithShadow(screens::endingQuestionBox);
   values.captionAttr = colors.questionCaption;
-  const std::string answer = keyWait(KeyCase::UpperCased, AutoAnswer{5, "M"});
+  const std::string answer = keyWait(KeyCase::UpperCased, AutoAnswer{5, "M"}, {.key = "Y"});
   if (answer == "N") {
     values.offerDeclined = 1;
     return;
@@ -274,7 +281,7 @@ void QRVSUM4() {
                  });
   playUnlessSilent("MF o3 D");
   scrollTeaserIn(colors.text);
-  offerPassage([&] { lanPassage(colors, values); });
+  offerPassage(show::Chapter::Lan, [&] { lanPassage(colors, values); });
 
   // 3. The summary teaser.
   setCaptions(0, {
@@ -358,7 +365,11 @@ void QRVSUM4() {
   keyWait(KeyCase::AsTyped, AutoAnswer{3, "G"});
 
   // 8 to 11. The question and the offer, unless a dealer brings the show.
-  if (values.dealerPresent == 0) questionAndOffer(colors, values);
+  if (values.dealerPresent == 0) {
+    show::chapterBegins(show::Chapter::Offer);
+    questionAndOffer(colors, values);
+    show::chapterEnds(show::Chapter::Offer);
+  }
 
   // 12. The closing, and the question about the catalogue.
   values.captionAttr = colors.caption;
@@ -372,7 +383,12 @@ void QRVSUM4() {
   revealPicture(screens::endingCatalogQuestion, toolkit::revealSlideSides, values.transitionDelay);
 
   // 13. The catalogue of the maker's other products.
-  if (keyWait(KeyCase::UpperCased, AutoAnswer{5, "G"}) == "M") showCatalogue(colors, values);
+  if (keyWait(KeyCase::UpperCased, AutoAnswer{5, "G"}, askingFor(show::Chapter::Catalogue)) ==
+      "M") {
+    show::chapterBegins(show::Chapter::Catalogue);
+    showCatalogue(colors, values);
+    show::chapterEnds(show::Chapter::Catalogue);
+  }
 
   // 14. The farewell, which stays for the elapsed time.
   toolkit::blinkOn();

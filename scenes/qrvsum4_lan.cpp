@@ -76,7 +76,8 @@ void lanPassage(const ColorSet& colors, const Values& values) {
   // 1. A LAN's one good reason: many people on one database. In AutoDemo (switched on inside the
   //    passage) the question answers itself with yes, the whole comparison.
   openPassage(screens::lanSharedDatabase, toolkit::revealSlideSides, delay);
-  const std::string answer = keyWait(KeyCase::UpperCased, AutoAnswer{kAutoAnswerSeconds, "Y"});
+  const std::string answer =
+      keyWait(KeyCase::UpperCased, AutoAnswer{kAutoAnswerSeconds, "Y"}, {.key = "Y"});
 
   // 2. What a LAN takes, and the same office with QRV+ units, unless the viewer said no.
   if (answer != "N") {

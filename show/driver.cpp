@@ -14,6 +14,7 @@
 #include "toolkit/platform/ascii.h"
 #include "toolkit/platform/keyboard.h"
 #include "toolkit/platform/machine.h"
+#include "toolkit/platform/straight_viewer.h"
 #include "toolkit/services.h"
 #include "toolkit/video.h"
 
@@ -50,39 +51,64 @@ std::string formatMinutes(double minutes) {
 namespace {
 
 // The show's own module, which runs the display check and the title before the scenes.
-constexpr std::string_view kDriverModule = "QUORVANE";
+const std::string_view kDriverModule = chapterRow(Chapter::Title).module;
 
-// The scene modules in the order of the show, each named as the outputs name where a wait is.
+// Unattended, the last screen of a show stays this long before the next show starts.
+constexpr std::int16_t kPauseBetweenShowsSeconds = 10;
+
+// The scene modules in the show's order, each the chapter it begins (whose module names it as
+// the outputs name where a wait is).
 struct SceneModule {
-  std::string_view name;
+  Chapter chapter;
   void (*run)();
 };
 // clang-format off
 constexpr SceneModule kSceneModules[] = {
-    {"ADDCPU",   scenes::ADDCPU},
-    {"ADDPRT",   scenes::ADDPRT},
-    {"ADDQRV",   scenes::ADDQRV},
-    {"ADDUSERS", scenes::ADDUSERS},
-    {"QRVPART1", scenes::QRVPART1},
-    {"QRVPART2", scenes::QRVPART2},
-    {"QRVSUM1",  scenes::QRVSUM1},
-    {"QRVSUM2",  scenes::QRVSUM2},
-    {"QRVSUM3",  scenes::QRVSUM3},
-    {"QRVSUM4",  scenes::QRVSUM4},
+    {Chapter::Office,   scenes::ADDCPU},
+    {Chapter::Printers, scenes::ADDPRT},
+    {Chapter::Units,    scenes::ADDQRV},
+    {Chapter::NewUsers, scenes::ADDUSERS},
+    {Chapter::Panel,    scenes::QRVPART1},
+    {Chapter::DataFlow, scenes::QRVPART2},
+    {Chapter::Sharing,  scenes::QRVSUM1},
+    {Chapter::Messages, scenes::QRVSUM2},
+    {Chapter::Proven,   scenes::QRVSUM3},
+    {Chapter::Ending,   scenes::QRVSUM4},
 };
 // clang-format on
 
-// Unattended, the last screen of a show stays this long before the next show starts.
-constexpr std::int16_t kPauseBetweenShowsSeconds = 10;
+// The chapters as the timing run found them: name, the time each begins at, title.
+void printChapterList() {
+  for (const ChapterRow& row : chapterTable()) {
+    const platform::Nanos begins = showState.chapterBeginsNs[static_cast<std::size_t>(row.chapter)];
+    char time[16] = "-:--";
+    if (begins >= 0) {
+      const long long seconds = begins / platform::kNanosPerSecond;
+      std::snprintf(time, sizeof time, "%lld:%02lld", seconds / 60, seconds % 60);
+    }
+    std::printf("%-10.*s %6s  %.*s\n", static_cast<int>(row.name.size()), row.name.data(), time,
+                static_cast<int>(row.title.size()), row.title.data());
+  }
+}
 
 // The title, the scenes in their order, and the minutes since the start on the screen the last
 // scene left.
 void runOneShow() {
   platform::setCurrentModule(kDriverModule);
+  chapterBegins(Chapter::Title);
   titleAndCredits();
   for (const SceneModule& module : kSceneModules) {
-    platform::setCurrentModule(module.name);
+    platform::setCurrentModule(chapterRow(module.chapter).module);
+    chapterBegins(module.chapter);
     module.run();
+  }
+  if (showState.timingChapters == 1) {
+    printChapterList();
+    platform::endProgram(0);
+  }
+  // A chapter the show left out, with none after it, leaves the farewell to be shown.
+  if (platform::runningUnseen()) {
+    showState.startTime += static_cast<float>(static_cast<double>(platform::endUnseen()) / 1e9);
   }
   showState.endTime = static_cast<float>(platform::clockSeconds());
   toolkit::locate(1, 1);
@@ -109,7 +135,9 @@ void pauseBetweenShows() {
 // viewer settled at the display check.
 void resetForNextShow(std::string_view commandTail) {
   const std::int16_t colorMode = showState.colorMode;
+  const std::int16_t stopChapter = showState.stopChapter;
   showState = ShowState{};
+  showState.stopChapter = stopChapter;
   createShowArrays();
   showState.startTime = static_cast<float>(platform::clockSeconds());
   showState.soundLevel = 2;
@@ -122,9 +150,32 @@ void resetForNextShow(std::string_view commandTail) {
   showState.unattended = 1;
 }
 
+// The viewer who goes straight on to the chapter the run starts at.
+std::unique_ptr<platform::Backend> straightViewer() {
+  return platform::makeStraightViewer(straightViewerWants);
+}
+
+// The settings every run starts with, the display check, and the show (the caller set the
+// machine and the chapters).
+[[noreturn]] void runFromStart(std::string_view commandTail, bool unattended);
+
 }  // namespace
 
-void runShow(std::string_view commandTail, bool unattended) {
+void runShow(std::string_view commandTail, bool unattended, const ChapterRange& chapters) {
+  if (chapters.start) showState.startChapter = static_cast<std::int16_t>(*chapters.start);
+  if (chapters.stop) showState.stopChapter = static_cast<std::int16_t>(*chapters.stop);
+  runFromStart(commandTail, unattended);
+}
+
+void listChapters() {
+  showState.timingChapters = 1;
+  platform::beginUnseen(straightViewer());
+  runFromStart("", false);
+}
+
+namespace {
+
+void runFromStart(std::string_view commandTail, bool unattended) {
   // 1. The show-wide arrays.
   createShowArrays();
   // 2. The start time.
@@ -146,9 +197,11 @@ void runShow(std::string_view commandTail, bool unattended) {
     showState.autoDemo = 1;
     showState.unattended = 1;
   }
-  // 7. The show, once; unattended, again and again until the viewer quits.
+  // 7. The show, once; unattended, again and again until the viewer quits. A run that starts
+  // at a chapter goes on unseen from the display check up to it.
   platform::setCurrentModule(kDriverModule);
   displayCheck();
+  if (showState.startChapter > 0) platform::beginUnseen(straightViewer());
   for (;;) {
     runOneShow();
     if (!unattended) platform::endProgramShowingLastScreen(0);
@@ -156,5 +209,7 @@ void runShow(std::string_view commandTail, bool unattended) {
     resetForNextShow(commandTail);
   }
 }
+
+}  // namespace
 
 }  // namespace show

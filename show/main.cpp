@@ -19,6 +19,7 @@
 #include "toolkit/platform/sound.h"
 #include "toolkit/platform/storyboard.h"
 #include "toolkit/platform/terminal.h"
+#include "toolkit/platform/video_output.h"
 #include "toolkit/platform/window.h"
 
 namespace {
@@ -101,6 +102,13 @@ int main(int argc, char** argv) {
   }
   if (options.version) return printText(show::versionText());
   if (options.listPictures) return listPictures();
+  if (options.listChapters) {
+    // The times come from the show itself, run through unseen on the virtual clock.
+    platform::startQuietMachine(platform::ClockMode::Virtual,
+                                platform::kDefaultMaxVirtualSeconds * platform::kNanosPerSecond);
+    platform::setModesSource(show::showModes);
+    show::listChapters();
+  }
   // The pictures are read before the screen is touched, so a faulty source is only a message.
   // (The vector is sized first: each picture holds a view of its own record.)
   std::vector<show::ViewedPicture> pictures(options.pictures.size());
@@ -152,6 +160,19 @@ int main(int argc, char** argv) {
     backend = platform::withStoryboard(std::move(backend), options.storyboardPath, error);
     if (!backend) return usageError(error);
   }
+  // Outermost, so that it sees the run end after every other output and display has started.
+  if (!options.videoPath.empty()) {
+    platform::VideoOptions video;
+    video.path = options.videoPath;
+    video.scale = options.scale.value_or(platform::kDefaultVideoScale);
+    video.aspect = options.aspect.value_or(platform::WindowAspect::Square);
+    video.framesPerSecond =
+        options.framesPerSecond.value_or(platform::kDefaultVideoFramesPerSecond);
+    // The terminal display shows the show on the terminal that stderr would write to.
+    video.progress = options.display != show::Display::Terminal;
+    backend = platform::withVideo(std::move(backend), video, error);
+    if (!backend) return usageError(error);
+  }
   platform::SoundOptions files = sound;
   files.device = false;
   if (!platform::prepareSound(files, error)) return usageError(error);
@@ -164,5 +185,6 @@ int main(int argc, char** argv) {
     const bool mono = show::commandLettersOf(options.commandTail).find('M') != std::string::npos;
     show::showPictures(pictures, mono, options.display != show::Display::Headless);
   }
-  show::runShow(options.commandTail, options.unattended);
+  show::runShow(options.commandTail, options.unattended,
+                {.start = options.startChapter, .stop = options.stopChapter});
 }

@@ -9,6 +9,8 @@
 
 #include "toolkit/platform/ascii.h"
 #include "toolkit/platform/terminal.h"
+#include "toolkit/platform/video/video_formats.h"
+#include "toolkit/platform/video_output.h"
 
 namespace show {
 namespace {
@@ -117,6 +119,45 @@ std::string readAspect(const std::string& value, Options& options) {
   return {};
 }
 
+std::string readVideo(const std::string& value, Options& options) {
+  std::string error;
+  if (!platform::video::videoPathValid(value, error)) return error;
+  options.videoPath = value;
+  return {};
+}
+
+std::string readFramesPerSecond(const std::string& value, Options& options) {
+  const auto fps = parsePositive(value);
+  if (!fps || *fps > platform::kMaxVideoFramesPerSecond) {
+    return "--fps must be a whole number from 1 to " +
+           std::to_string(platform::kMaxVideoFramesPerSecond);
+  }
+  options.framesPerSecond = static_cast<int>(*fps);
+  return {};
+}
+
+// The window's options that shape the video's picture too.
+bool shapesTheVideo(const OptionRow& row) {
+  return row.name == "--scale" || row.name == "--aspect";
+}
+
+// A chapter by its name or its module's; an unknown name gets the list of them all.
+std::string readChapter(const std::string& option, const std::string& value,
+                        std::optional<Chapter>& chapter) {
+  chapter = findChapter(value);
+  if (chapter) return {};
+  return option + ": no chapter " + platform::printableAscii(value) +
+         "; the chapters are: " + chapterNames();
+}
+
+std::string readStart(const std::string& value, Options& options) {
+  return readChapter("--start", value, options.startChapter);
+}
+
+std::string readStop(const std::string& value, Options& options) {
+  return readChapter("--stop", value, options.stopChapter);
+}
+
 using enum OptionValue;
 
 // clang-format off
@@ -145,6 +186,16 @@ constexpr OptionRow kOptions[] = {
    "them all with each wait's kind, countdown, time and module;\n"
    "any display, either clock (the virtual clock writes the\n"
    "whole show in seconds)\n"},
+  {"--video",         "--video=FILE",                       FileName, kEveryDisplay,    &Options::videoPath,     readVideo,
+   "also write the show as a video with its sound, in any\n"
+   "display and with either clock (the virtual clock renders\n"
+   "it many times faster than the show runs): FILE.mp4 (H.264\n"
+   "and AAC), FILE.webm (VP9 and Opus), FILE.mkv (lossless\n"
+   "FFV1 and FLAC) or FILE.gif (16 colours, no sound);\n"
+   "--scale (default 2: 1440x800) and --aspect shape it\n"},
+  {"--fps",           "--fps=N",                            Checked,  kEveryDisplay,    nullptr,                 readFramesPerSecond,
+   "the video's frame rate, 1 to 70 (default 30; a GIF's at\n"
+   "most 50); a still screen is one long frame\n"},
   {"--unattended",    "--unattended",                       None,     kEveryDisplay,    nullptr,                 setFlag<&Options::unattended>,
    "for a shop window: AutoDemo, the display check goes on by\n"
    "itself after 10 s, and 10 s after the end the show starts\n"
@@ -163,6 +214,17 @@ constexpr OptionRow kOptions[] = {
    "or the window only when this is given\n"},
   {"--list-pictures", "--list-pictures",                    None,     kEveryDisplay,    nullptr,                 setFlag<&Options::listPictures>,
    "list the picture library and exit\n"},
+  {"--list-chapters", "--list-chapters",                    None,     kEveryDisplay,    nullptr,                 setFlag<&Options::listChapters>,
+   "list the chapters of the show (its scenes and side\n"
+   "passages) and exit: each with the time it begins at for a\n"
+   "viewer who goes on at once and asks for every passage\n"},
+  {"--start",         "--start=NAME",                       Checked,  kEveryDisplay,    nullptr,                 readStart,
+   "start at a chapter (its name or its module's, in any\n"
+   "case), as if watched up to there: after the display\n"
+   "check the show runs up to it unseen, going on at once and\n"
+   "asking for that passage only\n"},
+  {"--stop",          "--stop=NAME",                        Checked,  kEveryDisplay,    nullptr,                 readStop,
+   "end the run (status 0) where that chapter ends\n"},
   {"--picture",       "--picture=NAME",                     Required, kEveryDisplay,    nullptr,                 readPicture,
    "show one picture of the library; a FILE.pic (a path) is\n"
    "read from its source instead, so a picture can be looked\n"
@@ -173,16 +235,17 @@ constexpr OptionRow kOptions[] = {
   {"--version",       "--version",                          None,     kEveryDisplay,    nullptr,                 setFlag<&Options::version>,
    "show the version and exit\n"},
   {"--scale",         "--scale=N",                          Checked,  kWindowDisplay,   nullptr,                 readScale,
-   "the window at N times 720x400, N from 1 to 8 (default:\n"
-   "the largest that fits the screen; a larger N is brought\n"
-   "down to it); it can be resized, and the picture keeps\n"
-   "the largest whole scale that fits\n"},
+   "the window or the video at N times 720x400, N from 1 to\n"
+   "8 (the window's default: the largest that fits the\n"
+   "screen, and a larger N is brought down to it; the\n"
+   "video's: 2); the window can be resized, and the picture\n"
+   "keeps the largest whole scale that fits\n"},
   {"--aspect",        "--aspect=4:3|square",                Checked,  kWindowDisplay,   nullptr,                 readAspect,
    "stretch the picture to the 4:3 of a CRT, or keep square\n"
    "pixels (default)\n"},
   {"--fullscreen",    "--fullscreen",                       None,     kWindowDisplay,   nullptr,                 setFlag<&Options::fullscreen>,
-   "start in fullscreen: the picture as large as the screen\n"
-   "allows, its pixels square or 4:3\n"},
+   "start the window in fullscreen: the picture as large as\n"
+   "the screen allows, its pixels square or 4:3\n"},
   {"--keys",          "--keys=SCRIPT",                      Required, kHeadlessDisplay, nullptr,                 readKeys,
    "the keys the viewer types: tokens separated by blanks,\n"
    "each one printable character (x  M  3) or a key name in\n"
@@ -285,7 +348,10 @@ std::string misplacedOption(const std::vector<bool>& given, const Options& optio
   const auto firstMisplaced = [&](unsigned displays) -> const OptionRow* {
     for (std::size_t i = 0; i < std::size(kOptions); ++i) {
       const OptionRow& row = kOptions[i];
-      if (given[i] && row.displays == displays && !appliesTo(row, options.display)) return &row;
+      if (given[i] && row.displays == displays && !appliesTo(row, options.display) &&
+          !(shapesTheVideo(row) && !options.videoPath.empty())) {
+        return &row;
+      }
     }
     return nullptr;
   };
@@ -296,10 +362,31 @@ std::string misplacedOption(const std::vector<bool>& given, const Options& optio
     return "--clock=HH:MM:SS is for --display=headless only";
   }
   if (const OptionRow* row = firstMisplaced(kWindowDisplay)) {
-    return std::string(row->name) + " is for --display=window only";
+    return std::string(row->name) +
+           (shapesTheVideo(*row) ? " is for --display=window and --video only"
+                                 : " is for --display=window only");
   }
+  if (options.framesPerSecond && options.videoPath.empty()) return "--fps is for --video only";
   if (options.display == Display::Window && options.clock == platform::ClockMode::Virtual) {
     return "--clock=virtual is not for the window, which shows the show in real time";
+  }
+  return {};
+}
+
+// A start or stop that the run could never reach.
+std::string misplacedChapters(const Options& options) {
+  if (options.startChapter && options.stopChapter && *options.stopChapter < *options.startChapter) {
+    return "--stop=" + std::string(chapterRow(*options.stopChapter).name) +
+           " ends before --start=" + std::string(chapterRow(*options.startChapter).name) +
+           " begins";
+  }
+  if (options.startChapter && chapterRow(*options.startChapter).atMorePrompt) {
+    const bool autoDemo = options.unattended ||
+                          platform::asciiUpper(options.commandTail).find('D') != std::string::npos;
+    if (autoDemo) {
+      return "--start=" + std::string(chapterRow(*options.startChapter).name) +
+             ": AutoDemo leaves out the side passages offered at a More prompt";
+    }
   }
   return {};
 }
@@ -392,7 +479,7 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
     if (i > 0) options.commandTail += ' ';
     options.commandTail += tail[i];
   }
-  return {};
+  return misplacedChapters(options);
 }
 
 std::string helpText() {
@@ -412,7 +499,7 @@ starts AutoDemo. Ctrl-C, closing the window or a signal ends it at once.
 Options (an argument -- ends them: all after it is the command tail):
 )";
   appendHelpSection(kEveryDisplay, text);
-  text += "\nWindow only (the window needs SDL2):\n";
+  text += "\nWindow (it needs SDL2), and the video's picture for --scale and --aspect:\n";
   appendHelpSection(kWindowDisplay, text);
   text += R"(  In the window, Alt+Enter switches fullscreen on and off, and F12 saves the
   screen as a PNG image in the current folder.
@@ -422,7 +509,7 @@ Headless only:
   appendHelpSection(kHeadlessDisplay, text);
   text += R"(
 Exit status:
-  0    the show ended, or the viewer quit
+  0    the show ended (or the chapter --stop names), or the viewer quit
   2    a bad command line (an output file that cannot be created among
        them), or a display that cannot start
   3    --max-seconds stopped the run, or the keys of a headless run's script
@@ -430,9 +517,9 @@ Exit status:
        without AutoDemo, the display check, a question, a key request, a key
        wait)
   4    an output file (--screen-log, --speaker-log, --wav, --png, --record,
-       --storyboard) or standard output could not be written in full, or
-       memory ran out before the outputs were finished (each is named on
-       stderr at the end)
+       --storyboard, --video) or standard output could not be written in
+       full, or memory ran out before the outputs were finished (each is
+       named on stderr at the end)
   141  standard output was a pipe that nobody reads any more
   128+N  a signal N ended the show (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP)
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "show/chapters.h"
 #include "toolkit/platform/machine.h"
 #include "toolkit/platform/window.h"
 
@@ -33,9 +34,14 @@ struct Options {
   std::string pngPath;                       // --png=FILE
   std::string recordPath;                    // --record=FILE.cast
   std::string storyboardPath;                // --storyboard=DIR
+  std::string videoPath;                     // --video=FILE.mp4|webm|mkv|gif
+  std::optional<int> framesPerSecond;        // --fps=N (video)
   bool unattended = false;                   // --unattended
-  std::optional<int> scale;                  // --scale=N (window)
-  std::optional<WindowAspect> aspect;        // --aspect=4:3|square (window)
+  bool listChapters = false;                 // --list-chapters
+  std::optional<Chapter> startChapter;       // --start=NAME
+  std::optional<Chapter> stopChapter;        // --stop=NAME
+  std::optional<int> scale;                  // --scale=N (window, video)
+  std::optional<WindowAspect> aspect;        // --aspect=4:3|square (window, video)
   bool fullscreen = false;                   // --fullscreen (window)
   bool help = false;                         // -h, -?, --help
   bool version = false;                      // --version

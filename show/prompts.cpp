@@ -81,7 +81,7 @@ void clearStatusRow(const LookAttributes& attrs) {
   toolkit::clearToLineEnd(attrs.statusAttr, 32);
 }
 
-void runPrompt(Look look, std::int16_t& countdown) {
+void runPrompt(Look look, std::int16_t& countdown, platform::StraightAnswer answer = {}) {
   // 1. The status row.
   const LookAttributes attrs = attributesFor(look);
   clearStatusRow(attrs);
@@ -93,7 +93,7 @@ void runPrompt(Look look, std::int16_t& countdown) {
   // 2. Fast Mode: a look at the first waiting key, and back at once; the key stays waiting.
   if (showState.fastMode == 1) {
     printAt(kFastText, 0, 25, 12, attrs.normalAttr);
-    platform::viewerWait(waitKindFor(look), platform::WaitEnd::ByItself, countdown);
+    platform::viewerWait(waitKindFor(look), platform::WaitEnd::ByItself, countdown, answer);
     toolkit::peekKey(shiftFlags, scanCode, asciiCode);
     if (asciiCode == kEsc && look != Look::More) quitEarly();
     if (asciiCode == kSpace) {
@@ -117,7 +117,7 @@ void runPrompt(Look look, std::int16_t& countdown) {
 
   if (showState.autoDemo == 1) {
     // 4. AutoDemo: a second at a time until the countdown runs out or a key waits.
-    platform::viewerWait(waitKindFor(look), platform::WaitEnd::ByItself, countdown);
+    platform::viewerWait(waitKindFor(look), platform::WaitEnd::ByItself, countdown, answer);
     do {
       KBCLEAR();
       waitSecondsSub(1);
@@ -133,7 +133,7 @@ void runPrompt(Look look, std::int16_t& countdown) {
   } else {
     // 5. A normal wait: every key but Esc and S goes on with the show.
     for (;;) {
-      platform::viewerWait(waitKindFor(look), platform::WaitEnd::ViewerOnly, countdown);
+      platform::viewerWait(waitKindFor(look), platform::WaitEnd::ViewerOnly, countdown, answer);
       toolkit::waitKeyAt(kHiddenCursor, 0, 25, 55, shiftFlags, scanCode, asciiCode);
       if (asciiCode == kEsc) quitEarly();
       if (asciiCode == 'F' || asciiCode == 'T') {
@@ -168,6 +168,9 @@ void continuePromptDark(std::int16_t& countdown) {
 }
 void morePrompt(std::int16_t& countdown) {
   runPrompt(Look::More, countdown);
+}
+void morePrompt(std::int16_t& countdown, Chapter passage) {
+  runPrompt(Look::More, countdown, {.passage = chapterRow(passage).name, .passageKey = "M"});
 }
 
 void quitEarly() {

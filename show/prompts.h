@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "show/chapters.h"
+
 namespace show {
 
 void continuePromptLight(std::int16_t& countdown);
@@ -21,6 +23,12 @@ inline void continuePromptDark(std::int16_t&& countdown) {
 }
 inline void morePrompt(std::int16_t&& countdown) {
   morePrompt(countdown);
+}
+// The More prompt that offers the side passage `passage` (what a viewer going straight on to it
+// asks for with M).
+void morePrompt(std::int16_t& countdown, Chapter passage);
+inline void morePrompt(std::int16_t&& countdown, Chapter passage) {
+  morePrompt(countdown, passage);
 }
 
 // Ends the show early with the farewell text; never returns.

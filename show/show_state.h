@@ -6,10 +6,18 @@
 #include <cstdint>
 #include <string>
 
+#include "show/chapters.h"
 #include "toolkit/platform/machine.h"
 #include "toolkit/platform/memory.h"
 
 namespace show {
+
+// Chapters not begun yet: every time unset.
+constexpr std::array<platform::Nanos, kChapterCount> noChapterTimes() {
+  std::array<platform::Nanos, kChapterCount> times{};
+  times.fill(-1);
+  return times;
+}
 
 struct ShowState {
   std::int16_t colorMode = 0;    // 1: the colour attribute sets; 0: the monochrome ones
@@ -28,6 +36,11 @@ struct ShowState {
   std::int16_t screenColumns = 0;
   std::int16_t screenRows = 0;
   std::int16_t videoKB = 0;
+  std::int16_t startChapter = -1;   // the chapter the run starts at, run up to unseen; -1: none
+  std::int16_t stopChapter = -1;    // the run ends where this chapter ends; -1: none
+  std::int16_t timingChapters = 0;  // 1: the unseen run that times the chapters for their list
+  // When each chapter first began in the timing run (machine time), -1 until it does.
+  std::array<platform::Nanos, kChapterCount> chapterBeginsNs = noChapterTimes();
 };
 
 extern ShowState showState;

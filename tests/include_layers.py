@@ -4,8 +4,8 @@
 Each layer is a static library that links only the layers below it (see the top CMakeLists.txt),
 but linking does not stop a header include. This check reads the #include lines of every source
 of every layer and fails on one that names a layer the file's own layer does not stand on, or a
-folder that is no layer at all (tests/, bench/, ...). The platform's own machinery (SDL2, termios,
-the clock) may be included inside toolkit/platform/ only.
+folder that is no layer at all (tests/, bench/, ...). The platform's own machinery (SDL2, FFmpeg,
+termios, the clock) may be included inside toolkit/platform/ only.
 
   include_layers.py [--root DIR]     check the sources under DIR (default: the repository)
   include_layers.py --self-test      check that a small tree with faults in it fails
@@ -26,14 +26,16 @@ LAYERS = [
     ("toolkit", ["toolkit/"], ["platform"]),
     ("screens", ["screens/"], ["toolkit"]),
     ("effects", ["effects/"], ["toolkit"]),
-    ("state", ["show/show_state.", "show/prompts.", "show/dealer_files."], ["effects"]),
+    ("state", ["show/show_state.", "show/chapters.", "show/prompts.", "show/dealer_files."], ["effects"]),
     ("animation", ["animation/"], ["state"]),
     ("scenes", ["scenes/"], ["animation", "state", "screens"]),
     ("show", ["show/"], ["scenes", "tools"]),
 ]
 
 # System headers that only the platform may include.
-PLATFORM_ONLY = re.compile(r"^(SDL[^/]*\.h|SDL2/.*|termios\.h|chrono|ctime|time\.h|sys/time\.h)$")
+PLATFORM_ONLY = re.compile(
+    r"^(SDL[^/]*\.h|SDL2/.*|lib(avformat|avcodec|avutil|swscale|swresample)/.*|termios\.h|chrono|"
+    r"ctime|time\.h|sys/time\.h)$")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = (".h", ".cpp")
@@ -98,7 +100,7 @@ def faults_in(root):
 
 
 def self_test():
-    """A tree with one sound include and four faults: all four must be found."""
+    """A tree with two sound includes and five faults: all five must be found."""
     tree = {
         "toolkit/platform/window.cpp": "#include <SDL.h>\n#include \"toolkit/platform/keys.h\"\n",
         "toolkit/video.h": "#include \"toolkit/platform/memory.h\"\n",
@@ -106,6 +108,8 @@ def self_test():
         "show/prompts.cpp": "#include \"show/driver.h\"\n",  # the state under the driver
         "scenes/addcpu.cpp": "#include \"show/prompts.h\"\n  #  include <termios.h>\n",
         "toolkit/regions.cpp": "#include \"tests/harness.h\"\n",  # no layer
+        "toolkit/platform/video/video_encoder.cpp": "#include <libavcodec/avcodec.h>\n",
+        "show/title.cpp": "#include <libavformat/avformat.h>\n",  # FFmpeg above the platform
     }
     with tempfile.TemporaryDirectory() as root:
         for path, text in tree.items():
@@ -114,7 +118,7 @@ def self_test():
                 out.write(text)
         faults = faults_in(root)
     expected = ["effects/explbox.cpp:1:", "scenes/addcpu.cpp:2:", "show/prompts.cpp:1:",
-                "toolkit/regions.cpp:1:"]
+                "show/title.cpp:1:", "toolkit/regions.cpp:1:"]
     found = sorted(fault.split(" ")[0] for fault in faults)
     if found != expected:
         print("include_layers.py: the check found", found, "where it should find", expected)

@@ -12,11 +12,13 @@
 #include "effects/tickdely.h"
 #include "tests/harness.h"
 #include "toolkit/platform/bios.h"
+#include "toolkit/platform/headless.h"
 #include "toolkit/platform/keyboard.h"
 #include "toolkit/platform/keyscript.h"
 #include "toolkit/platform/machine.h"
 #include "toolkit/platform/memory.h"
 #include "toolkit/platform/speaker.h"
+#include "toolkit/platform/straight_viewer.h"
 #include "toolkit/services.h"
 
 namespace {
@@ -189,6 +191,76 @@ TEST(PollPoints, AShowWaitingForAKeyWakesOnlyForTicksSomeoneNeeds) {
     EXPECT_EQ(handled.size(), c.handlerWants ? static_cast<std::size_t>(ticksPassed) : 0u);
     for (std::size_t i = 0; i < handled.size(); ++i)
       EXPECT_EQ(handled[i], tickBoundary(static_cast<std::int64_t>(i) + 1)) << i;
+  }
+}
+
+TEST(ScreenSampler, TakesEveryFrameAJumpPassesWithTheScreenAsTheTicksBeforeItLeftIt) {
+  harness::ShowHarness machine;
+  // A tick handler moves a mark, as the cable animations do: the first cell counts the ticks.
+  std::vector<Nanos> tickTimes;
+  platform::hookTick([&] {
+    tickTimes.push_back(platform::now());
+    platform::pokeByte(platform::kColorTextSegment, 0,
+                       static_cast<std::uint8_t>('0' + tickTimes.size() % 10));
+  });
+  struct Taken {
+    std::int64_t index;
+    Nanos now;
+    std::uint8_t cell;
+    bool blinkVisible;
+  };
+  std::vector<Taken> taken;
+  platform::sampleScreen(10, [&](std::int64_t index, const platform::Frame& frame) {
+    taken.push_back({index, frame.now, frame.cells[0], frame.blinkVisible});
+  });
+  const Nanos start = platform::now();
+  toolkit::waitSeconds(2);  // one wait, through which the virtual clock jumps tick by tick
+  platform::sampleScreen(0, {});
+  ASSERT_GE(taken.size(), 20u);
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    const Taken& frame = taken[i];
+    EXPECT_EQ(frame.index, static_cast<std::int64_t>(i));
+    EXPECT_EQ(frame.now, platform::sampleTime(frame.index, 10));
+    EXPECT_EQ(frame.blinkVisible, (frame.now / platform::kBlinkHalfPeriodNs) % 2 == 0);
+    if (frame.now < start) continue;
+    const auto ticksBefore = std::count_if(tickTimes.begin(), tickTimes.end(),
+                                           [&](Nanos t) { return t <= frame.now; });
+    EXPECT_EQ(frame.cell, ticksBefore == 0 ? 0 : '0' + ticksBefore % 10) << "frame " << frame.index;
+  }
+}
+
+// A run that goes unseen (up to a chapter) and is shown again: the time it spent is taken out of
+// the machine time but kept in the time of day, on either clock; a timer set before waits aside
+// and comes at its own moment afterwards, one set meanwhile keeps its distance from the present.
+TEST(Unseen, TheTimeSpentUnseenLeavesTheMachineTimeAndStaysInTheTimeOfDay) {
+  constexpr Nanos kMs = kNanosPerSecond / 1000;
+  for (const platform::ClockMode clock : {platform::ClockMode::Virtual, platform::ClockMode::Real}) {
+    SCOPED_TRACE(clock == platform::ClockMode::Real ? "real clock" : "virtual clock");
+    platform::startQuietMachine(clock);
+    std::vector<Nanos> setBefore;
+    std::vector<Nanos> setUnseen;
+    const Nanos before = platform::now();
+    const double dayBefore = platform::clockSeconds();
+    platform::scheduleAt(before + 40 * kMs, [&] { setBefore.push_back(platform::now()); });
+    platform::beginUnseen(platform::makeStraightViewer({}));
+    EXPECT_TRUE(platform::runningUnseen());
+    platform::scheduleAt(platform::now() + 10 * kNanosPerSecond,
+                         [&] { setUnseen.push_back(platform::now()); });
+    platform::scheduleAt(platform::now() + 130 * kNanosPerSecond,
+                         [&] { setUnseen.push_back(platform::now()); });
+    platform::spendTime(100 * kNanosPerSecond);
+    EXPECT_TRUE(setBefore.empty()) << "the display's timers wait aside";
+    EXPECT_EQ(setUnseen.size(), 1u);
+    const Nanos spent = platform::endUnseen();
+    EXPECT_FALSE(platform::runningUnseen());
+    EXPECT_GE(spent, 100 * kNanosPerSecond);
+    EXPECT_LT(spent, 101 * kNanosPerSecond);
+    EXPECT_LT(platform::now() - before, 20 * kMs);
+    EXPECT_NEAR(platform::clockSeconds() - dayBefore, static_cast<double>(spent) / 1e9, 0.03);
+    platform::spendTime(50 * kMs);
+    ASSERT_EQ(setBefore.size(), 1u);
+    EXPECT_EQ(setBefore[0], before + 40 * kMs);
+    EXPECT_EQ(setUnseen.size(), 1u) << "30 s are still to go for the timer set unseen";
   }
 }
 

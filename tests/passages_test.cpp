@@ -183,7 +183,9 @@ TEST_P(KeyRequest, ReadsUntilItsKey) {
     EXPECT_EQ(wait.kind, WaitKind::KeyRequest);
     EXPECT_EQ(wait.countdown, c.autoDemo == 1 ? std::optional<int>(10) : std::nullopt);
   }
-  if (c.ticks) EXPECT_EQ(platform::readTicks() - start, *c.ticks);
+  if (c.ticks) {
+    EXPECT_EQ(platform::readTicks() - start, *c.ticks);
+  }
   EXPECT_EQ(rowText(25, 20, 31), "Press the N ");
   EXPECT_EQ(rowAttrs(25, 20, 20), "0e");
 }

@@ -27,7 +27,7 @@ TEST(WindowOptions, AreCheckedBeforeTheScreenIsTouched) {
       {{"--display=window", "--fullscreen=yes"}, "--fullscreen takes no value"},
       {{"--png"}, "--png needs a value (--png=...)"},
       {{"--png="}, "--png needs a file name"},
-      {{"--scale=2"}, "--scale is for --display=window only"},
+      {{"--scale=2"}, "--scale is for --display=window and --video only"},
       {{"--display=headless", "--fullscreen"}, "--fullscreen is for --display=window only"},
       {{"--display=window", "--clock=virtual"},
        "--clock=virtual is not for the window, which shows the show in real time"},

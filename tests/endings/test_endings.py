@@ -372,9 +372,10 @@ class Limits(unittest.TestCase):
                 continue
             self.assertIn(result.returncode, (0, 4), result.stderr)
             if result.returncode == 4:
-                self.assertIn(b"quorvane: out of memory\n", result.stderr)
-                self.assertIn(f"quorvane: cannot write {png}: not finished".encode(),
-                              result.stderr)
+                self.assertTrue(result.stderr.startswith(b"quorvane: out of memory\n"),
+                                result.stderr)
+            # Short of memory once the PNG was begun: it is named, and the earlier file stays.
+            if f"quorvane: cannot write {png}: not finished".encode() in result.stderr:
                 self.assertEqual(read(png), OLD_BYTES)
                 return
         self.skipTest("no memory limit here makes the run short of memory")

@@ -559,6 +559,35 @@ class Restore(unittest.TestCase):
         finally:
             term.close()
 
+    def test_a_run_stopped_where_its_chapter_ends_gives_the_terminal_back(self):
+        # Started at the customers' passage, in real time: the passage from its first screen on,
+        # a key at each prompt, and the run ends where the passage ends.
+        term = PtyTerminal([SHOW, "--sound=off", "--start=customers", "--stop=customers"])
+        top, _ = origin(30, 100)
+        try:
+            self.assertTrue(term.wait_for(lambda: "display check" in term.screen_text()),
+                            term.errors())
+            term.send(b"x")
+            seen = ""
+            for _ in range(20):
+                if not term.wait_for_prompt(top + 24):
+                    break
+                seen += term.screen_text()
+                term.send(b"x")
+                # The prompt has taken the key once it clears its row.
+                term.wait_for(lambda: "(ESC quits)" not in term.text(top + 24))
+            self.assertEqual(term.wait_exit(), 0, term.errors())
+            self.assertIn("Every one of them wanted", seen)
+            self.assertNotIn("Thanks for watching", seen)
+            # As at Esc: the terminal's own settings and screen back, then the last screen left
+            # below the shell's prompt (here the passage's end), and no farewell.
+            self.assertEqual(termios.tcgetattr(term.slave), term.termios_before)
+            tail = bytes(term.output[term.output.rindex(self.RESTORE):])
+            self.assertIn("▀".encode(), tail)
+            self.assertNotIn(b"Quitting", tail)
+        finally:
+            term.close()
+
     def test_std_exit_from_elsewhere_restores_too(self):
         with tempfile.TemporaryDirectory() as tmp:
             term = PtyTerminal([PROBE, "keys", os.path.join(tmp, "keys.log")])

@@ -35,9 +35,10 @@ struct WaitRecord {
   WaitKind kind = WaitKind::Exit;
   std::optional<int> countdown;
   ShowModes modes;
-  Nanos t = 0;             // machine time
-  std::uint32_t tick = 0;  // TickCount
+  Nanos t = 0;              // machine time
+  std::uint32_t tick = 0;   // TickCount
   std::string_view module;  // the show's module that waits (setCurrentModule), for this call only
+  StraightAnswer answer;    // what a viewer going straight on answers (for this call only)
 };
 
 class Backend {

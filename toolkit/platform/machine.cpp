@@ -70,6 +70,12 @@ struct Machine {
   bool delivering = false;
   bool ending = false;
 
+  // The screen's sampler (sampleScreen): samples a second, the next sample's index and moment.
+  std::function<void(std::int64_t, const Frame&)> sampler;
+  int samplesPerSecond = 0;
+  std::int64_t nextSampleIndex = 0;
+  Nanos nextSampleAt = 0;
+
   std::function<ShowModes()> modesSource;
   std::string module;  // the show's module that runs now
   std::optional<WaitKind> lastWait;
@@ -82,6 +88,16 @@ struct Machine {
   // every hold), and the machine time the clock is held at, or -1.
   std::atomic<Nanos> anchorSteadyNs{0};
   std::atomic<Nanos> heldAtNs{-1};
+
+  // While the show runs unseen: the display's backend and the timers set before, waiting aside.
+  struct Unseen {
+    bool active = false;
+    std::unique_ptr<Backend> shown;  // the display's backend
+    std::map<std::pair<Nanos, TimerId>, std::function<void()>> parkedTimers;
+    Nanos since = 0;         // machine time when the run went unseen
+    bool realClock = false;  // the run was started on the real clock
+    bool held = false;       // ... and the clock was held then (a too small terminal)
+  } unseen;
 };
 
 Machine& machine() {
@@ -141,6 +157,33 @@ Nanos nextEventTime() {
   return next;
 }
 
+// The screen as it stands, shown at machine time `t`.
+Frame frameAt(Nanos t) {
+  Frame frame{visiblePage()};
+  frame.now = t;
+  frame.blinkEnabled = blinkEnabled();
+  frame.blinkVisible = (frame.now / kBlinkHalfPeriodNs) % 2 == 0;
+  frame.cursorVisible = cursorShown() && activePage() == 0;
+  getCursorPosition(0, frame.cursorRow, frame.cursorColumn);
+  return frame;
+}
+
+Frame currentFrame() {
+  return frameAt(now());
+}
+
+// The clock goes on to `t`: every sample before it is taken, with the screen as it stands. The
+// run unseen up to a chapter is not sampled: its time comes out of the machine time at its end.
+void sampleBefore(Nanos t) {
+  Machine& m = machine();
+  if (m.unseen.active) return;
+  while (m.sampler && m.nextSampleAt < t) {
+    m.sampler(m.nextSampleIndex, frameAt(m.nextSampleAt));
+    ++m.nextSampleIndex;
+    m.nextSampleAt = sampleTime(m.nextSampleIndex, m.samplesPerSecond);
+  }
+}
+
 // Delivers every tick and timer due at or before `limit`, in time order (a tick first on a tie).
 void deliverDue(Nanos limit) {
   Machine& m = machine();
@@ -150,6 +193,7 @@ void deliverDue(Nanos limit) {
     const bool timerFirst = !m.timers.empty() && m.timers.begin()->first.first < m.nextTickAt;
     const Nanos due = timerFirst ? m.timers.begin()->first.first : m.nextTickAt;
     if (due > limit) break;
+    sampleBefore(due);
     m.stampTime = due;
     if (timerFirst) {
       auto first = m.timers.begin();
@@ -167,6 +211,7 @@ void deliverDue(Nanos limit) {
     ++m.generation;
   }
   m.stampTime = -1;
+  sampleBefore(limit);
   m.delivering = false;
 }
 
@@ -175,18 +220,9 @@ ShowModes currentModes() {
   return m.modesSource ? m.modesSource() : ShowModes{};
 }
 
-Frame currentFrame() {
-  Frame frame{visiblePage()};
-  frame.now = now();
-  frame.blinkEnabled = blinkEnabled();
-  frame.blinkVisible = (frame.now / kBlinkHalfPeriodNs) % 2 == 0;
-  frame.cursorVisible = cursorShown() && activePage() == 0;
-  getCursorPosition(0, frame.cursorRow, frame.cursorColumn);
-  return frame;
-}
-
 WaitRecord recordFor(WaitKind kind, std::optional<int> countdown) {
-  return WaitRecord{kind, countdown, currentModes(), now(), machine().tickCount, machine().module};
+  return WaitRecord{kind, countdown, currentModes(), now(), machine().tickCount, machine().module,
+                    {}};
 }
 
 // The program is ending: the speaker is left off, and what was registered to run at the end runs.
@@ -207,6 +243,7 @@ void runEndActions() {
 // Ends a run that the machine stops (status 3), with the exit record and then `message`.
 [[noreturn]] void stopRun(const std::string& message) {
   Machine& m = machine();
+  if (m.unseen.active) endUnseen();
   runEndActions();
   m.ending = true;
   m.backend->shutdown(currentFrame(), recordFor(WaitKind::Exit, std::nullopt), kExitStopped);
@@ -309,9 +346,12 @@ void runFirstIdleActions() {
 // Moves the virtual clock on to `target`, delivering what falls due on the way.
 void advanceVirtual(Nanos target) {
   Machine& m = machine();
-  if (target > m.config.maxVirtualNs) {
-    deliverDue(m.config.maxVirtualNs);
-    m.virtualNow = m.config.maxVirtualNs;
+  // Unseen, the run's length is not counted; a show that never gets to its chapter still stops.
+  const Nanos limit = m.unseen.active ? m.unseen.since + kDefaultMaxVirtualSeconds * kNanosPerSecond
+                                      : m.config.maxVirtualNs;
+  if (target > limit) {
+    deliverDue(limit);
+    m.virtualNow = limit;
     stopAfterMaxSeconds();
   }
   if (target > m.virtualNow) m.virtualNow = target;
@@ -418,6 +458,8 @@ void startMachine(const MachineConfig& config, std::unique_ptr<Backend> backend)
   m.lastWait.reset();
   m.viewerOnlyWait = false;
   m.firstIdleActions.clear();
+  m.sampler = nullptr;
+  m.unseen = Machine::Unseen{};
   detail::resetMemory();
   detail::resetBios(config.profile);
   detail::resetKeyboard();
@@ -509,6 +551,7 @@ void cancelTimer(TimerId id) {
   const auto due = m.timerDue.find(id);
   if (due == m.timerDue.end()) return;
   m.timers.erase(std::make_pair(due->second, id));
+  m.unseen.parkedTimers.erase(std::make_pair(due->second, id));
   m.timerDue.erase(due);
 }
 
@@ -554,6 +597,15 @@ std::string_view waitKindName(WaitKind kind) {
   return "exit";
 }
 
+void sampleScreen(int perSecond, std::function<void(std::int64_t, const Frame&)> sample) {
+  Machine& m = machine();
+  m.sampler = perSecond > 0 ? std::move(sample) : nullptr;
+  m.samplesPerSecond = perSecond;
+  // From the machine's start: moments already passed are sampled when the clock next moves.
+  m.nextSampleIndex = 0;
+  m.nextSampleAt = 0;
+}
+
 void setModesSource(std::function<ShowModes()> source) {
   machine().modesSource = std::move(source);
 }
@@ -562,13 +614,81 @@ void setCurrentModule(std::string_view name) {
   machine().module = name;
 }
 
-void viewerWait(WaitKind kind, WaitEnd end, std::optional<int> countdown) {
+void viewerWait(WaitKind kind, WaitEnd end, std::optional<int> countdown, StraightAnswer answer) {
   Machine& m = machine();
   m.lastWait = kind;
   m.viewerOnlyWait = end == WaitEnd::ViewerOnly;
   const Frame frame = currentFrame();
   m.backend->refresh(frame, RefreshReason::ViewerWait);
-  m.backend->viewerWait(recordFor(kind, countdown), frame);
+  WaitRecord record = recordFor(kind, countdown);
+  record.answer = answer;
+  m.backend->viewerWait(record, frame);
+}
+
+void beginUnseen(std::unique_ptr<Backend> viewer) {
+  Machine& m = machine();
+  if (m.unseen.active || m.ending) return;
+  m.unseen.active = true;
+  m.unseen.since = rawNow();
+  m.unseen.realClock = m.config.clock == ClockMode::Real;
+  m.unseen.held = m.heldSince >= 0;
+  if (m.unseen.realClock) {
+    // The sound device's thread sees the real clock held meanwhile.
+    m.heldAtNs.store(m.unseen.since, std::memory_order_release);
+    m.virtualNow = m.unseen.since;
+    m.config.clock = ClockMode::Virtual;
+  }
+  m.unseen.shown = std::move(m.backend);
+  m.backend = std::move(viewer);
+  m.unseen.parkedTimers = std::move(m.timers);
+  m.timers.clear();
+  detail::setSpeakerHeard(false);
+}
+
+Nanos endUnseen() {
+  Machine& m = machine();
+  if (!m.unseen.active) return 0;
+  const Nanos spent = m.virtualNow - m.unseen.since;
+  // The time unseen comes out of the machine time; the time of day keeps it.
+  m.virtualNow -= spent;
+  m.nextTickAt -= spent;
+  m.startOfDayNs += spent;
+  std::map<std::pair<Nanos, TimerId>, std::function<void()>> timers =
+      std::move(m.unseen.parkedTimers);
+  for (auto& [due, action] : m.timers) {
+    timers.emplace(std::make_pair(due.first - spent, due.second), std::move(action));
+    m.timerDue[due.second] = due.first - spent;
+  }
+  m.timers = std::move(timers);
+  m.unseen.parkedTimers.clear();
+  if (m.unseen.realClock) {
+    // The real clock goes on from the moment the run went unseen, as after a hold.
+    m.config.clock = ClockMode::Real;
+    const Nanos realNow = realElapsed();
+    m.heldTotal = realNow - m.unseen.since;
+    if (m.unseen.held) {
+      m.heldSince = realNow;  // still held, until the display lets it go
+    } else {
+      m.heldSince = -1;
+      m.anchorSteadyNs.store(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(m.realBase.time_since_epoch())
+                  .count() +
+              m.heldTotal,
+          std::memory_order_release);
+      m.heldAtNs.store(-1, std::memory_order_release);
+    }
+  }
+  m.backend = std::move(m.unseen.shown);
+  m.unseen.active = false;
+  m.lastGeneration = ~0ull;
+  m.unchangedPolls = 0;
+  detail::setSpeakerHeard(true);
+  m.backend->refresh(currentFrame(), RefreshReason::Idle);
+  return spent;
+}
+
+bool runningUnseen() {
+  return machine().unseen.active;
 }
 
 void atProgramEnd(std::function<void()> action) {
@@ -585,6 +705,7 @@ void setProgramExit(void (*programExit)(int status)) {
 
 void endProgram(int status) {
   Machine& m = machine();
+  if (m.unseen.active && !m.ending) endUnseen();
   if (!m.ending && m.started) {
     runEndActions();
     m.ending = true;
@@ -595,6 +716,7 @@ void endProgram(int status) {
 
 void endProgramShowingLastScreen(int status) {
   Machine& m = machine();
+  if (m.unseen.active && !m.ending) endUnseen();
   if (!m.ending && m.started) {
     while (m.backend->holdLastScreen(currentFrame(), status)) {
     }

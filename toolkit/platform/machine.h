@@ -21,6 +21,7 @@
 namespace platform {
 
 class Backend;
+struct Frame;
 
 using Nanos = std::int64_t;  // machine time in nanoseconds since the program started
 
@@ -112,6 +113,18 @@ using TimerId = std::uint64_t;
 TimerId scheduleAt(Nanos when, std::function<void()> action);
 void cancelTimer(TimerId id);
 
+// Calls `sample` with the screen at every moment index / perSecond of machine time (index 0, 1,
+// 2 ... from the machine's start), each once the clock has gone past it, with the screen as the
+// events up to that moment left it and the blink in its phase then. A clock that jumps (the
+// virtual one, or a late wake-up) passes over many such moments at once: each is sampled on the
+// way. One sampler at a time; a rate of 0 stops sampling.
+void sampleScreen(int perSecond, std::function<void(std::int64_t index, const Frame& frame)> sample);
+
+// The machine time of sample `index` at `perSecond` samples a second.
+constexpr Nanos sampleTime(std::int64_t index, int perSecond) {
+  return index / perSecond * kNanosPerSecond + index % perSecond * kNanosPerSecond / perSecond;
+}
+
 // --- the viewer ---------------------------------------------------------------------------------
 
 enum class WaitKind {
@@ -149,9 +162,19 @@ constexpr WaitEnd waitEndsByItselfIf(bool byItself) {
   return byItself ? WaitEnd::ByItself : WaitEnd::ViewerOnly;
 }
 
+// What a viewer who goes straight on through the show answers at a wait (the run up to a
+// chapter): `key`, the key that answers it rightly (empty: any key goes on), and where the wait
+// offers a side passage, the passage's name and the key that asks for it.
+struct StraightAnswer {
+  std::string_view key = {};
+  std::string_view passage = {};
+  std::string_view passageKey = {};
+};
+
 // The show starts to wait for the viewer, after it has drawn what it shows for the wait. A
 // `ViewerOnly` wait lasts until the show takes a key from the keyboard (a read, not a flush).
-void viewerWait(WaitKind kind, WaitEnd end, std::optional<int> countdown = std::nullopt);
+void viewerWait(WaitKind kind, WaitEnd end, std::optional<int> countdown = std::nullopt,
+                StraightAnswer answer = {});
 
 // Ends the program: the speaker falls silent, the actions registered with atProgramEnd run, and
 // the backend writes its last records and puts the terminal back as it was.
@@ -179,6 +202,18 @@ inline constexpr int kExitStopped = 3;
 // runs whole shows one after another in one process (a fuzz target) gives its own, which must
 // not return.
 void setProgramExit(void (*programExit)(int status));
+
+// --- running unseen -----------------------------------------------------------------------------
+
+// From now on the show runs on `viewer`, a backend that shows nothing, under the virtual clock:
+// the display's backend (with every output that wraps it), the timers already set (its timed
+// keys, the run's length) and the speaker's listeners wait aside, seeing and hearing nothing.
+void beginUnseen(std::unique_ptr<Backend> viewer);
+// Back on the display's backend, with the clock the run was started with. The time spent unseen
+// is taken out of the machine time, which goes on from the moment the run went unseen, while the
+// time of day and the tick count keep it, as for a show watched up to here. Returns that time.
+Nanos endUnseen();
+bool runningUnseen();
 
 // --- for the platform's own modules and the backends ---------------------------------------------
 

@@ -165,6 +165,7 @@ void OutputFile::writeAt(long offset, std::string_view bytes) {
   flushBuffer();
   // After a failure only what the file keeps may change.
   if (failed_ && offset + static_cast<long long>(bytes.size()) > fileBytes_) return;
+  const bool pastTheEnd = offset + static_cast<long long>(bytes.size()) > fileBytes_;
   while (!bytes.empty()) {
     const ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), offset);
     if (n < 0 && errno == EINTR) continue;
@@ -176,6 +177,8 @@ void OutputFile::writeAt(long offset, std::string_view bytes) {
     offset += n;
     fileBytes_ = std::max<long long>(fileBytes_, offset);
   }
+  // The next write goes on at the new end.
+  if (pastTheEnd) lseek(fd_, static_cast<off_t>(fileBytes_), SEEK_SET);
 }
 
 void OutputFile::flush() {
@@ -269,7 +272,7 @@ void writeError(std::string_view text) {
 // Called by operator new when it finds no memory; takes none itself.
 void onOutOfMemory() {
   if (memoryReserve != nullptr) {
-    delete[] memoryReserve;
+    std::free(memoryReserve);
     memoryReserve = nullptr;
     return;
   }
@@ -287,7 +290,8 @@ void onOutOfMemory() {
 }  // namespace
 
 void handleOutOfMemory() {
-  if (memoryReserve == nullptr) memoryReserve = new (std::nothrow) char[kMemoryReserveBytes];
+  // By malloc, which says no by its answer: a failed new would need memory for its exception.
+  if (memoryReserve == nullptr) memoryReserve = static_cast<char*>(std::malloc(kMemoryReserveBytes));
   std::set_new_handler(onOutOfMemory);
 }
 

@@ -56,6 +56,11 @@ class OutputFile {
   bool failed() const { return failed_; }
   // The bytes the file holds: everything written, or after a failure what it keeps.
   long long size() const { return fileBytes_ + static_cast<long long>(buffer_.size()); }
+  // What writes through this file failed for another reason (`error`, an errno value): the file
+  // counts as failed.
+  void markFailed(int error) {
+    if (!failed_) fail(error);
+  }
 
  private:
   OutputFile(int fd, std::string path, std::string tempPath, std::string finalPath);

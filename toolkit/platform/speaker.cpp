@@ -13,6 +13,7 @@ struct Speaker {
   std::uint8_t pendingLow = 0;  // the low byte written, waiting for its high byte
   std::uint8_t accessMode = 3;  // 1 low byte only, 2 high byte only, 3 low then high
   std::vector<SpeakerListener*> listeners;
+  bool heard = true;  // false while the show runs unseen
 };
 
 Speaker& speaker() {
@@ -22,6 +23,7 @@ Speaker& speaker() {
 
 void announce() {
   Speaker& s = speaker();
+  if (!s.heard) return;
   const Nanos when = now();
   for (SpeakerListener* listener : s.listeners)
     listener->speakerChanged(when, s.state);
@@ -97,6 +99,12 @@ void resetSpeaker() {
   s.state = SpeakerState{};
   s.lowByteNext = true;
   s.accessMode = 3;
+  s.heard = true;
+}
+
+void setSpeakerHeard(bool heard) {
+  speaker().heard = heard;
+  if (heard) announce();
 }
 
 void silenceSpeaker() {

@@ -35,6 +35,8 @@ std::uint8_t speakerPortRead(std::uint16_t port);
 void resetSpeaker();
 // Ungates the speaker, as the program leaves it at its end.
 void silenceSpeaker();
+// Whether the listeners hear the speaker; heard again, they are told its state at once.
+void setSpeakerHeard(bool heard);
 }  // namespace detail
 
 }  // namespace platform

@@ -29,6 +29,10 @@ void SpeakerRecorder::speakerChanged(Nanos when, const SpeakerState& state) {
   renderer_.change(when, state);
 }
 
+void SpeakerRecorder::renderUpTo(Nanos t) {
+  renderTo(SpeakerRenderer::sampleOf(t));
+}
+
 void SpeakerRecorder::finish(Nanos end) {
   renderTo(SpeakerRenderer::sampleOf(end) + kEdgeHalfWidthSamples);
 }

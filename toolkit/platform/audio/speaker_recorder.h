@@ -22,6 +22,10 @@ class SpeakerRecorder final : public SpeakerListener {
 
   void speakerChanged(Nanos when, const SpeakerState& state) override;
 
+  // Renders what the speaker has sounded before machine time `t`, for an output that keeps
+  // pace with the machine; the samples are the same as without it.
+  void renderUpTo(Nanos t);
+
   // Renders everything up to machine time `end`, so the recording is that long.
   void finish(Nanos end);
 

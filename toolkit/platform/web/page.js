@@ -1,6 +1,7 @@
 // The page around the show: the canvas scaled by whole steps to the page (or the full screen),
 // the page's keyboard, Web Audio from the viewer's first key or click, the dealer files fetched
-// from beside the page, and the command tail from the page's address (index.html?D).
+// from beside the page, the command tail from the page's address (index.html?D), and the chapters
+// menu that starts the page again at a chapter (index.html?start=mail).
 var QuorvanePage = (function () {
   'use strict';
 
@@ -252,6 +253,43 @@ var QuorvanePage = (function () {
   };
   Module.print = (text) => console.log(text);
   Module.printErr = (text) => console.warn(text);
+
+  // --- the chapters menu: the show's chapters, and the page again at the one chosen ---
+
+  const chapterMenu = document.getElementById('chapters');
+  const kStartWord = 'start=';
+
+  function fillChapterMenu() {
+    const current = commandTail().filter((word) => word.startsWith(kStartWord)).pop();
+    for (const line of UTF8ToString(Module._quorvane_web_chapters()).split('\n')) {
+      const [name, title] = line.split('\t');
+      if (!name) continue;
+      const option = document.createElement('option');
+      option.value = name;
+      option.textContent = name + ': ' + title;
+      option.selected = current === kStartWord + name;
+      chapterMenu.appendChild(option);
+    }
+  }
+
+  // The words of the address but an earlier chapter's, and the chapter chosen.
+  function startAt(name) {
+    const words = commandTail().filter((word) => !word.startsWith(kStartWord));
+    if (name) words.push(kStartWord + name);
+    const query = words.map((word) => encodeURIComponent(word).replace(/%3D/g, '=')).join('+');
+    location.search = query ? '?' + query : '';
+  }
+
+  // Keys typed in the menu are the menu's, not the show's.
+  chapterMenu.addEventListener('keydown', (event) => event.stopPropagation());
+  chapterMenu.addEventListener('change', () => startAt(chapterMenu.value));
+  const showRuntimeStarted = Module.onRuntimeInitialized;
+  Module.onRuntimeInitialized = () => {
+    showRuntimeStarted();
+    fillChapterMenu();
+  };
+
+  // --- end of the chapters menu ---
 
   // The screen log lines of the waits for the viewer, for the page's tests.
   window.quorvane = {
