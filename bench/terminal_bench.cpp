@@ -4,8 +4,12 @@
 // CPU time of a full-change frame; and the CPU the terminal backend takes while the show waits at
 // a prompt in a pseudo-terminal.
 //
-//   terminal_bench [--prompt-seconds=N]
+// With --autodemo it prints the bytes for the frames of a whole AutoDemo run instead (the frames
+// the terminal presents under the virtual clock), against the floor and against ncursesw.
+//
+//   terminal_bench [--prompt-seconds=N] [--autodemo]
 #include <curses.h>
+#include <fcntl.h>
 #include <locale.h>
 #include <poll.h>
 #include <pty.h>
@@ -24,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "show/driver.h"
 #include "show/prompts.h"
 #include "show/show_state.h"
 #include "tests/terminal/frame_sequence.h"
@@ -80,8 +85,10 @@ std::vector<std::size_t> floorBytes(const std::vector<frames::TestFrame>& sequen
 }
 
 std::vector<std::size_t> writerBytes(const std::vector<frames::TestFrame>& sequence,
-                                     ColorDepth depth, std::string* stream = nullptr) {
-  ScreenWriter writer(depth, true);  // as in a terminal: raw output, a line feed only moves down
+                                     ColorDepth depth, std::string* stream = nullptr,
+                                     bool repeats = false) {
+  // As in a terminal: raw output, a line feed only moves down; REP where asked.
+  ScreenWriter writer(depth, true, repeats);
   std::vector<std::size_t> bytes;
   std::string out;
   for (const frames::TestFrame& f : sequence) {
@@ -235,6 +242,111 @@ std::pair<double, double> microsPerFullChange(ColorDepth depth) {
     show::continuePromptLight(0);
 }
 
+// The child of the AutoDemo figure: the whole show under the virtual clock in the terminal
+// backend (its stream thrown away), writing each frame the writer wrote bytes for to `logPath`.
+[[noreturn]] void autoDemoChild(const char* logPath) {
+  static std::FILE* log = std::fopen(logPath, "wb");
+  if (log == nullptr) std::_Exit(2);
+  platform::TerminalOptions options;
+  options.clock = platform::ClockMode::Virtual;
+  options.onPresent = [](const platform::Frame& frame, std::string_view written) {
+    if (written.empty()) return;
+    const char flags = static_cast<char>((frame.blinkEnabled ? 1 : 0) | (frame.blinkVisible ? 2 : 0));
+    std::fwrite(&flags, 1, 1, log);
+    std::fwrite(frame.cells.data(), 1, frame.cells.size(), log);
+  };
+  std::string error;
+  auto backend = platform::makeTerminalBackend(options, error);
+  if (!backend) std::_Exit(2);
+  platform::MachineConfig config;
+  config.clock = platform::ClockMode::Virtual;
+  platform::startMachine(config, std::move(backend));
+  platform::setModesSource(show::showModes);
+  platform::atProgramEnd([] { std::fclose(log); });
+  show::runShow("D");
+}
+
+// The frames of a whole AutoDemo run, from a child with "x" typed at the display check.
+std::vector<frames::TestFrame> autoDemoFrames(const char* self) {
+  char dir[] = "/tmp/quorvane-bench-XXXXXX";
+  if (mkdtemp(dir) == nullptr) return {};
+  const std::string logPath = std::string(dir) + "/frames";
+  int keys[2];
+  if (pipe(keys) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(keys[0], STDIN_FILENO);
+    close(keys[0]);
+    close(keys[1]);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    execl(self, self, "--autodemo-child", logPath.c_str(), static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  close(keys[0]);
+  [[maybe_unused]] const ssize_t typed = write(keys[1], "x", 1);
+  close(keys[1]);
+  waitpid(pid, nullptr, 0);
+  std::vector<frames::TestFrame> sequence;
+  std::ifstream log(logPath, std::ios::binary);
+  char flags = 0;
+  frames::TestFrame frame;
+  frame.kind = "show";
+  while (log.read(&flags, 1) &&
+         log.read(reinterpret_cast<char*>(frame.cells.data()), frame.cells.size())) {
+    frame.blinkEnabled = (flags & 1) != 0;
+    frame.blinkVisible = (flags & 2) != 0;
+    sequence.push_back(frame);
+  }
+  std::remove(logPath.c_str());
+  rmdir(dir);
+  return sequence;
+}
+
+// The AutoDemo figure: per colour depth, this writer's bytes and ncursesw's for the same frames,
+// each against the floor.
+int printAutoDemo(const char* self) {
+  const std::vector<frames::TestFrame> sequence = autoDemoFrames(self);
+  if (sequence.empty()) {
+    std::fprintf(stderr, "terminal_bench: the AutoDemo run gave no frames\n");
+    return 1;
+  }
+  std::size_t floor = 0;
+  for (const std::size_t n : floorBytes(sequence))
+    floor += n;
+  std::printf("Terminal output for a whole AutoDemo run: %zu frames written, floor %zu bytes\n\n",
+              sequence.size(), floor);
+  std::printf("%-10s %10s %7s %10s %7s %10s %7s %7s\n", "depth", "ours", "/floor", "no REP",
+              "/floor", "ncursesw", "/floor", "ours/nc");
+  struct Depth {
+    ColorDepth depth;
+    const char* terminfo;
+  };
+  for (const Depth d : {Depth{ColorDepth::Ansi16, "xterm-16color"},
+                        Depth{ColorDepth::Indexed256, "xterm-256color"},
+                        Depth{ColorDepth::Direct, "xterm-direct"}}) {
+    std::size_t ours = 0;
+    std::size_t plain = 0;
+    std::size_t theirs = 0;
+    for (const std::size_t n : writerBytes(sequence, d.depth, nullptr, true))
+      ours += n;
+    for (const std::size_t n : writerBytes(sequence, d.depth))
+      plain += n;
+    for (const std::size_t n : cursesBytes(sequence, d.depth, d.terminfo))
+      theirs += n;
+    const double f = static_cast<double>(floor);
+    std::printf("%-10s %10zu %7.3f %10zu %7.3f %10zu %7.3f %7.3f\n", depthName(d.depth), ours,
+                static_cast<double>(ours) / f, plain, static_cast<double>(plain) / f, theirs,
+                static_cast<double>(theirs) / f,
+                theirs > 0 ? static_cast<double>(ours) / static_cast<double>(theirs) : 0.0);
+  }
+  std::printf(
+      "\n(ours: this writer as in xterm, each frame inside synchronized output; no REP: as in a\n"
+      "terminal without the repeat; ncursesw %s)\n",
+      curses_version());
+  return 0;
+}
+
 double cpuSeconds(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
@@ -297,9 +409,13 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--prompt-child") promptChild();
+    if (arg == "--autodemo-child" && i + 1 < argc) autoDemoChild(argv[i + 1]);
     if (arg.rfind("--prompt-seconds=", 0) == 0) promptSeconds = std::atof(arg.c_str() + 17);
   }
   setlocale(LC_ALL, "C.UTF-8");
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--autodemo") return printAutoDemo(argv[0]);
+  }
 
   const std::vector<frames::TestFrame> sequence = frames::committedSequence();
   const auto floor = byKind(sequence, floorBytes(sequence));

@@ -186,6 +186,8 @@ TEST(PollPoints, AShowWaitingForAKeyWakesOnlyForTicksSomeoneNeeds) {
       EXPECT_EQ(longSleeps, 0) << c.handlerWants << c.showReadsTicks;
     } else {
       EXPECT_LE(sleeps.size(), 3u) << "one sleep for the tick before the wait, one to the key";
+      // Nothing is due: the machine sleeps until the backend's input, with no timeout to wake it.
+      EXPECT_EQ(sleeps.back(), platform::kUntilInput);
     }
     // A handler that wants its ticks gets each at its own moment; one that does not, none.
     EXPECT_EQ(handled.size(), c.handlerWants ? static_cast<std::size_t>(ticksPassed) : 0u);
@@ -262,6 +264,23 @@ TEST(Unseen, TheTimeSpentUnseenLeavesTheMachineTimeAndStaysInTheTimeOfDay) {
     EXPECT_EQ(setBefore[0], before + 40 * kMs);
     EXPECT_EQ(setUnseen.size(), 1u) << "30 s are still to go for the timer set unseen";
   }
+}
+
+// A harness that runs shows one after another in one process leaves a run wherever it ended, also
+// inside a timer: the next run starts from a machine as new, not from that moment.
+TEST(StartMachine, ARunEndedInsideATimerLeavesNothingToTheNext) {
+  struct RunEnded {};
+  {
+    harness::ShowHarness first;
+    platform::setProgramExit([](int) { throw RunEnded{}; });
+    platform::scheduleAt(5 * kNanosPerSecond, [] { platform::endProgram(0); });
+    EXPECT_THROW(toolkit::waitSeconds(10), RunEnded);
+    platform::setProgramExit(nullptr);
+  }
+  harness::ShowHarness second;
+  EXPECT_EQ(platform::now(), 0);
+  toolkit::waitSeconds(1);  // the clock moves, and timers and ticks are delivered again
+  EXPECT_GT(platform::now(), 0);
 }
 
 TEST(BusyLoop, SpendsItsIterationsOfMachineTime) {

@@ -36,7 +36,8 @@ struct Screen {
 
 // A writer that has drawn `screen` once; `update` returns what a change costs, unwrapped.
 struct Drawn {
-  explicit Drawn(ColorDepth depth, int rows = 25, int columns = 80) : writer(depth) {
+  explicit Drawn(ColorDepth depth, int rows = 25, int columns = 80, bool repeats = false)
+      : writer(depth, false, repeats) {
     writer.setTerminalSize(rows, columns);
     std::string first;
     writer.render(screen.frame, first);
@@ -118,7 +119,8 @@ TEST(TerminalWriter, TheVgaColoursInEachDepth) {
       {ColorDepth::Direct, 0x06, true, "\x1b[H\x1b[38;2;170;85;0mx"},
       {ColorDepth::Indexed256, 0x06, true, "\x1b[H\x1b[38;5;130mx"},
       {ColorDepth::Ansi16, 0x06, true, "\x1b[H\x1b[33mx"},
-      {ColorDepth::Direct, 0xF1, false, "\x1b[H\x1b[38;2;0;0;170;48;2;255;255;255mx"},
+      {ColorDepth::Direct, 0xF1, false, "\x1b[H\x1b[38;2;0;0;170;48;5;231mx"},
+      {ColorDepth::Direct, 0xF0, false, "\x1b[H\x1b[38;5;16;48;5;231mx"},
       {ColorDepth::Indexed256, 0xF1, false, "\x1b[H\x1b[38;5;19;48;5;231mx"},
       {ColorDepth::Ansi16, 0xF1, false, "\x1b[H\x1b[34;107mx"},
       {ColorDepth::Ansi16, 0x8C, false, "\x1b[H\x1b[91;100mx"},
@@ -193,6 +195,49 @@ TEST(TerminalWriter, ErasesLongRunsOfBlanks) {
   for (int column = 11; column <= 30; ++column)
     drawn.screen.put(4, column, ' ', 0x10);
   EXPECT_EQ(drawn.update(), "\x1b[4;11H\x1b[44m\x1b[20X");
+}
+
+TEST(TerminalWriter, RepeatsARunOfOneCellWhereTheTerminalCan) {
+  struct Span {
+    int row, first, last;
+  };
+  struct Case {
+    const char* name;
+    bool repeats;
+    std::vector<Span> before;   // drawn first
+    std::vector<Span> changed;  // then changed to the double line in grey
+    std::string expected;
+  };
+  const std::string line = "\xe2\x95\x90";  // "═"
+  const Case cases[] = {
+      {"a line", true, {}, {{5, 10, 29}}, "\x1b[5;10H\x1b[37m" + line + "\x1b[19b"},
+      {"no repeat where the terminal has none", false, {}, {{5, 10, 29}},
+       "\x1b[5;10H\x1b[37m" + [&] {
+         std::string twenty;
+         for (int i = 0; i < 20; ++i)
+           twenty += line;
+         return twenty;
+       }()},
+      {"two cells are shorter written", true, {}, {{5, 10, 11}},
+       "\x1b[5;10H\x1b[37m" + line + line},
+      {"over an unchanged cell of the run", true, {{5, 15, 15}}, {{5, 10, 20}},
+       "\x1b[6D" + line + "\x1b[10b"},
+      {"the cursor is known after it", true, {}, {{5, 10, 29}, {5, 31, 31}},
+       "\x1b[5;10H\x1b[37m" + line + "\x1b[19b " + line},
+  };
+  for (const Case& c : cases) {
+    Drawn drawn(ColorDepth::Ansi16, 25, 80, c.repeats);
+    const auto put = [&](const std::vector<Span>& spans) {
+      for (const Span& span : spans) {
+        for (int column = span.first; column <= span.last; ++column)
+          drawn.screen.put(span.row, column, 0xCD, 0x07);
+      }
+    };
+    put(c.before);
+    if (!c.before.empty()) drawn.update();
+    put(c.changed);
+    EXPECT_EQ(drawn.update(), c.expected) << c.name;
+  }
 }
 
 // A font's "█" often stops short of the line's height, leaving seams between rows of blocks: a

@@ -12,6 +12,7 @@ import json
 import os
 import pty
 import resource
+import shutil
 import signal
 import struct
 import subprocess
@@ -243,6 +244,43 @@ class Endings(unittest.TestCase):
         self.assertIsNone(png_problem(read(target)))
 
 
+class Window(unittest.TestCase):
+    """The window ends in order on a signal too (under an X server of its own, Xvfb)."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.folder = self.tmp.name
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end, "rb") as number:
+            self.display = ":" + number.readline().decode().strip()
+
+    def tearDown(self):
+        self.xvfb.terminate()
+        self.xvfb.wait(10)
+        self.tmp.cleanup()
+
+    def test_a_signal_ends_the_window_with_every_output_whole(self):
+        names = ("png", "cast", "wav")
+        env = dict(os.environ, DISPLAY=self.display)
+        env.pop("WAYLAND_DISPLAY", None)
+        for sig in (signal.SIGTERM, signal.SIGQUIT):
+            with self.subTest(signal=sig.name):
+                plant_earlier_files(self.folder)
+                show = subprocess.Popen([SHOW, "--display=window", "--sound=off", "D"] +
+                                        output_args(self.folder, names), env=env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE)
+                time.sleep(3 * SLOWDOWN)
+                show.send_signal(sig)
+                _, err = show.communicate(timeout=20 * SLOWDOWN)
+                self.assertEqual(show.returncode, 128 + sig, err)
+                self.assertEqual(problems(self.folder, names), {})
+
+
 class Limits(unittest.TestCase):
     """What the show writes meets the system's limits, and what it reads has limits of its own."""
 
@@ -387,6 +425,10 @@ def main():
     parser.add_argument("--show", required=True)
     args, rest = parser.parse_known_args()
     SHOW = os.path.abspath(args.show)
+    # The window's test needs an X server (the build has the window: see tests/CMakeLists.txt).
+    if rest[:1] == ["Window"] and shutil.which("Xvfb") is None:
+        print("skipped: no Xvfb (scripts/deps installs it)")
+        sys.exit(77)
     unittest.main(argv=[sys.argv[0]] + rest)
 
 

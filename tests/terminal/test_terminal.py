@@ -39,6 +39,25 @@ SHOW = None
 TIME_SCALE = float(os.environ.get("QUORVANE_TEST_TIME_SCALE", "1"))
 
 
+class ReplayScreen(pyte.Screen):
+    """pyte's screen with REP, which pyte lacks: the character before, drawn again."""
+
+    last_character = None
+
+    def draw(self, data):
+        super().draw(data)
+        if data:
+            self.last_character = data[-1]
+
+    def repeat(self, count=1, *_):
+        if self.last_character is not None:
+            self.draw(self.last_character * max(count, 1))
+
+
+class ReplayStream(pyte.ByteStream):
+    csi = dict(pyte.ByteStream.csi, b="repeat")
+
+
 def seconds(base):
     """A deadline of `base` seconds in the optimised build, scaled for this one."""
     return base * TIME_SCALE
@@ -166,8 +185,8 @@ class FrameReplayer:
         result, log = self.run(which, depth, count)
         test.assertEqual(result.returncode, 0)
         stream = result.stdout
-        screen = pyte.Screen(80, 25)
-        feeder = pyte.ByteStream(screen)
+        screen = ReplayScreen(80, 25)
+        feeder = ReplayStream(screen)
         end_marker = b"\x1b[?2026l"
         position = 0
         frames = 0
@@ -240,8 +259,8 @@ class PtyTerminal:
         self.resize(rows, columns, signal_child=False)
         self.termios_before = termios.tcgetattr(self.slave)
         self.output = bytearray()
-        self.screen = pyte.Screen(columns, rows)
-        self.feeder = pyte.ByteStream(self.screen)
+        self.screen = ReplayScreen(columns, rows)
+        self.feeder = ReplayStream(self.screen)
         self.stderr = tempfile.TemporaryFile()  # closed with the terminal
         self.status = None
         env = environment(depth) if env is None else env
@@ -847,6 +866,39 @@ class Suspend(unittest.TestCase):
                 self.assertTrue(self.wait_for("status=0"), self.capture())
 
 
+class Stillness(unittest.TestCase):
+    """A show that waits for the viewer sleeps until something can happen: traced, it makes no
+    system call at all while the screen stands still (strace; the group is skipped without)."""
+
+    def quiet_for(self, term, trace, what):
+        term.pump(seconds(2.5))  # the prompt's flash and the first sleep
+        before = os.path.getsize(trace)
+        deadline = time.monotonic() + 3.0
+        while time.monotonic() < deadline:
+            term.pump(0.1)
+        with open(trace, errors="replace") as f:
+            f.seek(before)
+            calls = f.read()
+        self.assertEqual(calls, "", "system calls at a still " + what)
+
+    def test_no_wakeup_at_the_display_check_or_a_title_prompt(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            trace = os.path.join(tmp, "trace")
+            term = PtyTerminal([shutil.which("strace"), "-f", "-o", trace, SHOW, "--sound=off"])
+            try:
+                self.assertTrue(term.wait_for(lambda: "display check" in term.screen_text()),
+                                term.screen_text())
+                self.quiet_for(term, trace, "display check")
+                term.send(b"x")
+                self.assertTrue(term.wait_for(
+                    lambda: "continue...               (ESC quits)" in term.screen_text(),
+                    timeout=30),
+                    term.screen_text())
+                self.quiet_for(term, trace, "title prompt")
+            finally:
+                term.close()
+
+
 def replay(stream_path, log_path, depth):
     """For the benchmark: how many cells, summed over all frames, differ when the stream written
     for the frames of the log is replayed into pyte."""
@@ -854,8 +906,8 @@ def replay(stream_path, log_path, depth):
         stream = f.read()
     with open(log_path, "rb") as f:
         log = f.read()
-    screen = pyte.Screen(80, 25)
-    feeder = pyte.ByteStream(screen)
+    screen = ReplayScreen(80, 25)
+    feeder = ReplayStream(screen)
     position = 0
     differing = 0
     for offset in range(0, len(log), 4005):
@@ -878,6 +930,9 @@ def main():
     parser.add_argument("--show", required=True)
     args, rest = parser.parse_known_args()
     PROBE, SHOW = args.probe, args.show
+    if rest == ["Stillness"] and shutil.which("strace") is None:
+        print("strace is not installed (scripts/deps installs it): skipped")
+        sys.exit(77)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

@@ -437,6 +437,31 @@ class WindowTest(CardTest):
         self.assertIn(b"the last wake-up sent again", demo.stderr)
         self.assertNotIn(b"X Error", demo.stderr)
 
+    def test_a_still_prompt_makes_no_system_call(self):
+        """Waiting for a key at a prompt where nothing moves, neither the show nor the window's
+        threads wake: traced, they make no system call at all."""
+        strace = shutil.which("strace")
+        if strace is None:
+            self.skipTest("strace is not installed (scripts/deps installs it)")
+        trace = os.path.join(self.tmp, "still.trace")
+        demo = Demo(self.xvfb, "keys", "--scale=1", "--bright")
+        demo.wait_for("wait prompt-light")
+        demo.window()
+        time.sleep(seconds(1))  # the first frames and the first sleep
+        tracer = subprocess.Popen([strace, "-f", "-p", str(demo.process.pid), "-o", trace],
+                                  stderr=subprocess.DEVNULL)
+        time.sleep(3)
+        tracer.terminate()  # it lets go of the process, which goes on
+        tracer.wait(10)
+        # A thread that sleeps on shows its call unfinished or detached when the tracer lets go;
+        # one that woke shows it resumed, and its next call.
+        with open(trace, errors="replace") as f:
+            calls = [line for line in f
+                     if not line.rstrip().endswith(("<unfinished ...>", "<detached ...>"))]
+        self.assertEqual(calls, [])
+        demo.process.send_signal(signal.SIGTERM)
+        self.assertEqual(demo.finish(), 128 + signal.SIGTERM)
+
     def test_closing_the_window_or_a_signal_ends_the_program_at_once(self):
         png_path = os.path.join(self.tmp, "closed.png")
         demo = Demo(self.xvfb, "card", "--scale=1", f"--png={png_path}")

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -31,6 +32,9 @@ enum class RefreshReason {
   ViewerWait,  // the show waits for the viewer; present now
 };
 
+// The timeout of a wait that only the viewer or the display can end.
+inline constexpr Nanos kUntilInput = std::numeric_limits<Nanos>::max();
+
 struct WaitRecord {
   WaitKind kind = WaitKind::Exit;
   std::optional<int> countdown;
@@ -50,7 +54,9 @@ class Backend {
   virtual void refresh(const Frame& frame, RefreshReason reason) = 0;
   // Reads pending input without waiting and types it as keys.
   virtual void pumpInput() {}
-  // Real clock only: sleeps until input arrives or `timeout` has passed.
+  // Real clock only: sleeps until input arrives or `timeout` has passed; kUntilInput: until
+  // input arrives, a signal comes or the display changes, as nothing else is due. A backend
+  // that can be woken by nothing sleeps a second at most (the default).
   virtual void waitForInput(Nanos timeout);
   // Real clock only: sleeps for `duration` while the show spends time (a pause, a busy loop).
   virtual void sleepFor(Nanos duration);

@@ -30,9 +30,6 @@ namespace {
 
 // Polls in a row that see nothing new, from different sites, before the show counts as spinning.
 constexpr int kMaxUnchangedPolls = 256;
-// The longest a waiting show sleeps on the real clock when nothing at all is due: every wake-up
-// it needs comes as an event, and this bound only keeps a lost one from becoming a hang.
-constexpr Nanos kLongestSleepNs = kNanosPerSecond;
 
 struct TickHandler {
   std::function<void()> handler;
@@ -40,11 +37,9 @@ struct TickHandler {
   bool wanted() const { return !wantsTicks || wantsTicks(); }
 };
 
-struct Machine {
-  bool started = false;
-  MachineConfig config;
-  std::unique_ptr<Backend> backend;
-
+// Everything one run of the machine keeps, each field at its value when a run starts:
+// startMachine puts it back as a whole, so no field can be missed.
+struct RunState {
   std::chrono::steady_clock::time_point realBase;  // real clock: machine time 0
   Nanos heldSince = -1;                            // real clock held since (raw), or -1
   Nanos heldTotal = 0;                             // real time spent held
@@ -59,16 +54,15 @@ struct Machine {
 
   std::map<std::pair<Nanos, TimerId>, std::function<void()>> timers;
   std::unordered_map<TimerId, Nanos> timerDue;
-  TimerId nextTimerId = 1;
   TimerId lengthTimer = 0;  // the timer that stops a real-clock run after its length, or 0
 
   std::uint64_t generation = 0;          // counts the changes the show can observe
   std::uint64_t lastGeneration = ~0ull;  // generation at the previous poll
   std::uint64_t lastSite = 0;            // call site of the previous poll
   std::uint64_t lastTouches = 0;         // memory touches at the previous poll
-  int unchangedPolls = 0;
-  bool delivering = false;
-  bool ending = false;
+  int unchangedPolls = 0;                // polls in a row that saw nothing new
+  bool delivering = false;               // an event is being delivered
+  bool ending = false;                   // the program is on its way out
 
   // The screen's sampler (sampleScreen): samples a second, the next sample's index and moment.
   std::function<void(std::int64_t, const Frame&)> sampler;
@@ -76,18 +70,11 @@ struct Machine {
   std::int64_t nextSampleIndex = 0;
   Nanos nextSampleAt = 0;
 
-  std::function<ShowModes()> modesSource;
-  std::string module;  // the show's module that runs now
-  std::optional<WaitKind> lastWait;
-  bool viewerOnlyWait = false;  // the show waits for a key that only the viewer can give
+  std::string module;                // the show's module that runs now
+  std::optional<WaitKind> lastWait;  // the last wait for the viewer
+  bool viewerOnlyWait = false;       // the show waits for a key that only the viewer can give
   std::vector<std::function<void()>> endActions;
   std::vector<std::function<void()>> firstIdleActions;
-  void (*programExit)(int) = nullptr;  // what ends the process; std::exit when not set
-
-  // The real clock for other threads: steady-clock nanoseconds at machine time 0 (moved on by
-  // every hold), and the machine time the clock is held at, or -1.
-  std::atomic<Nanos> anchorSteadyNs{0};
-  std::atomic<Nanos> heldAtNs{-1};
 
   // While the show runs unseen: the display's backend and the timers set before, waiting aside.
   struct Unseen {
@@ -98,6 +85,22 @@ struct Machine {
     bool realClock = false;  // the run was started on the real clock
     bool held = false;       // ... and the clock was held then (a too small terminal)
   } unseen;
+};
+
+// The machine: what is set for the process, and the state of the run.
+struct Machine : RunState {
+  bool started = false;
+  MachineConfig config;
+  std::unique_ptr<Backend> backend;
+  TimerId nextTimerId = 1;  // timer ids stay unique across runs, so a stale one cancels nothing
+
+  std::function<ShowModes()> modesSource;
+  void (*programExit)(int) = nullptr;  // what ends the process; std::exit when not set
+
+  // The real clock for other threads: steady-clock nanoseconds at machine time 0 (moved on by
+  // every hold), and the machine time the clock is held at, or -1.
+  std::atomic<Nanos> anchorSteadyNs{0};
+  std::atomic<Nanos> heldAtNs{-1};
 };
 
 Machine& machine() {
@@ -318,11 +321,13 @@ bool anyTickHandlerWantsTicks() {
 
 // The real clock's next wake-up for a waiting show: the next timer, and the next tick only when
 // the show reads the time or a tick handler has work; ticks nobody needs are delivered later.
+// kUntilInput when nothing is due at all: then only the backend's own events (a key, a signal,
+// a resize, the blink) can change what the show sees, and each of them wakes the backend.
 Nanos nextWakeTime() {
   Machine& m = machine();
   const bool ticksMatter = m.ticksLooked || anyTickHandlerWantsTicks();
   m.ticksLooked = false;
-  Nanos next = ticksMatter ? m.nextTickAt : rawNow() + kLongestSleepNs;
+  Nanos next = ticksMatter ? m.nextTickAt : kUntilInput;
   if (!m.timers.empty()) next = std::min(next, m.timers.begin()->first.first);
   return next;
 }
@@ -382,7 +387,8 @@ void idle() {
     advanceVirtual(nextEventTime());
     return;
   }
-  const Nanos wait = nextWakeTime() - rawNow();
+  const Nanos next = nextWakeTime();
+  const Nanos wait = next == kUntilInput ? kUntilInput : next - rawNow();
   if (wait > 0) m.backend->waitForInput(wait);
   endIfSignalled();
   deliverDue(rawNow());
@@ -402,7 +408,7 @@ std::uint64_t siteKey(const PollSite& site) {
 // -----------------------------------------------------------------------
 
 void Backend::waitForInput(Nanos timeout) {
-  sleepUnlessSignalled(timeout);
+  sleepUnlessSignalled(std::min(timeout, kNanosPerSecond));
 }
 void Backend::sleepFor(Nanos duration) {
   sleepUnlessSignalled(duration);
@@ -419,17 +425,13 @@ void Backend::shutdown(const Frame&, const WaitRecord&, int) {}
 
 void startMachine(const MachineConfig& config, std::unique_ptr<Backend> backend) {
   Machine& m = machine();
+  static_cast<RunState&>(m) = RunState{};
   m.config = config;
   m.backend = std::move(backend);
   m.realBase = std::chrono::steady_clock::now();
   m.anchorSteadyNs.store(
       std::chrono::duration_cast<std::chrono::nanoseconds>(m.realBase.time_since_epoch()).count());
   m.heldAtNs.store(-1);
-  m.endActions.clear();
-  m.module.clear();
-  m.virtualNow = 0;
-  m.heldSince = -1;
-  m.heldTotal = 0;
   if (config.clock == ClockMode::Virtual || config.startSecondOfDay) {
     m.startOfDayNs =
         static_cast<Nanos>(config.startSecondOfDay.value_or(9 * 3600)) * kNanosPerSecond;
@@ -444,22 +446,6 @@ void startMachine(const MachineConfig& config, std::unique_ptr<Backend> backend)
   }
   m.tickCount = tickOfDay(m.startOfDayNs);
   m.nextTickAt = nextTickBoundary(m.startOfDayNs) - m.startOfDayNs;
-  m.tickHandlers.clear();
-  m.ticksLooked = false;
-  m.timers.clear();
-  m.timerDue.clear();
-  m.lengthTimer = 0;
-  m.generation = 0;
-  m.lastGeneration = ~0ull;
-  m.lastSite = 0;
-  m.unchangedPolls = 0;
-  m.delivering = false;
-  m.ending = false;
-  m.lastWait.reset();
-  m.viewerOnlyWait = false;
-  m.firstIdleActions.clear();
-  m.sampler = nullptr;
-  m.unseen = Machine::Unseen{};
   detail::resetMemory();
   detail::resetBios(config.profile);
   detail::resetKeyboard();

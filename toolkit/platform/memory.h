@@ -4,6 +4,7 @@
 // that is not its own.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -28,24 +29,66 @@ Segment registerBlock(std::span<std::uint8_t> bytes);
 // The bytes of a segment's block; empty for a segment that names no block.
 std::span<std::uint8_t> blockBytes(Segment segment);
 
-std::uint8_t peekByte(Segment segment, std::size_t offset);
-void pokeByte(Segment segment, std::size_t offset, std::uint8_t value);
-
-// Little-endian words, as the PC keeps them. A word that straddles the block's end is dropped
-// (write) or read as 0 (read) as a whole.
-std::uint16_t peekWord(Segment segment, std::size_t offset);
-void pokeWord(Segment segment, std::size_t offset, std::uint16_t value);
-
-// How many bytes from `offset` on lie inside the segment's block (0 when none do).
-std::size_t bytesFrom(Segment segment, std::size_t offset);
-
 namespace detail {
 // Zeroes the text memory and the data segment, as at power-on.
 void resetMemory();
 // Counts the writes into memory (and the hand-outs of a block's bytes, which may be written):
 // the machine takes a change of it as a sign that the show is doing something, not spinning.
 std::uint64_t memoryTouches();
+
+// The segment table, here so that the byte accesses below are inlined where the show makes
+// them, byte by byte. Nothing outside memory.h and memory.cpp touches it.
+struct Block {
+  std::uint8_t* bytes = nullptr;
+  std::size_t size = 0;
+};
+inline constexpr std::size_t kSegmentCount = 65536;
+extern std::array<std::uint8_t, kPageBytes * kPageCount> colorText;  // B800h, 4 display pages
+extern std::array<std::uint8_t, kDataSegmentBytes> dataSegment;      // FFFFh
+extern std::array<Block, kSegmentCount> registered;  // the registered blocks, by segment
+extern std::uint64_t touches;  // writes, and blocks handed out for writing
+
+// The fixed segments are tested first: they are the ones the show reaches byte by byte.
+inline std::span<std::uint8_t> find(Segment segment) {
+  if (segment == kColorTextSegment) return colorText;
+  if (segment == kDataSegment) return dataSegment;
+  const Block& block = registered[segment];
+  return {block.bytes, block.size};
+}
 }  // namespace detail
+
+inline std::uint8_t peekByte(Segment segment, std::size_t offset) {
+  const std::span<std::uint8_t> bytes = detail::find(segment);
+  return offset < bytes.size() ? bytes[offset] : 0;
+}
+
+inline void pokeByte(Segment segment, std::size_t offset, std::uint8_t value) {
+  ++detail::touches;
+  const std::span<std::uint8_t> bytes = detail::find(segment);
+  if (offset < bytes.size()) bytes[offset] = value;
+}
+
+// Little-endian words, as the PC keeps them. A word that straddles the block's end is dropped
+// (write) or read as 0 (read) as a whole.
+inline std::uint16_t peekWord(Segment segment, std::size_t offset) {
+  const std::span<std::uint8_t> bytes = detail::find(segment);
+  if (bytes.size() < 2 || offset > bytes.size() - 2) return 0;
+  return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+inline void pokeWord(Segment segment, std::size_t offset, std::uint16_t value) {
+  ++detail::touches;
+  const std::span<std::uint8_t> bytes = detail::find(segment);
+  if (bytes.size() < 2 || offset > bytes.size() - 2) return;
+  bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
+  bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+// How many bytes from `offset` on lie inside the segment's block (0 when none do).
+inline std::size_t bytesFrom(Segment segment, std::size_t offset) {
+  const std::size_t size = detail::find(segment).size();
+  return offset < size ? size - offset : 0;
+}
 
 // Page 0 of the colour text memory: what the viewer sees.
 std::span<std::uint8_t, kScreenBytes> visiblePage();

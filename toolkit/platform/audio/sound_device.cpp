@@ -9,6 +9,7 @@
 #include <span>
 
 #include "toolkit/platform/audio/device_feed.h"
+#include "toolkit/platform/library_loader.h"
 #include "toolkit/platform/quiet_libraries.h"
 #endif
 
@@ -53,6 +54,10 @@ class SdlSoundDevice final : public SoundDevice {
 }  // namespace
 
 std::unique_ptr<SoundDevice> SoundDevice::open(std::string& why) {
+  if (!sdlLoaded()) {
+    why = sdlLoadError();
+    return nullptr;
+  }
   // A machine without a sound card makes the audio libraries list every card they tried; SDL's
   // own error says why.
   silenceSdlLog();

@@ -72,6 +72,16 @@ void appendNumber(std::string& out, int n) {
     out.push_back(text[--count]);
 }
 
+// The VGA colours that the 256-colour cube has exactly, whose index is shorter than their RGB.
+struct ExactCubeColor {
+  std::uint32_t rgb;
+  int index;
+};
+constexpr ExactCubeColor kExactCubeColors[] = {
+    {0x000000, 16},
+    {0xFFFFFF, 231},
+};
+
 // How the cursor gets along a row, and down or up a column.
 enum class Across { None, Return, Backspaces, Forward, Back, Absolute, ReturnForward };
 enum class Along { None, LineFeeds, Down, Up, Absolute };
@@ -113,13 +123,26 @@ void appendColorParameters(ColorDepth depth, bool foreground, std::uint8_t color
   }
 }
 
-ScreenWriter::ScreenWriter(ColorDepth depth, bool bareLineFeed)
-    : depth_(depth), bareLineFeed_(bareLineFeed) {
+void appendShortestColorParameters(ColorDepth depth, bool foreground, std::uint8_t color,
+                                   std::string& out) {
+  if (depth == ColorDepth::Direct && color < 16) {
+    for (const ExactCubeColor& exact : kExactCubeColors) {
+      if (kVgaRgb[color] != exact.rgb) continue;
+      out += foreground ? "38;5;" : "48;5;";
+      appendNumber(out, exact.index);
+      return;
+    }
+  }
+  appendColorParameters(depth, foreground, color, out);
+}
+
+ScreenWriter::ScreenWriter(ColorDepth depth, bool bareLineFeed, bool repeats)
+    : depth_(depth), bareLineFeed_(bareLineFeed), repeats_(repeats) {
   const auto prepare = [&](Sequence& sequence, int fg, int bg) {
     std::string text = "\x1b[";
-    if (fg >= 0) appendColorParameters(depth, true, static_cast<std::uint8_t>(fg), text);
+    if (fg >= 0) appendShortestColorParameters(depth, true, static_cast<std::uint8_t>(fg), text);
     if (fg >= 0 && bg >= 0) text.push_back(';');
-    if (bg >= 0) appendColorParameters(depth, false, static_cast<std::uint8_t>(bg), text);
+    if (bg >= 0) appendShortestColorParameters(depth, false, static_cast<std::uint8_t>(bg), text);
     text.push_back('m');
     std::memcpy(sequence.text, text.data(), text.size());
     sequence.length = static_cast<std::uint8_t>(text.size());
@@ -150,6 +173,7 @@ void ScreenWriter::invalidate() {
   penFg_ = kUnknownColor;
   penBg_ = kUnknownColor;
   model_.fill(ShownCell{kUnknownCode, 0, 0});
+  modelIsLastFrame_ = false;
 }
 
 void ScreenWriter::put(const char* text, std::size_t length) {
@@ -356,6 +380,26 @@ bool ScreenWriter::gapRewritable(int row, int fromColumn, int toColumn, std::uin
   return true;
 }
 
+// The cells after `index` (at most `room`) that show `written` too are repeated up to the last
+// one that changed, when that is shorter than writing the changed ones alone; how many it did.
+int ScreenWriter::repeatRun(std::size_t index, int room, const ShownCell& written) {
+  int run = 0;
+  int changed = 0;
+  int useful = 0;
+  while (run < room && target_[index + static_cast<std::size_t>(run) + 1] == written) {
+    ++run;
+    if (model_[index + static_cast<std::size_t>(run)] != written) {
+      ++changed;
+      useful = run;
+    }
+  }
+  if (useful == 0 || relativeCost(useful) >= changed * glyphTable().length[written.code]) return 0;
+  putMove(useful, 'b');
+  for (int k = 1; k <= useful; ++k)
+    model_[index + static_cast<std::size_t>(k)] = written;
+  return useful;
+}
+
 void ScreenWriter::render(const Frame& frame, std::string& out) {
   const GlyphTable& glyphs = glyphTable();
   at_ = body_.data();
@@ -365,10 +409,29 @@ void ScreenWriter::render(const Frame& frame, std::string& out) {
     penBg_ = kDefaultColor;
     cleared_ = true;
   }
-  for (int i = 0; i < kScreenRows * kScreenColumns; ++i)
-    target_[static_cast<std::size_t>(i)] = writtenCell(shownCell(frame, i), depth_);
+  // After a render the model is the frame: only the rows whose text memory changed, or whose
+  // blinking cells flipped, can differ from it now.
+  const bool everyRow = !modelIsLastFrame_ || frame.blinkEnabled != lastBlinkEnabled_;
+  const bool flipped = frame.blinkEnabled && frame.blinkVisible != lastBlinkVisible_;
+  std::array<bool, kScreenRows> changedRows{};
+  for (int row = 0; row < kScreenRows; ++row) {
+    const std::size_t start = static_cast<std::size_t>(row) * kScreenColumns * 2;
+    const std::uint8_t* cells = frame.cells.data() + start;
+    bool changed = everyRow || std::memcmp(cells, lastCells_.data() + start, kScreenColumns * 2);
+    for (int column = 0; flipped && !changed && column < kScreenColumns; ++column)
+      changed = (cells[column * 2 + 1] & 0x80) != 0;
+    changedRows[static_cast<std::size_t>(row)] = changed;
+    if (!changed) continue;
+    for (int i = row * kScreenColumns; i < (row + 1) * kScreenColumns; ++i)
+      target_[static_cast<std::size_t>(i)] = writtenCell(shownCell(frame, i), depth_);
+  }
+  std::memcpy(lastCells_.data(), frame.cells.data(), lastCells_.size());
+  lastBlinkEnabled_ = frame.blinkEnabled;
+  lastBlinkVisible_ = frame.blinkVisible;
+  modelIsLastFrame_ = true;
 
   for (int row = 0; row < kScreenRows; ++row) {
+    if (!changedRows[static_cast<std::size_t>(row)]) continue;
     const int terminalRow = originRow_ + row;
     for (int column = 0; column < kScreenColumns; ++column) {
       const std::size_t index = static_cast<std::size_t>(row * kScreenColumns + column);
@@ -426,9 +489,14 @@ void ScreenWriter::render(const Frame& frame, std::string& out) {
       std::memcpy(at, glyphs.bytes[want.code].data(), 4);  // whole, then advanced by its length
       at_ = at + glyphs.length[want.code];
       model_[index] = want;
+      if (repeats_) {
+        const int repeated = repeatRun(index, kScreenColumns - 1 - column, want);
+        column += repeated;
+      }
+      const int terminalEnd = originColumn_ + column;
       // At the terminal's last column the cursor stays there or waits to wrap, as the terminal
       // has it: only its row is known.
-      cursorColumn_ = terminalColumn < terminalColumns_ ? terminalColumn + 1 : kUnknown;
+      cursorColumn_ = terminalEnd < terminalColumns_ ? terminalEnd + 1 : kUnknown;
     }
   }
 

@@ -1,6 +1,7 @@
 // The terminal writer: keeps a model of what the terminal shows and turns each new frame of the
 // text memory into the few bytes that bring the terminal there (only the changed cells, the
-// cheapest cursor moves, only the colour parameters that change), inside synchronized output.
+// cheapest cursor moves, only the colour parameters that change, erased and repeated runs),
+// inside synchronized output.
 #pragma once
 
 #include <array>
@@ -73,8 +74,9 @@ inline ShownCell writtenCell(ShownCell cell, ColorDepth depth) {
 class ScreenWriter {
  public:
   // `bareLineFeed`: a line feed only moves down (the output is a terminal whose output
-  // processing is off), so it may serve as a cursor move.
-  explicit ScreenWriter(ColorDepth depth, bool bareLineFeed = false);
+  // processing is off), so it may serve as a cursor move. `repeats`: the terminal repeats the
+  // character before (REP), so a run of one cell may be written once and repeated.
+  explicit ScreenWriter(ColorDepth depth, bool bareLineFeed = false, bool repeats = false);
 
   ColorDepth depth() const { return depth_; }
 
@@ -110,6 +112,7 @@ class ScreenWriter {
   void setPen(std::uint8_t fg, std::uint8_t bg);
   bool gapRewritable(int row, int fromColumn, int toColumn, std::uint8_t fg, std::uint8_t bg,
                      int& bytes) const;
+  int repeatRun(std::size_t index, int room, const ShownCell& written);
   void put(const char* text, std::size_t length);
   void put(std::string_view text) { put(text.data(), text.size()); }
   void putNumber(int n);
@@ -117,6 +120,7 @@ class ScreenWriter {
 
   ColorDepth depth_;
   bool bareLineFeed_;
+  bool repeats_;
   std::array<Sequence, 16> fgOnly_{};                // ESC [ fg m
   std::array<Sequence, 16> bgOnly_{};                // ESC [ bg m
   std::array<std::array<Sequence, 16>, 16> both_{};  // ESC [ fg ; bg m
@@ -132,6 +136,11 @@ class ScreenWriter {
   std::uint8_t penBg_ = kUnknownColor;
   std::array<ShownCell, kScreenRows * kScreenColumns> model_{};  // what the terminal shows
   std::array<ShownCell, kScreenRows * kScreenColumns> target_{};
+  // The text memory of the frame last rendered, which the model shows once it is known.
+  std::array<std::uint8_t, kScreenBytes> lastCells_{};
+  bool lastBlinkEnabled_ = true;
+  bool lastBlinkVisible_ = true;
+  bool modelIsLastFrame_ = false;  // false after invalidate: every row is compared
   std::string body_;  // the frame being written, sized for the largest frame
   char* at_ = nullptr;
 };
@@ -139,6 +148,10 @@ class ScreenWriter {
 // Appends the SGR parameters that select VGA colour `color` (or the default colour) as the
 // foreground or the background.
 void appendColorParameters(ColorDepth depth, bool foreground, std::uint8_t color, std::string& out);
+// The same colour in as few bytes as select it exactly: in 24-bit colour, black and white by
+// their index in the 256-colour cube, which is the same in every terminal that has 24 bits.
+void appendShortestColorParameters(ColorDepth depth, bool foreground, std::uint8_t color,
+                                   std::string& out);
 
 // The screen as lines for the normal screen when the program has ended: every row up to the last
 // one that is not blank, each without its trailing blanks, cells of the console's ordinary

@@ -10,9 +10,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "toolkit/platform/terminal/colors.h"
 #include "toolkit/platform/terminal/input_decoder.h"
 #include "toolkit/platform/terminal/screen_writer.h"
+#include "toolkit/platform/terminal/terminfo.h"
 #include "toolkit/platform/terminal/tty.h"
 
 namespace platform {
@@ -69,6 +72,15 @@ bool sameTerminal(int a, int b) {
 // Whether a cell of `frame` blinks where the viewer can see it.
 bool anyCellBlinks(const Frame& frame) {
   if (!frame.blinkEnabled) return false;
+  // Most screens have no blink bit at all: the attribute bytes are looked at eight at a time.
+  constexpr std::uint64_t kBlinkBits = 0x8000'8000'8000'8000ull;
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < frame.cells.size(); i += sizeof bits) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, frame.cells.data() + i, sizeof word);
+    bits |= word;
+  }
+  if ((bits & kBlinkBits) == 0) return false;
   for (std::size_t i = 0; i < frame.cells.size(); i += 2) {
     const std::uint8_t code = frame.cells[i];
     const bool blank = code == 0x00 || code == 0x20 || code == 0xFF;
@@ -88,7 +100,8 @@ class TerminalBackend final : public Backend {
       : options_(options),
         inTty_(inTty),
         outTty_(outTty),
-        writer_(depth, inTty && outTty && sameTerminal(STDIN_FILENO, STDOUT_FILENO)) {}
+        writer_(depth, inTty && outTty && sameTerminal(STDIN_FILENO, STDOUT_FILENO),
+                terminal::terminalRepeatsCharacters()) {}
 
   ~TerminalBackend() override {
     if (inputFd_ != STDIN_FILENO) ::close(inputFd_);
@@ -109,17 +122,13 @@ class TerminalBackend final : public Backend {
 
   void refresh(const Frame& frame, RefreshReason reason) override {
     handleSignals();
+    present(frame, reason);
     // The show sleeps only until its next event: when something blinks, the next flip of the
-    // blink must wake it, so the blink keeps its beat.
-    if (reason == RefreshReason::Idle)
-      nextBlinkFlipNs_ = anyCellBlinks(frame) ? nextFlip(frame.now) : -1;
-    if (!taken_ || tooSmall_) return;
-    if (reason == RefreshReason::Poll && frame.now < nextFrameNs_) return;
-    out_.clear();
-    writer_.render(frame, out_);
-    if (options_.onPresent) options_.onPresent(frame, out_);
-    if (!out_.empty()) writeOut(out_);
-    nextFrameNs_ = frame.now + kFrameIntervalNs;
+    // blink must wake it, so the blink keeps its beat. (The virtual clock never sleeps.)
+    if (reason == RefreshReason::Idle && options_.clock == ClockMode::Real) {
+      const bool blinks = sameCells(frame) ? shownBlinks_ : anyCellBlinks(frame);
+      nextBlinkFlipNs_ = blinks ? nextFlip(frame.now) : -1;
+    }
   }
 
   void pumpInput() override {
@@ -156,10 +165,13 @@ class TerminalBackend final : public Backend {
     nfds_t count = 0;
     if (readingInput()) fds[count++] = pollfd{inputFd_, POLLIN, 0};
     if (terminal::tty::wakeFd() >= 0) fds[count++] = pollfd{terminal::tty::wakeFd(), POLLIN, 0};
+    // Every event that can end the wait is a descriptor here: a key on the input, a signal (a
+    // resize, a stop and continue) on the wake pipe its handler writes, and a signal that ends
+    // the program on the ending signals' own pipe.
     if (endingSignalWakeFd() >= 0) fds[count++] = pollfd{endingSignalWakeFd(), POLLIN, 0};
     const timespec span{static_cast<time_t>(timeout / kNanosPerSecond),
                         static_cast<long>(timeout % kNanosPerSecond)};
-    ppoll(fds, count, &span, nullptr);
+    ppoll(fds, count, timeout == kUntilInput ? nullptr : &span, nullptr);
   }
 
   void shutdown(const Frame& frame, const WaitRecord&, int status) override {
@@ -186,6 +198,47 @@ class TerminalBackend final : public Backend {
   }
 
  private:
+  // Whether the terminal shows `frame` already, known without the writer's cell-by-cell
+  // comparison: the same text memory, cursor and blink setting as the frame last rendered, and the
+  // same blink phase unless nothing on the screen blinks.
+  bool showsAlready(const Frame& frame) const {
+    return frame.cursorVisible == shown_.cursorVisible &&
+           (!frame.cursorVisible || (frame.cursorRow == shown_.cursorRow &&
+                                     frame.cursorColumn == shown_.cursorColumn)) &&
+           (frame.blinkVisible == shown_.blinkVisible || !shownBlinks_) && sameCells(frame);
+  }
+
+  // Whether `frame` has the text memory and blink setting of the frame last rendered.
+  bool sameCells(const Frame& frame) const {
+    return shownValid_ && frame.blinkEnabled == shown_.blinkEnabled &&
+           std::memcmp(frame.cells.data(), shownCells_.data(), shownCells_.size()) == 0;
+  }
+
+  // Presents `frame` when the terminal is ours: a polled one at most at the frame rate.
+  void present(const Frame& frame, RefreshReason reason) {
+    if (!taken_ || tooSmall_) return;
+    if (reason == RefreshReason::Poll && frame.now < nextFrameNs_) return;
+    out_.clear();
+    if (!showsAlready(frame)) {
+      writer_.render(frame, out_);
+      noteShown(frame);
+    }
+    if (options_.onPresent) options_.onPresent(frame, out_);
+    if (!out_.empty()) writeOut(out_);
+    nextFrameNs_ = frame.now + kFrameIntervalNs;
+  }
+
+  void noteShown(const Frame& frame) {
+    std::memcpy(shownCells_.data(), frame.cells.data(), shownCells_.size());
+    shown_.blinkEnabled = frame.blinkEnabled;
+    shown_.blinkVisible = frame.blinkVisible;
+    shown_.cursorVisible = frame.cursorVisible;
+    shown_.cursorRow = frame.cursorRow;
+    shown_.cursorColumn = frame.cursorColumn;
+    shownBlinks_ = anyCellBlinks(frame);
+    shownValid_ = true;
+  }
+
   // The bytes that give the terminal back, for the restore to write.
   void prepare(std::string_view bytes) {
     terminal::tty::prepareRestore(inTty_ ? STDIN_FILENO : -1, found_, inTty_ ? stdinFlags_ : -1,
@@ -223,6 +276,7 @@ class TerminalBackend final : public Backend {
     writeOut(bytes);
     taken_ = true;
     writer_.invalidate();
+    shownValid_ = false;
     checkSize();
   }
 
@@ -381,6 +435,7 @@ class TerminalBackend final : public Backend {
       return;
     }
     writer_.setTerminalSize(rows, columns);
+    shownValid_ = false;
     nextFrameNs_ = 0;
     if (tooSmall_) holdClock(false);
     tooSmall_ = false;
@@ -433,6 +488,10 @@ class TerminalBackend final : public Backend {
   bool retakePending_ = false;
   bool finished_ = false;
   bool outputBroken_ = false;
+  std::array<std::uint8_t, kScreenBytes> shownCells_{};  // the text memory last rendered
+  Frame shown_{shownCells_};    // the rest of the frame last rendered
+  bool shownBlinks_ = false;    // something in it blinks
+  bool shownValid_ = false;     // false: the terminal may show anything (the next frame renders)
   Nanos nextFrameNs_ = 0;       // machine time from which a polled frame may be presented
   Nanos nextBlinkFlipNs_ = -1;  // when the blink next changes the screen, or -1
   Nanos lastPipedKeyNs_ = -1;   // machine time when a piped key was last typed

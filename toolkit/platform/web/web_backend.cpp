@@ -94,6 +94,8 @@ class WebBackend final : public Backend {
   // A timer that fires a little late costs nothing, as every tick is stamped with its own time.
   void waitForInput(Nanos timeout) override {
     if (!input_.empty()) return;
+    // The page's timers take at most 2^31 - 1 ms: a wait without a timeout is a second at a time.
+    timeout = std::min(timeout, kNanosPerSecond);
     if (nextFlipAt_ >= 0) timeout = std::min(timeout, std::max<Nanos>(0, nextFlipAt_ - now()));
     present();
     sleepPage(std::ceil(static_cast<double>(timeout) / 1e6), true);

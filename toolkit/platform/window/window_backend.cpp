@@ -84,7 +84,7 @@ class WindowBackend final : public Backend {
     for (const window::ViewerInput& input : thread_->takeInput()) {
       if (input.key) return false;
     }
-    Nanos timeout = kNanosPerSecond;
+    Nanos timeout = kUntilInput;
     if (nextFlipAt_ >= 0) timeout = std::min(timeout, std::max<Nanos>(0, nextFlipAt_ - now()));
     thread_->waitForInput(std::chrono::nanoseconds(timeout));
     return true;

@@ -22,6 +22,7 @@
 
 #include "toolkit/platform/icon.h"
 #include "toolkit/platform/png.h"
+#include "toolkit/platform/library_loader.h"
 #include "toolkit/platform/quiet_libraries.h"
 #include "toolkit/platform/window/presenters.h"
 #include "toolkit/platform/window/sdl_keys.h"
@@ -60,7 +61,7 @@ struct WindowThread::Impl {
   std::optional<int> endStatus;  // the viewer closed the window, or a signal came
   bool stopping = false;         // the program ends
 
-  sigset_t interruptSignals{};  // SIGINT, SIGTERM and SIGHUP
+  sigset_t interruptSignals{};  // SIGINT, SIGTERM, SIGHUP and SIGQUIT
   sigset_t oldMask{};           // the opening thread's signal mask before
   std::thread signalThread;
 
@@ -149,6 +150,7 @@ void WindowThread::Impl::run(std::promise<std::string>& opened) {
 }
 
 std::string WindowThread::Impl::openWindow() {
+  if (!sdlLoaded()) return "cannot open the window: " + sdlLoadError();
   silenceSdlLog();
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -396,7 +398,7 @@ std::unique_ptr<WindowThread> WindowThread::open(const WindowOptions& options, s
   auto impl = std::make_unique<Impl>(options);
   // Blocked here before any other thread starts, so every thread inherits the block.
   sigemptyset(&impl->interruptSignals);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
     sigaddset(&impl->interruptSignals, signal);
   pthread_sigmask(SIG_BLOCK, &impl->interruptSignals, &impl->oldMask);
 
@@ -449,8 +451,12 @@ std::optional<int> WindowThread::endStatus() {
 
 void WindowThread::waitForInput(std::chrono::nanoseconds timeout) {
   std::unique_lock lock(impl_->mutex);
-  impl_->inputArrived.wait_for(lock, timeout,
-                               [&] { return !impl_->input.empty() || impl_->endStatus; });
+  const auto arrived = [&] { return !impl_->input.empty() || impl_->endStatus.has_value(); };
+  if (timeout == std::chrono::nanoseconds::max()) {
+    impl_->inputArrived.wait(lock, arrived);
+  } else {
+    impl_->inputArrived.wait_for(lock, timeout, arrived);
+  }
 }
 
 }  // namespace platform::window

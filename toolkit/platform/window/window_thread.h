@@ -43,7 +43,8 @@ class WindowThread {
   // The status the program should end with, once the viewer has closed the window (0) or an
   // interrupt signal came (128 + its number); nothing before.
   std::optional<int> endStatus();
-  // Sleeps until the viewer does something or `timeout` has passed.
+  // Sleeps until the viewer does something or the window ends, or until `timeout` has passed
+  // (its largest value: no timeout).
   void waitForInput(std::chrono::nanoseconds timeout);
 
   struct Impl;
