@@ -395,6 +395,8 @@ class Limits(unittest.TestCase):
                 self.assertIn(b"quorvane: the picture source " + path.encode() + b" " + why,
                               result.stderr)
 
+    @unittest.skipIf(os.environ.get("QUORVANE_SANITIZED") == "1",
+                     "the sanitizers' runtime does not start under a memory limit")
     def test_running_out_of_memory_is_a_message_and_status_four(self):
         # Little enough memory that the PNG cannot be made at the end; the libraries still load.
         png = os.path.join(self.folder, "out.png")
