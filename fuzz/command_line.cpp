@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!error.empty()) return 0;
 
   const bool headless = options.display == show::Display::Headless;
-  if (!headless && (options.keys || !options.screenLogPath.empty() ||
-                    !options.speakerLogPath.empty() || options.maxSeconds)) {
+  if (!headless &&
+      (options.keys || !options.screenLogPath.empty() || !options.speakerLogPath.empty())) {
     __builtin_trap();
   }
   if (options.display != show::Display::Window && (options.scale || options.aspect || options.fullscreen)) {

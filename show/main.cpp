@@ -1,5 +1,6 @@
 // QUORVANE: the program's entry. Reads the command line, starts the machine on the chosen
 // backend and runs the show.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,8 +10,10 @@
 #include "show/options.h"
 #include "show/picture_viewer.h"
 #include "show/show_state.h"
+#include "toolkit/platform/ending_signals.h"
 #include "toolkit/platform/headless.h"
 #include "toolkit/platform/machine.h"
+#include "toolkit/platform/output_file.h"
 #include "toolkit/platform/png_at_exit.h"
 #include "toolkit/platform/recording.h"
 #include "toolkit/platform/sound.h"
@@ -27,14 +30,28 @@ int listPictures() {
   for (const toolkit::LibraryPicture& picture : screens::screenLibrary()) {
     toolkit::DecodedImage header;
     toolkit::readImageHeader(*picture.image, header);
-    std::printf("%.*s %d %d %d %d %zu\n", static_cast<int>(picture.name.size()),
-                picture.name.data(), header.row, header.col, header.width, header.height,
-                picture.image->record.size());
+    if (std::printf("%.*s %d %d %d %d %zu\n", static_cast<int>(picture.name.size()),
+                    picture.name.data(), header.row, header.col, header.width, header.height,
+                    picture.image->record.size()) < 0) {
+      platform::noteOutputFailure("standard output", errno);
+      break;
+    }
   }
-  return 0;
+  return platform::reportOutputFailures(0);
 }
 
+// --help, --version: the text, and status 4 when it could not be written.
+int printText(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) == EOF) {
+    platform::noteOutputFailure("standard output", errno);
+  }
+  return platform::reportOutputFailures(0);
+}
+
+// A bad command line found once some output files exist: they go, and earlier files of their
+// names stay as they were.
 int usageError(const std::string& message) {
+  platform::discardOutputFiles();
   std::fprintf(stderr, "quorvane: %s\nTry 'quorvane --help' for more information.\n",
                message.c_str());
   return 2;
@@ -74,19 +91,17 @@ std::unique_ptr<platform::Backend> makeBackend(const show::Options& options,
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::catchEndingSignals();
+  platform::handleOutOfMemory();
   const std::vector<std::string> args(argv + 1, argv + argc);
   show::Options options;
   if (const std::string error = show::parseOptions(args, options); !error.empty()) {
     return usageError(error);
   }
   if (options.help) {
-    std::fputs(show::helpText().c_str(), stdout);
-    return 0;
+    return printText(show::helpText());
   }
-  if (options.version) {
-    std::fputs(show::versionText().c_str(), stdout);
-    return 0;
-  }
+  if (options.version) return printText(show::versionText());
   if (options.listPictures) return listPictures();
   if (options.listChapters) {
     // The times come from the show itself, run through unseen on the virtual clock.
@@ -115,7 +130,7 @@ int main(int argc, char** argv) {
   } else if (options.display != show::Display::Headless) {
     config.maxVirtualNs = platform::kUnboundedNs;
   }
-  config.boundRealClock = options.display == show::Display::Headless;
+  config.boundRealClock = options.display == show::Display::Headless || options.maxSeconds.has_value();
 
   // The sound device plays only on the real clock: the virtual one runs far too fast for it.
   platform::SoundOptions sound;
@@ -129,9 +144,9 @@ int main(int argc, char** argv) {
         " it)\n",
         stderr);
   }
+  std::string error;
   // The display first, so that its first frame comes before the sound device is looked for; the
   // output files after it, so that a display that cannot run leaves no file behind.
-  std::string error;
   std::unique_ptr<platform::Backend> backend = makeBackend(options, config.clock, error);
   if (!backend) return options.display == show::Display::Headless ? usageError(error) : displayError(error);
   if (!options.pngPath.empty()) {

@@ -1,7 +1,11 @@
 // Parsing and explaining the command line, both from one table of options.
 #include "show/options.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "toolkit/platform/ascii.h"
 #include "toolkit/platform/terminal.h"
@@ -89,7 +93,9 @@ std::string readKeys(const std::string& value, Options& options) {
 
 std::string readMaxSeconds(const std::string& value, Options& options) {
   options.maxSeconds = parsePositive(value);
-  if (!options.maxSeconds) return "--max-seconds must be a whole number of seconds above 0";
+  if (!options.maxSeconds) {
+    return "--max-seconds must be a whole number of seconds from 1 to 999999999";
+  }
   return {};
 }
 
@@ -205,6 +211,11 @@ constexpr OptionRow kOptions[] = {
    "renders the whole show as fast as it can); HH:MM:SS\n"
    "(headless only): the virtual time of day at the start,\n"
    "default 09:00:00\n"},
+  {"--max-seconds",   "--max-seconds=N",                    Checked,  kEveryDisplay,    nullptr,                 readMaxSeconds,
+   "stop a run still going after N seconds, virtual or real\n"
+   "(exit status 3), at most 999999999; a headless run stops\n"
+   "after 14400 unless told otherwise, a run in the terminal\n"
+   "or the window only when this is given\n"},
   {"--list-pictures", "--list-pictures",                    None,     kEveryDisplay,    nullptr,                 setFlag<&Options::listPictures>,
    "list the picture library and exit\n"},
   {"--list-chapters", "--list-chapters",                    None,     kEveryDisplay,    nullptr,                 setFlag<&Options::listChapters>,
@@ -251,13 +262,66 @@ constexpr OptionRow kOptions[] = {
    "the screen at every wait for the viewer (JSON Lines)\n"},
   {"--speaker-log",   "--speaker-log=FILE",                 FileName, kHeadlessDisplay, &Options::speakerLogPath, nullptr,
    "every change of what the speaker sounds (JSON Lines)\n"},
-  {"--max-seconds",   "--max-seconds=N",                    Checked,  kHeadlessDisplay, nullptr,                 readMaxSeconds,
-   "stop a run still going after N seconds, virtual or real\n"
-   "(exit status 3); default 14400. Only headless runs are\n"
-   "bounded: in the terminal (with either clock) and in the\n"
-   "window the show goes on until it ends, Esc or a signal\n"},
 };
 // clang-format on
+
+// Where a path leads: every symlink followed, also one that leads to a file not there yet, and
+// the directories made absolute.
+std::filesystem::path resolvedPath(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path at = fs::absolute(path, error);
+  for (int links = 0; links < 40 && fs::is_symlink(fs::symlink_status(at, error)); ++links) {
+    const fs::path target = fs::read_symlink(at, error);
+    if (error) break;
+    at = target.is_absolute() ? target : at.parent_path() / target;
+  }
+  const fs::path canonical = fs::weakly_canonical(at, error);
+  return error ? at.lexically_normal() : canonical;
+}
+
+// What identifies an output's file: the file itself (device and inode) where it is there, its
+// resolved path where it is not yet. A device (/dev/null) may take several outputs.
+struct OutputIdentity {
+  bool shared = false;  // a device, which several outputs may well be given
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::filesystem::path path;
+  bool operator==(const OutputIdentity& other) const {
+    if (inode != 0 || other.inode != 0) return device == other.device && inode == other.inode;
+    return path == other.path;
+  }
+};
+
+OutputIdentity identityOf(const std::string& path) {
+  OutputIdentity identity;
+  identity.path = resolvedPath(path);
+  struct stat file {};
+  if (stat(path.c_str(), &file) == 0) {
+    identity.shared = S_ISCHR(file.st_mode) || S_ISBLK(file.st_mode);
+    identity.device = file.st_dev;
+    identity.inode = file.st_ino;
+  }
+  return identity;
+}
+
+// Two outputs given one file would write over each other.
+std::string outputsOnOneFile(const Options& options) {
+  const std::vector<NamedOutput> files = outputFiles(options);
+  std::vector<OutputIdentity> identities;
+  for (const NamedOutput& file : files)
+    identities.push_back(identityOf(file.path));
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (identities[i].shared || !(identities[i] == identities[j])) continue;
+      std::string paths = platform::printableAscii(files[j].path);
+      if (files[i].path != files[j].path) paths += ", " + platform::printableAscii(files[i].path);
+      return std::string(files[j].option) + " and " + std::string(files[i].option) +
+             " name the same file (" + paths + "): give each output a file of its own";
+    }
+  }
+  return {};
+}
 
 bool appliesTo(const OptionRow& row, Display display) {
   return (row.displays & (1u << static_cast<unsigned>(display))) != 0;
@@ -413,6 +477,7 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
     given[static_cast<std::size_t>(row - std::begin(kOptions))] = true;
   }
   if (std::string error = misplacedOption(given, options); !error.empty()) return error;
+  if (std::string error = outputsOnOneFile(options); !error.empty()) return error;
 
   for (std::size_t i = 0; i < tail.size(); ++i) {
     if (i > 0) options.commandTail += ' ';
@@ -456,8 +521,10 @@ Exit status:
        without AutoDemo, the display check, a question, a key request, a key
        wait)
   4    an output file (--screen-log, --speaker-log, --wav, --png, --record,
-       --storyboard, --video, --transcript) could not be written in full
+       --storyboard, --video, --transcript) or standard output could not be
+       written in full, or memory ran out before the outputs were finished
        (each is named on stderr at the end)
+  141  standard output was a pipe that nobody reads any more
   128+N  a signal N ended the show (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP)
 
 )";

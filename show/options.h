@@ -30,7 +30,7 @@ struct Options {
   std::optional<std::string> keys;           // --keys=SCRIPT (headless)
   std::string screenLogPath;                 // --screen-log=FILE (headless)
   std::string speakerLogPath;                // --speaker-log=FILE (headless)
-  std::optional<long long> maxSeconds;       // --max-seconds=N (headless)
+  std::optional<long long> maxSeconds;       // --max-seconds=N
   std::string pngPath;                       // --png=FILE
   std::string recordPath;                    // --record=FILE.cast
   std::string storyboardPath;                // --storyboard=DIR

@@ -32,9 +32,15 @@ bool loadViewedPicture(const std::string& nameOrPath, ViewedPicture& picture, st
     }
     return true;
   }
+  std::string text;
+  std::string why;
+  if (!pictures::readPictureSourceText(nameOrPath, text, why)) {
+    error = "the picture source " + printableAscii(nameOrPath) + " " + why;
+    return false;
+  }
   pictures::PictureSource source;
   std::vector<std::string> errors;
-  if (!pictures::readPictureSource(nameOrPath, source, errors)) {
+  if (!pictures::parsePictureSource(text, nameOrPath, source, errors)) {
     error = "the picture source has faults:";
     for (const std::string& line : errors)
       error += "\n  " + printableAscii(line);

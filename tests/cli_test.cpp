@@ -167,7 +167,7 @@ TEST(CommandLine, TheHelpAndTheManPageSayTheSameThings) {
   const Documented page = fromManPage(readFileOrEmpty(QUORVANE_MAN_PAGE));
   EXPECT_GE(help.options.size(), 20u);
   EXPECT_EQ(help.options, page.options);
-  EXPECT_EQ(help.statuses, (std::set<std::string>{"0", "2", "3", "4", "128+N"}));
+  EXPECT_EQ(help.statuses, (std::set<std::string>{"0", "2", "3", "4", "141", "128+N"}));
   EXPECT_EQ(help.statuses, page.statuses);
   EXPECT_EQ(help.letters, (std::set<std::string>{"C", "D", "M", "S"}));
   EXPECT_EQ(help.letters, page.letters);
@@ -209,6 +209,7 @@ TEST(CommandLine, BadOptionsAreClearMessagesWithStatusTwo) {
       {"--keys=x", "--keys is for --display=headless only"},
       {"--display=headless --keys={Nope}", "unknown key name"},
       {"--display=headless --max-seconds=0", "--max-seconds must be a whole number"},
+      {"--display=headless --max-seconds=1000000000", "from 1 to 999999999"},
       {"--display=headless --screen-log=/nonexistent/dir/log", "cannot write /nonexistent/dir/log"},
       {"--help=yes", "--help takes no value"},
       {"--storyboard", "--storyboard needs a value"},

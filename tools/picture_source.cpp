@@ -2,7 +2,13 @@
 // message for every fault that names the file, the line and the column.
 #include "tools/picture_source.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -489,16 +495,61 @@ bool parsePictureSource(std::string_view text, std::string_view path, PictureSou
   return Parser(text, path, picture, errors).run();
 }
 
-bool readPictureSource(const std::string& path, PictureSource& picture,
-                       std::vector<std::string>& errors) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors.push_back(path + ": cannot be read");
+bool readPictureSourceText(const std::string& path, std::string& text, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot be read: " + std::string(std::strerror(errno));
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parsePictureSource(text.str(), path, picture, errors);
+  struct stat file {};
+  const bool stated = fstat(fd, &file) == 0;
+  if (!stated || !S_ISREG(file.st_mode)) {
+    ::close(fd);
+    error = !stated                     ? "cannot be read: " + std::string(std::strerror(errno))
+            : S_ISDIR(file.st_mode)     ? "is a directory, not a picture source file"
+            : S_ISFIFO(file.st_mode)    ? "is a FIFO, not a picture source file"
+                                        : "is a device, not a picture source file";
+    return false;
+  }
+  if (file.st_size > kMaxPictureSourceBytes) {
+    ::close(fd);
+    error = "is " + std::to_string(file.st_size) + " bytes, more than a picture source's " +
+            "limit of " + std::to_string(kMaxPictureSourceBytes) + " bytes";
+    return false;
+  }
+  // A file that grows while it is read still stops at the limit.
+  text.clear();
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot be read: " + std::string(std::strerror(errno));
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+    if (static_cast<long long>(text.size()) > kMaxPictureSourceBytes) {
+      error = "is more than a picture source's limit of " +
+              std::to_string(kMaxPictureSourceBytes) + " bytes";
+      ::close(fd);
+      return false;
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
+bool readPictureSource(const std::string& path, PictureSource& picture,
+                       std::vector<std::string>& errors) {
+  std::string text;
+  std::string error;
+  if (!readPictureSourceText(path, text, error)) {
+    errors.push_back(path + ": " + error);
+    return false;
+  }
+  return parsePictureSource(text, path, picture, errors);
 }
 
 }  // namespace pictures

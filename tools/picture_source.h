@@ -26,6 +26,14 @@ struct PictureSource {
 bool parsePictureSource(std::string_view text, std::string_view path, PictureSource& picture,
                         std::vector<std::string>& errors);
 
+// The largest source read: 1 MiB, a hundred times the largest picture's source.
+inline constexpr long long kMaxPictureSourceBytes = 1024 * 1024;
+
+// Reads the text of the source at `path`: a regular file of at most kMaxPictureSourceBytes,
+// opened without waiting (a FIFO or a device is refused, never read). On failure returns false
+// and says what is wrong with the path in `error` ("is a directory", "cannot be read: ...").
+bool readPictureSourceText(const std::string& path, std::string& text, std::string& error);
+
 // Reads and parses the file at `path`.
 bool readPictureSource(const std::string& path, PictureSource& picture,
                        std::vector<std::string>& errors);

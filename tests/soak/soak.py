@@ -1,13 +1,14 @@
 #!/usr/bin/python3
-"""A soak run: the show headless for many hours of virtual time, with the WAV recording and both
-logs, whose memory must stay flat however long it runs.
+"""A soak run: the show headless for many hours of virtual time, with every output (the WAV and
+terminal recordings, the last screen's PNG and both logs), whose memory must stay flat however
+long it runs.
 
 The viewer answers the display check and then one prompt in every thirtieth of the time, so the
 show goes on through most of its scenes in steps, with its music and long silences between them,
 and is stopped at its length, waiting at a prompt (exit status 3). The same run is made at a quarter of the length and at the whole
 length: the longer may not take more memory than the shorter (a little slack for the allocator),
-and neither more than the budget. The recording goes to /dev/null: it is rendered and written in
-full, without hours of samples on the disk.
+and neither more than the budget. The recordings go to /dev/null: they are rendered and written
+in full, without hours of samples on the disk.
 
 Run: soak.py --show QUORVANE [--hours H] [--budget-mb MB]
 """
@@ -27,7 +28,8 @@ def run(show, hours, tmp):
     step = max(1, seconds // 30)
     keys = " ".join(["x"] + ["@%d:y" % (step * k) for k in range(1, 30)])
     argv = [show, "--display=headless", "--max-seconds=%d" % seconds, "--keys=" + keys,
-            "--wav=/dev/null", "--screen-log=" + os.path.join(tmp, "screen.jsonl"),
+            "--wav=/dev/null", "--record=/dev/null", "--png=" + os.path.join(tmp, "last.png"),
+            "--screen-log=" + os.path.join(tmp, "screen.jsonl"),
             "--speaker-log=" + os.path.join(tmp, "speaker.jsonl")]
     child = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL)

@@ -1,6 +1,7 @@
 // The headless backend and its screen and speaker logs.
 #include "toolkit/platform/headless.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "toolkit/platform/cp437.h"
@@ -92,7 +93,8 @@ class HeadlessBackend final : public Backend {
   void consoleText(std::string_view text) override {
     if (!consoleToStdout_) return;
     const std::string lines = cp437::consoleTextToUtf8(text);
-    std::fwrite(lines.data(), 1, lines.size(), stdout);
+    if (std::fwrite(lines.data(), 1, lines.size(), stdout) != lines.size())
+      noteOutputFailure("standard output", errno);
   }
 
   void shutdown(const Frame& frame, const WaitRecord& record, int) override {

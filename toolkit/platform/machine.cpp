@@ -6,6 +6,7 @@
 // at poll points, stamped with the moment they were due.
 #include "toolkit/platform/machine.h"
 
+#include <poll.h>
 #include <time.h>
 
 #include <atomic>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "toolkit/platform/backend.h"
+#include "toolkit/platform/ending_signals.h"
 #include "toolkit/platform/keyboard.h"
 #include "toolkit/platform/output_file.h"
 #include "toolkit/platform/speaker.h"
@@ -253,6 +255,35 @@ void runEndActions() {
   exitProcess(status);
 }
 
+// A signal came (or a closed pipe asked for the end): every output is finished as at any other
+// end, and then the program dies of the signal, so that its parent sees the real cause.
+void endIfSignalled() {
+  const int signal = pendingEndingSignal();
+  Machine& m = machine();
+  if (signal == 0 || m.delivering || m.ending || !m.started) return;
+  runEndActions();
+  m.ending = true;
+  m.backend->shutdown(currentFrame(), recordFor(WaitKind::Exit, std::nullopt), 128 + signal);
+  reportOutputFailures(128 + signal);
+  std::fflush(nullptr);
+  dieOfSignal(signal);
+}
+
+// Sleeps `duration`, or less when an ending signal comes. (The web page's backend sleeps its
+// own way, and no signal comes to a page.)
+void sleepUnlessSignalled(Nanos duration) {
+#ifndef __EMSCRIPTEN__
+  if (const int wake = endingSignalWakeFd(); wake >= 0) {
+    pollfd fd{wake, POLLIN, 0};
+    const timespec span{static_cast<time_t>(duration / kNanosPerSecond),
+                        static_cast<long>(duration % kNanosPerSecond)};
+    ppoll(&fd, 1, &span, nullptr);
+    return;
+  }
+#endif
+  std::this_thread::sleep_for(std::chrono::nanoseconds(duration));
+}
+
 std::string seconds(long long count, const char* kind) {
   return std::to_string(count) + " " + kind + (count == 1 ? " second" : " seconds");
 }
@@ -359,6 +390,7 @@ void idle() {
   const Nanos next = nextWakeTime();
   const Nanos wait = next == kUntilInput ? kUntilInput : next - rawNow();
   if (wait > 0) m.backend->waitForInput(wait);
+  endIfSignalled();
   deliverDue(rawNow());
   m.backend->pumpInput();
 }
@@ -376,10 +408,10 @@ std::uint64_t siteKey(const PollSite& site) {
 // -----------------------------------------------------------------------
 
 void Backend::waitForInput(Nanos timeout) {
-  std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(timeout, kNanosPerSecond)));
+  sleepUnlessSignalled(std::min(timeout, kNanosPerSecond));
 }
 void Backend::sleepFor(Nanos duration) {
-  std::this_thread::sleep_for(std::chrono::nanoseconds(duration));
+  sleepUnlessSignalled(duration);
 }
 void Backend::viewerWait(const WaitRecord&, const Frame&) {}
 void Backend::consoleText(std::string_view) {}
@@ -474,6 +506,7 @@ void busyLoop(std::int64_t iterations) {
 void spendTime(Nanos duration) {
   Machine& m = machine();
   if (duration <= 0 || m.delivering || m.ending) return;
+  endIfSignalled();
   if (m.config.clock == ClockMode::Virtual) {
     advanceVirtual(m.virtualNow + duration);
     m.backend->pumpInput();
@@ -484,6 +517,7 @@ void spendTime(Nanos duration) {
   for (;;) {
     deliverDue(rawNow());
     m.backend->pumpInput();
+    endIfSignalled();
     m.backend->refresh(currentFrame(), RefreshReason::Poll);
     if (rawNow() >= target) break;
     sleepRealUntil(std::min(target, nextEventTime()));
@@ -681,12 +715,14 @@ namespace detail {
 void poll(PollSite site) {
   Machine& m = machine();
   if (m.delivering || m.ending || !m.started) return;
+  endIfSignalled();
   if (m.config.clock == ClockMode::Virtual) {
     deliverDue(m.virtualNow);
   } else {
     deliverDue(rawNow());
   }
   m.backend->pumpInput();
+  endIfSignalled();
   // A loop polls the same place again without touching anything; a routine called twice in a
   // row draws something in between.
   const std::uint64_t key = siteKey(site);

@@ -73,9 +73,12 @@ void WavFile::write(std::span<const float> samples) {
 }
 
 void WavFile::writeSizes() {
+  // A file that could not take every sample tells of those it holds.
+  std::int64_t samples = samples_;
+  if (file_->failed()) samples = std::clamp<std::int64_t>((file_->size() - 44) / 2, 0, samples_);
   // A WAV file holds at most 4 GB of samples: beyond that (over 12 hours) the sizes saturate.
   const std::uint32_t dataBytes =
-      static_cast<std::uint32_t>(std::min<std::int64_t>(samples_ * 2, 0xFFFFFFFFLL - 36));
+      static_cast<std::uint32_t>(std::min<std::int64_t>(samples * 2, 0xFFFFFFFFLL - 36));
   file_->writeAt(0, bytesOf(header(dataBytes)));
   file_->flush();
 }

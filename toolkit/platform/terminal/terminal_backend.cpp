@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "toolkit/platform/ascii.h"
+#include "toolkit/platform/ending_signals.h"
 #include "toolkit/platform/keyboard.h"
+#include "toolkit/platform/output_file.h"
 #include "toolkit/platform/terminal.h"
 #include "toolkit/platform/terminal/colors.h"
 #include "toolkit/platform/terminal/input_decoder.h"
@@ -37,6 +39,9 @@ constexpr Nanos kFrameIntervalNs = kNanosPerSecond / 60;
 // How long the start waits for the terminal to answer its queries (most answer within
 // milliseconds; one that never answers costs this once).
 constexpr Nanos kQueryTimeoutNs = 250'000'000;
+// Keys from a pipe read ahead of the show, as many as a PC's keyboard buffer holds: the rest
+// wait in the pipe.
+constexpr std::size_t kPipedKeysHeld = 15;
 
 // Alternate screen, cursor off, autowrap off, the default colours.
 constexpr std::string_view kTakeBytes = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m";
@@ -137,8 +142,11 @@ class TerminalBackend final : public Backend {
 
   // Keys from a pipe or a file are a script: each is typed when the show next seeks a key, as the
   // headless key scripts are, so none is lost to a flush before the show is ready for it.
+  // At most one a moment of machine time: a show that turns every key away and looks again still
+  // waits for the next tick, so a flood of keys cannot stop its clock.
   void keyboardLook() override {
-    if (pipedKeys_.empty() || keysWaiting() != 0) return;
+    if (pipedKeys_.empty() || keysWaiting() != 0 || lastPipedKeyNs_ == now()) return;
+    lastPipedKeyNs_ = now();
     setShiftFlags(pipedKeys_.front().shift);
     typeKey(pipedKeys_.front().key);
     pipedKeys_.pop_front();
@@ -153,20 +161,27 @@ class TerminalBackend final : public Backend {
     if (const std::optional<Nanos> due = decoder_.deadline()) {
       timeout = std::max<Nanos>(0, std::min(timeout, *due - steadyNanos()));
     }
-    pollfd fds[2];
+    pollfd fds[3];
     nfds_t count = 0;
     if (readingInput()) fds[count++] = pollfd{inputFd_, POLLIN, 0};
     if (terminal::tty::wakeFd() >= 0) fds[count++] = pollfd{terminal::tty::wakeFd(), POLLIN, 0};
-    // Every event that can end the wait is a descriptor here: a key on the input, and a signal
-    // (a resize, a stop and continue) on the wake pipe its handler writes.
+    // Every event that can end the wait is a descriptor here: a key on the input, a signal (a
+    // resize, a stop and continue) on the wake pipe its handler writes, and a signal that ends
+    // the program on the ending signals' own pipe.
+    if (endingSignalWakeFd() >= 0) fds[count++] = pollfd{endingSignalWakeFd(), POLLIN, 0};
     const timespec span{static_cast<time_t>(timeout / kNanosPerSecond),
                         static_cast<long>(timeout % kNanosPerSecond)};
     ppoll(fds, count, timeout == kUntilInput ? nullptr : &span, nullptr);
   }
 
-  void shutdown(const Frame& frame, const WaitRecord&, int) override {
+  void shutdown(const Frame& frame, const WaitRecord&, int status) override {
     if (finished_) return;
     finished_ = true;
+    // Ended by a signal: the terminal is put back at once, with nothing more shown.
+    if (status > 128) {
+      terminal::tty::restoreNow(false);
+      return;
+    }
     // The orderly end: no frame was cut off, so no CAN; the last screen goes out while the output
     // is still raw, so its line ends stay exactly "\r\n".
     std::string bytes;
@@ -307,13 +322,21 @@ class TerminalBackend final : public Backend {
     if (!readingInput()) return;
     char buffer[4096];
     for (int reads = 0; reads < 16; ++reads) {
+      std::size_t wanted = sizeof buffer;
+      if (!inTty_) {
+        // A sequence begun is read to its end, so that it decodes as it would all at once.
+        const std::size_t held = pipedKeys_.size() + events_.size();
+        const bool inSequence = decoder_.deadline().has_value();
+        if (held >= kPipedKeysHeld && !inSequence) return;
+        wanted = inSequence ? 1 : kPipedKeysHeld - held;
+      }
       pollfd fd{inputFd_, POLLIN, 0};
       if (poll(&fd, 1, 0) <= 0) return;
       if ((fd.revents & POLLIN) == 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         closeInput();
         return;
       }
-      const ssize_t n = ::read(inputFd_, buffer, sizeof buffer);
+      const ssize_t n = ::read(inputFd_, buffer, wanted);
       if (n > 0) {
         decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), steadyNanos(),
                       events_);
@@ -352,9 +375,11 @@ class TerminalBackend final : public Backend {
           typeKey(event.key);
           break;
         case InputEvent::Kind::Interrupt:
-          terminal::tty::dieOf(SIGINT);
+          requestEndingBySignal(SIGINT);
+          break;
         case InputEvent::Kind::Quit:
-          terminal::tty::dieOf(SIGQUIT);
+          requestEndingBySignal(SIGQUIT);
+          break;
         case InputEvent::Kind::Suspend:
           raise(SIGTSTP);
           break;
@@ -430,6 +455,13 @@ class TerminalBackend final : public Backend {
           continue;
         }
         outputBroken_ = true;  // the terminal is gone: nothing more can be shown
+        // The stream of a run without a terminal is an output like a file: its loss is told,
+        // and nobody reading it any more ends the run.
+        if (!outTty_) {
+          const int error = errno;
+          noteOutputFailure("standard output", error);
+          if (error == EPIPE) requestEndingBySignal(SIGPIPE);
+        }
         return;
       }
       data += n;
@@ -462,6 +494,7 @@ class TerminalBackend final : public Backend {
   bool shownValid_ = false;     // false: the terminal may show anything (the next frame renders)
   Nanos nextFrameNs_ = 0;       // machine time from which a polled frame may be presented
   Nanos nextBlinkFlipNs_ = -1;  // when the blink next changes the screen, or -1
+  Nanos lastPipedKeyNs_ = -1;   // machine time when a piped key was last typed
 };
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "toolkit/platform/ending_signals.h"
+
 namespace platform::terminal::tty {
 namespace {
 
@@ -32,9 +34,10 @@ volatile sig_atomic_t resizedFlag = 0;
 int wakePipe[2] = {-1, -1};
 bool handlersInstalled = false;
 
-// The signals that end the program: the ones a viewer or the system sends, and the crashes.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS, SIGFPE,
-                                  SIGILL, SIGABRT, SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ};
+// The crashes, which end the program at once. The signals a viewer or the system sends end it in
+// order, through the machine (ending_signals.h), and come back here only as a second signal.
+constexpr int kEndingSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+                                  SIGABRT, SIGTRAP, SIGSYS, SIGXCPU};
 
 void writeAll(int fd, const char* data, std::size_t length) {
   while (length > 0) {
@@ -158,24 +161,12 @@ void installHandlers() {
   }
   for (const int s : kEndingSignals)
     install(s, onEndingSignal);
+  catchEndingSignals();
+  setUrgentRestore([] { restoreNow(false); });
   install(SIGTSTP, onStop);
   install(SIGCONT, onContinue);
   install(SIGWINCH, onResize);
   std::atexit(restoreAtExit);
-}
-
-void dieOf(int signal) {
-  restoreNow(false);
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal);
-  std::_Exit(128 + signal);  // only if the signal did not end the program
 }
 
 int wakeFd() {

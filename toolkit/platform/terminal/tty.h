@@ -25,13 +25,11 @@ bool armed();
 // terminal settings change (the orderly end); a signal handler changes them at once.
 void restoreNow(bool drain);
 
-// Installs the handlers: SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash signals restore and
-// re-raise; SIGTSTP restores and stops; SIGCONT and SIGWINCH are noted for the main loop. Also
-// restores at std::exit.
+// Installs the handlers: the crash signals restore and re-raise; SIGINT, SIGTERM, SIGHUP and
+// SIGQUIT end the program in order (ending_signals.h), and a second one restores and re-raises;
+// SIGTSTP restores and stops; SIGCONT and SIGWINCH are noted for the main loop. Also restores at
+// std::exit.
 void installHandlers();
-
-// Restores and then dies of `signal`, as if it had come from outside.
-[[noreturn]] void dieOf(int signal);
 
 // The read end of the pipe that the handlers write to, to wake a poll(2).
 int wakeFd();

@@ -61,7 +61,7 @@ struct WindowThread::Impl {
   std::optional<int> endStatus;  // the viewer closed the window, or a signal came
   bool stopping = false;         // the program ends
 
-  sigset_t interruptSignals{};  // SIGINT, SIGTERM and SIGHUP
+  sigset_t interruptSignals{};  // SIGINT, SIGTERM, SIGHUP and SIGQUIT
   sigset_t oldMask{};           // the opening thread's signal mask before
   std::thread signalThread;
 
@@ -398,7 +398,7 @@ std::unique_ptr<WindowThread> WindowThread::open(const WindowOptions& options, s
   auto impl = std::make_unique<Impl>(options);
   // Blocked here before any other thread starts, so every thread inherits the block.
   sigemptyset(&impl->interruptSignals);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
     sigaddset(&impl->interruptSignals, signal);
   pthread_sigmask(SIG_BLOCK, &impl->interruptSignals, &impl->oldMask);
 
