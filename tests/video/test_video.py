@@ -247,7 +247,7 @@ class Endings(ShowRun):
                 time.sleep(1.5)
                 show.send_signal(number)
                 _, err = show.communicate(timeout=30)
-                self.assertEqual(show.returncode, 128 + number, err)
+                self.assertEqual(show.returncode, -number, err)  # it dies of the signal
                 info = media.probe(video)
                 self.assertEqual(len(info["streams"]), 2)
                 self.assertGreater(float(info["format"]["duration"]), 1.0)

@@ -5,10 +5,9 @@
 //
 // The run may end in any way and the file is still whole: the last screen becomes the last
 // frame and the container is closed at Esc, the farewell, --max-seconds, a used-up key script,
-// and at SIGINT, SIGTERM, SIGHUP and SIGQUIT, which end the run in order with status 128 + N.
+// and at SIGINT, SIGTERM, SIGHUP and SIGQUIT, after which the machine ends the run in order.
 #include "toolkit/platform/video_output.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,16 +26,8 @@
 namespace platform {
 namespace {
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-// A real-clock wait is cut into pieces this long, so that a signal ends the run soon.
-constexpr Nanos kSignalCheckNs = kNanosPerSecond / 20;
 constexpr auto kProgressInterval = std::chrono::milliseconds(250);
 
-volatile sig_atomic_t caughtSignal = 0;
-
-void onEndingSignal(int signal) {
-  caughtSignal = signal;
-}
 
 class VideoOutput final : public WrappingBackend {
  public:
@@ -52,31 +43,9 @@ class VideoOutput final : public WrappingBackend {
 
   void started() override {
     inner().started();
-    // After the display's own handlers, which would end the program before the file is whole.
-    caughtSignal = 0;
-    for (const int signal : kEndingSignals) {
-      struct sigaction action {};
-      action.sa_handler = onEndingSignal;
-      sigemptyset(&action.sa_mask);
-      action.sa_flags = SA_RESTART;
-      sigaction(signal, &action, nullptr);
-    }
     addSpeakerListener(&recorder_);
     sampleScreen(framesPerSecond_,
                  [this](std::int64_t index, const Frame& frame) { take(index, frame); });
-  }
-
-  void refresh(const Frame& frame, RefreshReason reason) override {
-    inner().refresh(frame, reason);
-    endOnSignal();
-  }
-  void waitForInput(Nanos timeout) override {
-    inner().waitForInput(std::min(timeout, kSignalCheckNs));
-    endOnSignal();
-  }
-  void sleepFor(Nanos duration) override {
-    inner().sleepFor(std::min(duration, kSignalCheckNs));
-    endOnSignal();
   }
 
   // The show is over: the video ends with its last screen, however long a display keeps it.
@@ -91,10 +60,6 @@ class VideoOutput final : public WrappingBackend {
   }
 
  private:
-  void endOnSignal() {
-    if (caughtSignal != 0 && encoder_) endProgram(128 + caughtSignal);
-  }
-
   // Frame `index`, the screen at its moment.
   void take(std::int64_t index, const Frame& frame) {
     nextIndex_ = index + 1;
@@ -144,15 +109,7 @@ class VideoOutput final : public WrappingBackend {
     showProgress(last.now, true);
   }
 
-  void stopTaking() {
-    sampleScreen(0, {});
-    for (const int signal : kEndingSignals) {
-      struct sigaction action {};
-      action.sa_handler = SIG_DFL;
-      sigemptyset(&action.sa_mask);
-      sigaction(signal, &action, nullptr);
-    }
-  }
+  void stopTaking() { sampleScreen(0, {}); }
 
   // "quorvane: show.mp4: 123.4 s of the show, 57 times as fast as it runs", over itself.
   void showProgress(Nanos showTime, bool last) {
