@@ -5,8 +5,8 @@
 
 #include <span>
 
-#include "toolkit/platform/bios.h"
-#include "toolkit/platform/machine.h"
+#include "platform/bios.h"
+#include "platform/machine.h"
 #include "toolkit/video.h"
 
 namespace animation {

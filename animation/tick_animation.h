@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "toolkit/platform/memory.h"
+#include "platform/memory.h"
 
 namespace animation {
 

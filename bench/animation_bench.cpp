@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "animation/tick_animation.h"
-#include "toolkit/platform/headless.h"
-#include "toolkit/platform/machine.h"
+#include "platform/headless.h"
+#include "platform/machine.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "show/prompts.h"
-#include "show/show_state.h"
-#include "toolkit/platform/headless.h"
-#include "toolkit/platform/machine.h"
+#include "show_state/prompts.h"
+#include "show_state/show_state.h"
+#include "platform/headless.h"
+#include "platform/machine.h"
 
 int main(int argc, char** argv) {
   const int prompts = argc > 1 ? std::stoi(argv[1]) : 2000;

@@ -9,9 +9,9 @@
 #include "bench/transition_table.h"
 #include "screens/library.h"
 #include "toolkit/images.h"
-#include "toolkit/platform/headless.h"
-#include "toolkit/platform/machine.h"
-#include "toolkit/platform/memory.h"
+#include "platform/headless.h"
+#include "platform/machine.h"
+#include "platform/memory.h"
 #include "toolkit/video.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "scenes/scenes.h"
-#include "show/show_state.h"
-#include "toolkit/platform/headless.h"
-#include "toolkit/platform/keyscript.h"
-#include "toolkit/platform/machine.h"
+#include "show_state/show_state.h"
+#include "platform/headless.h"
+#include "platform/keyscript.h"
+#include "platform/machine.h"
 
 namespace {
 

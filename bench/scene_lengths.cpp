@@ -6,10 +6,10 @@
 #include <string>
 
 #include "scenes/scenes.h"
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "toolkit/console.h"
-#include "toolkit/platform/headless.h"
-#include "toolkit/platform/machine.h"
+#include "platform/headless.h"
+#include "platform/machine.h"
 
 namespace {
 

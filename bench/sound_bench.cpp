@@ -19,11 +19,11 @@
 
 #include "effects/music.h"
 #include "effects/sound.h"
-#include "toolkit/platform/audio/speaker_recorder.h"
-#include "toolkit/platform/headless.h"
-#include "toolkit/platform/machine.h"
-#include "toolkit/platform/sound.h"
-#include "toolkit/platform/speaker.h"
+#include "platform/audio/speaker_recorder.h"
+#include "platform/headless.h"
+#include "platform/machine.h"
+#include "platform/sound.h"
+#include "platform/speaker.h"
 
 namespace {
 

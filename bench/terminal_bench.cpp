@@ -29,14 +29,14 @@
 #include <vector>
 
 #include "show/driver.h"
-#include "show/prompts.h"
-#include "show/show_state.h"
+#include "show_state/prompts.h"
+#include "show_state/show_state.h"
 #include "tests/terminal/frame_sequence.h"
 #include "toolkit/console.h"
-#include "toolkit/platform/cp437.h"
-#include "toolkit/platform/machine.h"
-#include "toolkit/platform/terminal.h"
-#include "toolkit/platform/terminal/screen_writer.h"
+#include "platform/cp437.h"
+#include "platform/machine.h"
+#include "platform/terminal.h"
+#include "platform/terminal/screen_writer.h"
 #include "toolkit/video.h"
 
 namespace {

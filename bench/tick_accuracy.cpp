@@ -7,8 +7,8 @@
 #include <string>
 
 #include "effects/tickdely.h"
-#include "toolkit/platform/backend.h"
-#include "toolkit/platform/machine.h"
+#include "platform/backend.h"
+#include "platform/machine.h"
 
 namespace {
 

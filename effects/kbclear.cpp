@@ -1,7 +1,7 @@
 // KBCLEAR reads keys without waiting until none is left.
 #include "effects/kbclear.h"
 
-#include "toolkit/platform/keyboard.h"
+#include "platform/keyboard.h"
 
 namespace effects {
 

@@ -8,8 +8,8 @@
 #include <array>
 
 #include "effects/sound.h"
-#include "toolkit/platform/ascii.h"
-#include "toolkit/platform/bios.h"
+#include "platform/ascii.h"
+#include "platform/bios.h"
 
 namespace effects {
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "toolkit/platform/machine.h"
+#include "platform/machine.h"
 
 namespace effects {
 

@@ -8,7 +8,7 @@
 
 #include "effects/music.h"
 #include "effects/rounding.h"
-#include "toolkit/platform/bios.h"
+#include "platform/bios.h"
 
 namespace effects {
 namespace {

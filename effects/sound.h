@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "toolkit/platform/machine.h"
+#include "platform/machine.h"
 
 namespace effects {
 

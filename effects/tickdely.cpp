@@ -3,7 +3,7 @@
 // ends after its number of ticks.
 #include "effects/tickdely.h"
 
-#include "toolkit/platform/machine.h"
+#include "platform/machine.h"
 
 namespace effects {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "animation/tick_animation.h"
-#include "toolkit/platform/headless.h"
-#include "toolkit/platform/machine.h"
-#include "toolkit/platform/memory.h"
+#include "platform/headless.h"
+#include "platform/machine.h"
+#include "platform/memory.h"
 #include "toolkit/video.h"
 
 namespace {

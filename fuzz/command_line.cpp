@@ -10,8 +10,8 @@
 
 #include "show/driver.h"
 #include "show/options.h"
-#include "show/show_state.h"
-#include "toolkit/platform/keyscript.h"
+#include "show_state/show_state.h"
+#include "platform/keyscript.h"
 
 namespace {
 

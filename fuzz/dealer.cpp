@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "show/dealer_files.h"
+#include "show_state/dealer_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);

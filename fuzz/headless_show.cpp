@@ -10,12 +10,12 @@
 
 #include "animation/tick_animation.h"
 #include "effects/music.h"
-#include "show/chapters.h"
+#include "show_state/chapters.h"
 #include "show/driver.h"
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "toolkit/images.h"
-#include "toolkit/platform/headless.h"
-#include "toolkit/platform/machine.h"
+#include "platform/headless.h"
+#include "platform/machine.h"
 #include "toolkit/video.h"
 
 namespace {

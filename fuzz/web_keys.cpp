@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "toolkit/platform/web/web_keys.h"
+#include "platform/web/web_keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;

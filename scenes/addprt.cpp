@@ -4,8 +4,8 @@
 #include "scenes/conventions.h"
 #include "scenes/office.h"
 #include "scenes/scenes.h"
-#include "show/prompts.h"
-#include "show/show_state.h"
+#include "show_state/prompts.h"
+#include "show_state/show_state.h"
 #include "toolkit/video.h"
 
 namespace scenes {

@@ -6,9 +6,9 @@
 #include "scenes/conventions.h"
 #include "scenes/office.h"
 #include "scenes/scenes.h"
-#include "show/prompts.h"
-#include "show/show_state.h"
-#include "toolkit/platform/cp437.h"
+#include "show_state/prompts.h"
+#include "show_state/show_state.h"
+#include "platform/cp437.h"
 #include "toolkit/regions.h"
 #include "toolkit/video.h"
 

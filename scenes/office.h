@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "scenes/conventions.h"
-#include "toolkit/platform/cp437.h"
+#include "platform/cp437.h"
 
 namespace scenes {
 

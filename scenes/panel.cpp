@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "toolkit/video.h"
 
 namespace scenes {

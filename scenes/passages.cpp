@@ -3,11 +3,11 @@
 
 #include "animation/tick_animation.h"
 #include "effects/kbclear.h"
-#include "show/prompts.h"
-#include "show/show_state.h"
+#include "show_state/prompts.h"
+#include "show_state/show_state.h"
 #include "toolkit/console.h"
-#include "toolkit/platform/ascii.h"
-#include "toolkit/platform/keyboard.h"
+#include "platform/ascii.h"
+#include "platform/keyboard.h"
 #include "toolkit/transitions.h"
 #include "toolkit/video.h"
 

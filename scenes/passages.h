@@ -13,10 +13,10 @@
 #include <string_view>
 
 #include "scenes/conventions.h"
-#include "show/chapters.h"
+#include "show_state/chapters.h"
 #include "toolkit/images.h"
-#include "toolkit/platform/machine.h"
-#include "toolkit/platform/memory.h"
+#include "platform/machine.h"
+#include "platform/memory.h"
 
 namespace scenes {
 

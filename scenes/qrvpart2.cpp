@@ -12,9 +12,9 @@
 #include "scenes/conventions.h"
 #include "scenes/panel.h"
 #include "scenes/scenes.h"
-#include "show/prompts.h"
-#include "show/show_state.h"
-#include "toolkit/platform/cp437.h"
+#include "show_state/prompts.h"
+#include "show_state/show_state.h"
+#include "platform/cp437.h"
 #include "toolkit/video.h"
 
 namespace scenes {

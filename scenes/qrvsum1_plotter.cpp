@@ -9,7 +9,7 @@
 #include "scenes/passages.h"
 #include "scenes/qrvsum1.h"
 #include "screens/library.h"
-#include "show/prompts.h"
+#include "show_state/prompts.h"
 #include "toolkit/images.h"
 #include "toolkit/transitions.h"
 #include "toolkit/video.h"

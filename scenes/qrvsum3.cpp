@@ -7,8 +7,8 @@
 #include "scenes/passages.h"
 #include "scenes/scenes.h"
 #include "screens/library.h"
-#include "show/prompts.h"
-#include "show/show_state.h"
+#include "show_state/prompts.h"
+#include "show_state/show_state.h"
 #include "toolkit/images.h"
 #include "toolkit/transitions.h"
 

@@ -7,7 +7,7 @@
 #include "scenes/passages.h"
 #include "scenes/qrvsum4.h"
 #include "screens/library.h"
-#include "show/prompts.h"
+#include "show_state/prompts.h"
 #include "toolkit/images.h"
 #include "toolkit/transitions.h"
 

@@ -7,11 +7,11 @@
 
 #include "effects/kbclear.h"
 #include "screens/library.h"
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "toolkit/console.h"
 #include "toolkit/images.h"
-#include "toolkit/platform/keyboard.h"
-#include "toolkit/platform/machine.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "toolkit/services.h"
 #include "toolkit/video.h"
 

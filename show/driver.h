@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "show/chapters.h"
+#include "show_state/chapters.h"
 
 namespace show {
 

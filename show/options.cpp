@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "toolkit/platform/ascii.h"
-#include "toolkit/platform/terminal.h"
-#include "toolkit/platform/video/video_formats.h"
-#include "toolkit/platform/video_output.h"
+#include "platform/ascii.h"
+#include "platform/terminal.h"
+#include "platform/video/video_formats.h"
+#include "platform/video_output.h"
 
 namespace show {
 namespace {

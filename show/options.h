@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "show/chapters.h"
-#include "toolkit/platform/machine.h"
-#include "toolkit/platform/window.h"
+#include "show_state/chapters.h"
+#include "platform/machine.h"
+#include "platform/window.h"
 
 namespace show {
 

@@ -4,9 +4,9 @@
 #include "effects/kbclear.h"
 #include "screens/library.h"
 #include "toolkit/console.h"
-#include "toolkit/platform/ascii.h"
-#include "toolkit/platform/keyboard.h"
-#include "toolkit/platform/machine.h"
+#include "platform/ascii.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "tools/picture_encoder.h"
 #include "tools/picture_source.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "show/chapters.h"
+#include "show_state/chapters.h"
 #include "show/driver.h"
-#include "show/show_state.h"
-#include "toolkit/platform/ascii.h"
-#include "toolkit/platform/machine.h"
-#include "toolkit/platform/sound.h"
-#include "toolkit/platform/web.h"
+#include "show_state/show_state.h"
+#include "platform/ascii.h"
+#include "platform/machine.h"
+#include "platform/sound.h"
+#include "platform/web.h"
 
 namespace {
 

@@ -14,16 +14,16 @@
 #include <string_view>
 
 #include "animation/tick_animation.h"
-#include "show/prompts.h"
-#include "show/show_state.h"
+#include "show_state/prompts.h"
+#include "show_state/show_state.h"
 #include "toolkit/console.h"
-#include "toolkit/platform/cp437.h"
-#include "toolkit/platform/headless.h"
-#include "toolkit/platform/machine.h"
-#include "toolkit/platform/png.h"
-#include "toolkit/platform/screen_pixels.h"
-#include "toolkit/platform/terminal.h"
-#include "toolkit/platform/window.h"
+#include "platform/cp437.h"
+#include "platform/headless.h"
+#include "platform/machine.h"
+#include "platform/png.h"
+#include "platform/screen_pixels.h"
+#include "platform/terminal.h"
+#include "platform/window.h"
 #include "toolkit/video.h"
 
 namespace {

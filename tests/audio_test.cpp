@@ -16,9 +16,9 @@
 #include "effects/tickdely.h"
 #include "tests/audio_analysis.h"
 #include "tests/harness.h"
-#include "toolkit/platform/audio/speaker_recorder.h"
-#include "toolkit/platform/audio/wav_file.h"
-#include "toolkit/platform/machine.h"
+#include "platform/audio/speaker_recorder.h"
+#include "platform/audio/wav_file.h"
+#include "platform/machine.h"
 
 namespace {
 

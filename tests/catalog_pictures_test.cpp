@@ -13,7 +13,7 @@
 #include "scenes/conventions.h"
 #include "scenes/passages.h"
 #include "screens/library.h"
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "tests/harness.h"
 #include "tests/picture_checks.h"
 #include "toolkit/images.h"

@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "show/chapters.h"
+#include "show_state/chapters.h"
 #include "show/driver.h"
 #include "show/options.h"
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "tests/harness.h"
-#include "toolkit/platform/headless.h"
-#include "toolkit/platform/machine.h"
-#include "toolkit/platform/straight_viewer.h"
+#include "platform/headless.h"
+#include "platform/machine.h"
+#include "platform/straight_viewer.h"
 
 namespace {
 

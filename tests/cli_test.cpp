@@ -20,12 +20,12 @@
 
 #include "show/driver.h"
 #include "show/options.h"
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "tests/harness.h"
-#include "toolkit/platform/cp437.h"
-#include "toolkit/platform/png.h"
-#include "toolkit/platform/storyboard.h"
-#include "toolkit/platform/terminal.h"
+#include "platform/cp437.h"
+#include "platform/png.h"
+#include "platform/storyboard.h"
+#include "platform/terminal.h"
 
 namespace {
 

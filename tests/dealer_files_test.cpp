@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "show/dealer_files.h"
+#include "show_state/dealer_files.h"
 #include "tests/harness.h"
 
 namespace {

@@ -9,12 +9,12 @@
 
 #include "screens/library.h"
 #include "show/display_check.h"
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "tests/harness.h"
 #include "toolkit/images.h"
-#include "toolkit/platform/headless.h"
-#include "toolkit/platform/keyboard.h"
-#include "toolkit/platform/machine.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
 
 namespace {
 

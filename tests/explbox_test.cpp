@@ -8,11 +8,11 @@
 
 #include "effects/explbox.h"
 #include "effects/sound.h"
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "tests/harness.h"
 #include "tests/speaker_capture.h"
-#include "toolkit/platform/cp437.h"
-#include "toolkit/platform/machine.h"
+#include "platform/cp437.h"
+#include "platform/machine.h"
 #include "toolkit/video.h"
 
 namespace {

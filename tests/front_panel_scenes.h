@@ -19,7 +19,7 @@
 #include "tests/harness.h"
 #include "tests/scene_start.h"
 #include "tests/speaker_capture.h"
-#include "toolkit/platform/machine.h"
+#include "platform/machine.h"
 
 namespace harness {
 

@@ -10,11 +10,11 @@
 #include "animation/tick_animation.h"
 #include "effects/kbclear.h"
 #include "effects/music.h"
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "toolkit/images.h"
-#include "toolkit/platform/cp437.h"
-#include "toolkit/platform/headless.h"
-#include "toolkit/platform/memory.h"
+#include "platform/cp437.h"
+#include "platform/headless.h"
+#include "platform/memory.h"
 #include "toolkit/video.h"
 
 namespace harness {

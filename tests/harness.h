@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/platform/backend.h"
-#include "toolkit/platform/bios.h"
-#include "toolkit/platform/machine.h"
+#include "platform/backend.h"
+#include "platform/bios.h"
+#include "platform/machine.h"
 
 namespace harness {
 

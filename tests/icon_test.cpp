@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/platform/icon.h"
+#include "platform/icon.h"
 
 namespace {
 

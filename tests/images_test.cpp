@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "tests/harness.h"
 #include "toolkit/images.h"
-#include "toolkit/platform/memory.h"
+#include "platform/memory.h"
 #include "toolkit/video.h"
 #include "tools/picture_encoder.h"
 

@@ -5,7 +5,7 @@ Each layer is a static library that links only the layers below it (see the top 
 but linking does not stop a header include. This check reads the #include lines of every source
 of every layer and fails on one that names a layer the file's own layer does not stand on, or a
 folder that is no layer at all (tests/, bench/, ...). The platform's own machinery (SDL2, FFmpeg,
-termios, the clock) may be included inside toolkit/platform/ only.
+termios, the clock) may be included inside platform/ only.
 
   include_layers.py [--root DIR]     check the sources under DIR (default: the repository)
   include_layers.py --self-test      check that a small tree with faults in it fails
@@ -17,16 +17,15 @@ import re
 import sys
 import tempfile
 
-# The layers from the bottom up: the paths (folders, or file names without their extension) that
-# make each one, and the layers it stands on directly. A longer path wins over a shorter one, so
-# show/prompts.h belongs to "state" and show/driver.h to "show".
+# The layers from the bottom up: the folders that make each one, and the layers it stands on
+# directly. (A longer path wins over a shorter one, should a layer ever be a part of a folder.)
 LAYERS = [
-    ("platform", ["toolkit/platform/"], []),
+    ("platform", ["platform/"], []),
     ("tools", ["tools/"], ["platform"]),
     ("toolkit", ["toolkit/"], ["platform"]),
     ("screens", ["screens/"], ["toolkit"]),
     ("effects", ["effects/"], ["toolkit"]),
-    ("state", ["show/show_state.", "show/chapters.", "show/prompts.", "show/dealer_files."], ["effects"]),
+    ("state", ["show_state/"], ["effects"]),
     ("animation", ["animation/"], ["state"]),
     ("scenes", ["scenes/"], ["animation", "state", "screens"]),
     ("show", ["show/"], ["scenes", "tools"]),
@@ -88,7 +87,7 @@ def faults_in(root):
                         where = f"{path}:{number}: "
                         if kind == "<":
                             if layer != "platform" and PLATFORM_ONLY.match(included):
-                                faults.append(where + f"<{included}> belongs in toolkit/platform/")
+                                faults.append(where + f"<{included}> belongs in platform/")
                             continue
                         target = layer_of(included)
                         if target is None:
@@ -102,13 +101,13 @@ def faults_in(root):
 def self_test():
     """A tree with two sound includes and five faults: all five must be found."""
     tree = {
-        "toolkit/platform/window.cpp": "#include <SDL.h>\n#include \"toolkit/platform/keys.h\"\n",
-        "toolkit/video.h": "#include \"toolkit/platform/memory.h\"\n",
-        "effects/explbox.cpp": "#include \"show/show_state.h\"\n",  # above effects
-        "show/prompts.cpp": "#include \"show/driver.h\"\n",  # the state under the driver
-        "scenes/addcpu.cpp": "#include \"show/prompts.h\"\n  #  include <termios.h>\n",
+        "platform/window.cpp": "#include <SDL.h>\n#include \"platform/keys.h\"\n",
+        "toolkit/video.h": "#include \"platform/memory.h\"\n",
+        "effects/explbox.cpp": "#include \"show_state/show_state.h\"\n",  # above effects
+        "show_state/prompts.cpp": "#include \"show/driver.h\"\n",  # the state under the driver
+        "scenes/addcpu.cpp": "#include \"show_state/prompts.h\"\n  #  include <termios.h>\n",
         "toolkit/regions.cpp": "#include \"tests/harness.h\"\n",  # no layer
-        "toolkit/platform/video/video_encoder.cpp": "#include <libavcodec/avcodec.h>\n",
+        "platform/video/video_encoder.cpp": "#include <libavcodec/avcodec.h>\n",
         "show/title.cpp": "#include <libavformat/avformat.h>\n",  # FFmpeg above the platform
     }
     with tempfile.TemporaryDirectory() as root:
@@ -117,10 +116,10 @@ def self_test():
             with open(os.path.join(root, path), "w", encoding="utf-8") as out:
                 out.write(text)
         faults = faults_in(root)
-    expected = ["effects/explbox.cpp:1:", "scenes/addcpu.cpp:2:", "show/prompts.cpp:1:",
+    expected = ["effects/explbox.cpp:1:", "scenes/addcpu.cpp:2:", "show_state/prompts.cpp:1:",
                 "show/title.cpp:1:", "toolkit/regions.cpp:1:"]
     found = sorted(fault.split(" ")[0] for fault in faults)
-    if found != expected:
+    if found != sorted(expected):
         print("include_layers.py: the check found", found, "where it should find", expected)
         return 1
     return 0

@@ -11,7 +11,7 @@
 
 #include "scenes/conventions.h"
 #include "screens/library.h"
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "tests/harness.h"
 #include "tests/picture_checks.h"
 #include "toolkit/images.h"

@@ -8,7 +8,7 @@
 #include "effects/music.h"
 #include "tests/harness.h"
 #include "tests/speaker_capture.h"
-#include "toolkit/platform/machine.h"
+#include "platform/machine.h"
 #include "toolkit/services.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "scenes/scenes.h"
 #include "tests/harness.h"
 #include "tests/scene_start.h"
-#include "toolkit/platform/machine.h"
-#include "toolkit/platform/speaker.h"
+#include "platform/machine.h"
+#include "platform/speaker.h"
 
 namespace {
 

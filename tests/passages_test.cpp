@@ -9,11 +9,11 @@
 
 #include "scenes/passages.h"
 #include "screens/library.h"
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "tests/harness.h"
 #include "toolkit/images.h"
-#include "toolkit/platform/keyboard.h"
-#include "toolkit/platform/machine.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "toolkit/transitions.h"
 #include "toolkit/video.h"
 

@@ -16,7 +16,7 @@
 
 #include "screens/library.h"
 #include "toolkit/images.h"
-#include "toolkit/platform/cp437.h"
+#include "platform/cp437.h"
 #include "tools/picture_encoder.h"
 #include "tools/picture_source.h"
 

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <string>
 
-#include "show/prompts.h"
-#include "show/show_state.h"
+#include "show_state/prompts.h"
+#include "show_state/show_state.h"
 #include "tests/harness.h"
-#include "toolkit/platform/headless.h"
-#include "toolkit/platform/keyboard.h"
-#include "toolkit/platform/machine.h"
-#include "toolkit/platform/memory.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/memory.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "scenes/conventions.h"
 #include "scenes/panel.h"
 #include "scenes/scenes.h"
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "tests/front_panel_scenes.h"
 #include "tests/harness.h"
 #include "tests/speaker_capture.h"
-#include "toolkit/platform/machine.h"
+#include "platform/machine.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include "scenes/passages.h"
 #include "scenes/scenes.h"
 #include "screens/library.h"
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "tests/harness.h"
 #include "tests/speaker_capture.h"
 #include "tests/summary_scenes.h"
 #include "toolkit/images.h"
-#include "toolkit/platform/machine.h"
-#include "toolkit/platform/speaker.h"
+#include "platform/machine.h"
+#include "platform/speaker.h"
 #include "toolkit/video.h"
 
 namespace {

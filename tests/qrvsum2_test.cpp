@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "scenes/scenes.h"
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "tests/front_panel_scenes.h"
 #include "tests/harness.h"
 #include "tests/summary_scenes.h"
-#include "toolkit/platform/machine.h"
+#include "platform/machine.h"
 
 namespace {
 

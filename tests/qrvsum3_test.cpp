@@ -12,11 +12,11 @@
 #include "animation/tick_animation.h"
 #include "scenes/conventions.h"
 #include "scenes/scenes.h"
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "tests/harness.h"
 #include "tests/speaker_capture.h"
 #include "tests/summary_scenes.h"
-#include "toolkit/platform/machine.h"
+#include "platform/machine.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "tests/front_panel_scenes.h"
 #include "tests/harness.h"
 #include "toolkit/images.h"
-#include "toolkit/platform/machine.h"
+#include "platform/machine.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // the store's results and slot moves.
 #include <gtest/gtest.h>
 
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "tests/harness.h"
-#include "toolkit/platform/cp437.h"
+#include "platform/cp437.h"
 #include "toolkit/regions.h"
 #include "toolkit/video.h"
 

@@ -7,12 +7,12 @@
 
 #include "effects/sound.h"
 #include "scenes/conventions.h"
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "tests/harness.h"
 #include "tests/speaker_capture.h"
 #include "toolkit/console.h"
-#include "toolkit/platform/machine.h"
-#include "toolkit/platform/speaker.h"
+#include "platform/machine.h"
+#include "platform/speaker.h"
 #include "toolkit/video.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "scenes/scenes.h"
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "tests/harness.h"
 #include "toolkit/console.h"
 

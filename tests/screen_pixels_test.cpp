@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/platform/png.h"
-#include "toolkit/platform/screen_pixels.h"
-#include "toolkit/platform/window/window_layout.h"
+#include "platform/png.h"
+#include "platform/screen_pixels.h"
+#include "platform/window/window_layout.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The screen's new words at each wait (what the page's screen reader and --transcript are given):
 // read from small screens drawn here, and the program's transcript held against its screen log.
-#include "toolkit/platform/screen_text.h"
+#include "platform/screen_text.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "tests/harness.h"
-#include "toolkit/platform/cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "toolkit/platform/window/sdl_keys.h"
+#include "platform/window/sdl_keys.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "effects/music.h"
 #include "tests/audio_analysis.h"
 #include "tests/harness.h"
-#include "toolkit/platform/audio/speaker_renderer.h"
+#include "platform/audio/speaker_renderer.h"
 
 namespace {
 

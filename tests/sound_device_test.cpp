@@ -17,11 +17,11 @@
 #include "effects/music.h"
 #include "effects/sound.h"
 #include "tests/audio_analysis.h"
-#include "toolkit/platform/audio/sound_device.h"
-#include "toolkit/platform/audio/speaker_renderer.h"
-#include "toolkit/platform/headless.h"
-#include "toolkit/platform/machine.h"
-#include "toolkit/platform/sound.h"
+#include "platform/audio/sound_device.h"
+#include "platform/audio/speaker_renderer.h"
+#include "platform/headless.h"
+#include "platform/machine.h"
+#include "platform/sound.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "effects/sound.h"
 #include "tests/harness.h"
 #include "tests/speaker_capture.h"
-#include "toolkit/platform/bios.h"
-#include "toolkit/platform/machine.h"
+#include "platform/bios.h"
+#include "platform/machine.h"
 
 namespace {
 

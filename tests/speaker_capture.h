@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "toolkit/platform/speaker.h"
+#include "platform/speaker.h"
 
 namespace harness {
 

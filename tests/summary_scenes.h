@@ -6,7 +6,7 @@
 
 #include "tests/harness.h"
 #include "tests/scene_start.h"
-#include "toolkit/platform/speaker.h"
+#include "platform/speaker.h"
 
 namespace harness {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/platform/terminal/input_decoder.h"
+#include "platform/terminal/input_decoder.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "toolkit/platform/cp437.h"
-#include "toolkit/platform/terminal/screen_writer.h"
+#include "platform/cp437.h"
+#include "platform/terminal/screen_writer.h"
 
 namespace {
 

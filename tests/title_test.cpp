@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "effects/music.h"
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "show/title.h"
 #include "tests/harness.h"
 #include "tests/speaker_capture.h"
-#include "toolkit/platform/machine.h"
+#include "platform/machine.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "show/show_state.h"
+#include "show_state/show_state.h"
 #include "tests/harness.h"
-#include "toolkit/platform/backend.h"
-#include "toolkit/platform/machine.h"
-#include "toolkit/platform/memory.h"
+#include "platform/backend.h"
+#include "platform/machine.h"
+#include "platform/memory.h"
 #include "toolkit/transitions.h"
 #include "toolkit/video.h"
 

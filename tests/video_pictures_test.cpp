@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "toolkit/platform/video/video_pictures.h"
+#include "platform/video/video_pictures.h"
 
 namespace {
 

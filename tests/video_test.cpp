@@ -7,9 +7,9 @@
 #include "effects/kbclear.h"
 #include "tests/harness.h"
 #include "toolkit/console.h"
-#include "toolkit/platform/bios.h"
-#include "toolkit/platform/cp437.h"
-#include "toolkit/platform/memory.h"
+#include "platform/bios.h"
+#include "platform/cp437.h"
+#include "platform/memory.h"
 #include "toolkit/services.h"
 #include "toolkit/video.h"
 

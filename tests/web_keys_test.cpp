@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "toolkit/platform/web/web_keys.h"
+#include "platform/web/web_keys.h"
 
 namespace {
 

@@ -23,16 +23,16 @@
 #include <string>
 #include <vector>
 
-#include "show/prompts.h"
-#include "show/show_state.h"
+#include "show_state/prompts.h"
+#include "show_state/show_state.h"
 #include "toolkit/console.h"
-#include "toolkit/platform/backend.h"
-#include "toolkit/platform/cp437.h"
-#include "toolkit/platform/headless.h"
-#include "toolkit/platform/keyboard.h"
-#include "toolkit/platform/machine.h"
-#include "toolkit/platform/png_at_exit.h"
-#include "toolkit/platform/window.h"
+#include "platform/backend.h"
+#include "platform/cp437.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/png_at_exit.h"
+#include "platform/window.h"
 #include "toolkit/video.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The console operations, over the machine's BIOS cursor and DOS console.
 #include "toolkit/console.h"
 
-#include "toolkit/platform/bios.h"
+#include "platform/bios.h"
 
 namespace toolkit {
 

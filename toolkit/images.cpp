@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 
-#include "toolkit/platform/memory.h"
+#include "platform/memory.h"
 #include "toolkit/video.h"
 
 namespace toolkit {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "toolkit/platform/memory.h"
+#include "platform/memory.h"
 
 namespace toolkit {
 

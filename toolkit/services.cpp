@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "toolkit/platform/bios.h"
-#include "toolkit/platform/files.h"
-#include "toolkit/platform/keyboard.h"
-#include "toolkit/platform/machine.h"
+#include "platform/bios.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
 
 namespace toolkit {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstddef>
 
-#include "toolkit/platform/machine.h"
+#include "platform/machine.h"
 #include "toolkit/video.h"
 
 namespace toolkit {

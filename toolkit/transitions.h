@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <span>
 
-#include "toolkit/platform/memory.h"
+#include "platform/memory.h"
 
 namespace toolkit {
 

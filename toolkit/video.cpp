@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "toolkit/platform/bios.h"
+#include "platform/bios.h"
 
 namespace toolkit {
 namespace {

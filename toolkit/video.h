@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/platform/memory.h"
+#include "platform/memory.h"
 
 namespace toolkit {
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <sstream>
 
-#include "toolkit/platform/cp437.h"
+#include "platform/cp437.h"
 
 namespace pictures {
 namespace {

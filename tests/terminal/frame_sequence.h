@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/platform/memory.h"
+#include "platform/memory.h"
 
 namespace frames {
 

@@ -14,15 +14,15 @@
 #include <string>
 #include <string_view>
 
-#include "show/prompts.h"
-#include "show/show_state.h"
+#include "show_state/prompts.h"
+#include "show_state/show_state.h"
 #include "tests/terminal/frame_sequence.h"
 #include "toolkit/console.h"
-#include "toolkit/platform/bios.h"
-#include "toolkit/platform/keyboard.h"
-#include "toolkit/platform/machine.h"
-#include "toolkit/platform/memory.h"
-#include "toolkit/platform/terminal.h"
+#include "platform/bios.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/memory.h"
+#include "platform/terminal.h"
 #include "toolkit/video.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "toolkit/platform/icon.h"
-#include "toolkit/platform/png.h"
+#include "platform/icon.h"
+#include "platform/png.h"
 
 namespace {
 

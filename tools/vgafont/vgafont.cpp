@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/platform/cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -272,8 +272,8 @@ int main(int argc, char** argv) {
 
   std::ostringstream out;
   out << "// Generated at build time by quorvane_vgafont from Debian's VGA console fonts and our\n"
-         "// own glyphs (toolkit/platform/font/own_glyphs.txt). Edit those, not this file.\n"
-         "#include \"toolkit/platform/vga_font.h\"\n\n"
+         "// own glyphs (platform/font/own_glyphs.txt). Edit those, not this file.\n"
+         "#include \"platform/vga_font.h\"\n\n"
          "namespace platform {\n\n"
          "const std::array<Glyph, 256> kVgaFont = {{\n";
   for (int code = 0; code < 256; ++code) {
