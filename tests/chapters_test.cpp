@@ -30,6 +30,10 @@
 
 namespace {
 
+using harness::ProgramRun;
+using harness::readFile;
+using harness::runProgram;
+
 using show::Chapter;
 using show::ChapterRange;
 
@@ -237,36 +241,6 @@ INSTANTIATE_TEST_SUITE_P(Chapters, EveryChapter, ::testing::ValuesIn(show::chapt
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- the program's command line -----------------------------------------------------------------
-
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The program with `args` (shell words), stdin from /dev/null.
-ProgramRun runProgram(const std::string& args) {
-  static int runs = 0;
-  const std::string errPath = harness::tempPath("chapters_stderr_" + std::to_string(++runs));
-  const std::string command =
-      std::string(QUORVANE_BINARY) + " " + args + " </dev/null 2>" + errPath;
-  ProgramRun run;
-  std::fflush(nullptr);
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 4096> buffer;
-  for (std::size_t n = 0; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-    run.out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = readFile(errPath);
-  return run;
-}
 
 // Every chapter, in the show's order, with the time it begins at and its title; the times rise.
 TEST(ChapterList, EveryChapterInTheShowsOrderWithItsTime) {

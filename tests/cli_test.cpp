@@ -29,37 +29,9 @@
 
 namespace {
 
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Runs the program with `args` (a shell word list) and stdin from /dev/null.
-ProgramRun runProgram(const std::string& args) {
-  // ctest runs the tests side by side: every run gets files of its own.
-  static int runs = 0;
-  const std::string errPath = ::testing::TempDir() + "cli_stderr_" + std::to_string(getpid()) +
-                              "_" + std::to_string(++runs) + ".txt";
-  const std::string command =
-      std::string(QUORVANE_BINARY) + " " + args + " </dev/null 2>" + errPath;
-  ProgramRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 4096> buffer;
-  std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-    run.out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = readFile(errPath);
-  return run;
-}
+using harness::ProgramRun;
+using harness::readFile;
+using harness::runProgram;
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> result;

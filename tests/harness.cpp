@@ -2,9 +2,14 @@
 #include "tests/harness.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
+#include <fstream>
+#include <cstdio>
+#include <array>
 #include <utility>
 
 #include "animation/tick_animation.h"
@@ -162,6 +167,31 @@ std::string repeated(std::string_view piece, int times) {
   for (int i = 0; i < times; ++i)
     text += piece;
   return text;
+}
+
+ProgramRun runProgram(const std::string& args) {
+  // ctest runs the tests side by side: every run gets a file of its own for its standard error.
+  static int runs = 0;
+  const std::string errPath = tempPath("program_stderr_" + std::to_string(++runs));
+  const std::string command =
+      std::string(QUORVANE_BINARY) + " " + args + " </dev/null 2>" + errPath;
+  ProgramRun run;
+  std::fflush(nullptr);
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::array<char, 4096> buffer;
+  for (std::size_t n = 0; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+    run.out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.err = readFile(errPath);
+  std::remove(errPath.c_str());
+  return run;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace harness

@@ -85,6 +85,18 @@ void fillLetterPattern();
 // A path in the test temporary directory that no other test process uses at the same time.
 std::string tempPath(std::string_view name);
 
+// The program (QUORVANE_BINARY) run with `args`, shell words, and standard input from /dev/null:
+// its exit status, standard output and standard error.
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+ProgramRun runProgram(const std::string& args);
+
+// A file's bytes; empty when it cannot be read.
+std::string readFile(const std::string& path);
+
 // An empty directory of its own (at tempPath(name)), the current one while this lives; removed
 // again afterwards.
 class CurrentDirectory {

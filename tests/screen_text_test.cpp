@@ -17,6 +17,8 @@
 
 namespace {
 
+using harness::readFile;
+
 using platform::WaitKind;
 using Lines = std::vector<std::string>;
 
@@ -120,11 +122,6 @@ TEST(ScreenText, TheKeysTheScreenAsksFor) {
 }
 
 // --- the program's transcript against its screen log ---
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 int runProgram(const std::string& args) {
   const std::string command = std::string(QUORVANE_BINARY) + " " + args + " </dev/null >/dev/null 2>&1";

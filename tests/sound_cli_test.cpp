@@ -20,10 +20,7 @@
 
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using harness::readFile;
 
 // Runs the program with `args`; returns its exit status, with its stderr in `err`.
 int runProgram(const std::string& args, std::string& err) {
