@@ -43,9 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (options.keys || !options.screenLogPath.empty() || !options.speakerLogPath.empty())) {
     __builtin_trap();
   }
-  if (options.display != show::Display::Window && (options.scale || options.aspect || options.fullscreen)) {
-    __builtin_trap();
-  }
+  // The window's size and shape are the video's too; its fullscreen is the window's alone.
+  const bool window = options.display == show::Display::Window;
+  if (!window && options.fullscreen) __builtin_trap();
+  if (!window && options.videoPath.empty() && (options.scale || options.aspect)) __builtin_trap();
   if (options.keys) {
     const platform::KeyScript script = platform::parseKeyScript(*options.keys);
     if (!printable(script.error)) __builtin_trap();
