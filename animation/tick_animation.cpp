@@ -153,6 +153,7 @@ PathScreen screenOf(const TickAnimation& a) {
 void putCell(const PathScreen& screen, std::uint16_t offset, TextCell cell) {
   if (offset + 1u >= screen.bytes.size()) return;
   if (screen.retracePort != 0) toolkit::waitForRetrace(screen.retracePort);
+  platform::noteHeldWrite();
   screen.bytes[offset] = cell.character;
   screen.bytes[offset + 1u] = cell.attribute;
 }

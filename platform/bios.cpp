@@ -40,7 +40,7 @@ bool validCell(int page, int row, int column) {
 }
 
 void scrollPageUp() {
-  const auto page = visiblePage();
+  const auto page = writeVisiblePage();
   for (std::size_t i = 0; i + kColumns * 2 < kScreenBytes; ++i)
     page[i] = page[i + kColumns * 2];
   for (std::size_t i = kScreenBytes - kColumns * 2; i < kScreenBytes; i += 2) {
@@ -219,7 +219,7 @@ void readCellBios(int page, int row, int column, std::uint8_t& character, std::u
 // --- the DOS console -----------------------------------------------------------------------------
 
 void consoleClear() {
-  const auto page = visiblePage();
+  const auto page = writeVisiblePage();
   for (std::size_t i = 0; i < kScreenBytes; i += 2) {
     page[i] = ' ';
     page[i + 1] = kConsoleAttribute;

@@ -15,6 +15,7 @@ std::array<std::uint8_t, kPageBytes * kPageCount> colorText{};
 std::array<std::uint8_t, kDataSegmentBytes> dataSegment{};
 std::array<Block, kSegmentCount> registered{};
 std::uint64_t touches = 0;
+std::uint64_t heldWrites = 0;
 
 }  // namespace detail
 
@@ -52,7 +53,12 @@ std::span<std::uint8_t> blockBytes(Segment segment) {
   return find(segment);
 }
 
-std::span<std::uint8_t, kScreenBytes> visiblePage() {
+std::span<const std::uint8_t, kScreenBytes> visiblePage() {
+  return std::span<const std::uint8_t, kScreenBytes>(colorText.data(), kScreenBytes);
+}
+
+std::span<std::uint8_t, kScreenBytes> writeVisiblePage() {
+  noteHeldWrite();
   return std::span<std::uint8_t, kScreenBytes>(colorText.data(), kScreenBytes);
 }
 
@@ -62,6 +68,7 @@ std::uint64_t memoryTouches() {
 }
 
 void resetMemory() {
+  noteHeldWrite();
   colorText.fill(0);
   dataSegment.fill(0);
 }

@@ -26,7 +26,8 @@ inline constexpr std::size_t kDataSegmentBytes = 65536;
 // long as the machine; registering the same block again returns its first segment.
 Segment registerBlock(std::span<std::uint8_t> bytes);
 
-// The bytes of a segment's block; empty for a segment that names no block.
+// The bytes of a segment's block; empty for a segment that names no block. A holder that writes
+// them after a poll point counts each such write with noteHeldWrite.
 std::span<std::uint8_t> blockBytes(Segment segment);
 
 namespace detail {
@@ -47,6 +48,7 @@ extern std::array<std::uint8_t, kPageBytes * kPageCount> colorText;  // B800h, 4
 extern std::array<std::uint8_t, kDataSegmentBytes> dataSegment;      // FFFFh
 extern std::array<Block, kSegmentCount> registered;  // the registered blocks, by segment
 extern std::uint64_t touches;  // writes, and blocks handed out for writing
+extern std::uint64_t heldWrites;  // writes through bytes handed out before (noteHeldWrite)
 
 // The fixed segments are tested first: they are the ones the show reaches byte by byte.
 inline std::span<std::uint8_t> find(Segment segment) {
@@ -56,6 +58,11 @@ inline std::span<std::uint8_t> find(Segment segment) {
   return {block.bytes, block.size};
 }
 }  // namespace detail
+
+// The bytes of a segment's block, to read: no touch is counted.
+inline std::span<const std::uint8_t> blockView(Segment segment) {
+  return detail::find(segment);
+}
 
 inline std::uint8_t peekByte(Segment segment, std::size_t offset) {
   const std::span<std::uint8_t> bytes = detail::find(segment);
@@ -90,7 +97,22 @@ inline std::size_t bytesFrom(Segment segment, std::size_t offset) {
   return offset < size ? size - offset : 0;
 }
 
+// Counts a write made through a block's bytes that were handed out earlier (blockBytes) and are
+// written across poll points, such as a transition's target. Unlike the touches it is no sign
+// that the show is busy; it only keeps writeStamp true.
+inline void noteHeldWrite() {
+  ++detail::heldWrites;
+}
+
+// A stamp of the memory's contents: it changes whenever a byte may have been written since it
+// was taken, so a copy of a page taken with a stamp is known unchanged while the stamp is.
+inline std::uint64_t writeStamp() {
+  return detail::touches + detail::heldWrites;
+}
+
 // Page 0 of the colour text memory: what the viewer sees.
-std::span<std::uint8_t, kScreenBytes> visiblePage();
+std::span<const std::uint8_t, kScreenBytes> visiblePage();
+// The same to write at once (before the next poll point), counted as a held write.
+std::span<std::uint8_t, kScreenBytes> writeVisiblePage();
 
 }  // namespace platform

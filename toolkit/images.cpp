@@ -42,6 +42,7 @@ void writeImageCell(const ImageDisplay& display, std::span<std::uint8_t> target,
   if (offset < 0) return;
   if (display.retracePort != 0) waitForRetrace(display.retracePort);
   const auto at = static_cast<std::size_t>(offset);
+  platform::noteHeldWrite();
   if (!keepCharacter && at < target.size()) target[at] = character;
   if (at + 1 < target.size()) target[at + 1] = attribute;
 }

@@ -142,6 +142,7 @@ void writeCell(const Surfaces& s, long offset, std::uint8_t character, std::uint
   if (offset < 0) return;
   if (s.retrace()) waitForRetrace(s.retracePort);
   const auto at = static_cast<std::size_t>(offset);
+  platform::noteHeldWrite();
   if (at < s.target.size()) s.target[at] = character;
   if (at + 1 < s.target.size()) s.target[at + 1] = attribute;
 }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "platform/ascii.h"
@@ -72,19 +73,18 @@ bool sameTerminal(int a, int b) {
 // Whether a cell of `frame` blinks where the viewer can see it.
 bool anyCellBlinks(const Frame& frame) {
   if (!frame.blinkEnabled) return false;
-  // Most screens have no blink bit at all: the attribute bytes are looked at eight at a time.
+  // Few cells have the blink bit: the cells are looked at four at a time, and one by one only
+  // where a blink bit is among them.
   constexpr std::uint64_t kBlinkBits = 0x8000'8000'8000'8000ull;
-  std::uint64_t bits = 0;
-  for (std::size_t i = 0; i < frame.cells.size(); i += sizeof bits) {
+  for (std::size_t i = 0; i < frame.cells.size(); i += sizeof(std::uint64_t)) {
     std::uint64_t word = 0;
     std::memcpy(&word, frame.cells.data() + i, sizeof word);
-    bits |= word;
-  }
-  if ((bits & kBlinkBits) == 0) return false;
-  for (std::size_t i = 0; i < frame.cells.size(); i += 2) {
-    const std::uint8_t code = frame.cells[i];
-    const bool blank = code == 0x00 || code == 0x20 || code == 0xFF;
-    if ((frame.cells[i + 1] & 0x80) != 0 && !blank) return true;
+    if ((word & kBlinkBits) == 0) continue;
+    for (std::size_t cell = i; cell < i + sizeof word; cell += 2) {
+      const std::uint8_t code = frame.cells[cell];
+      const bool blank = code == 0x00 || code == 0x20 || code == 0xFF;
+      if ((frame.cells[cell + 1] & 0x80) != 0 && !blank) return true;
+    }
   }
   return false;
 }
@@ -126,7 +126,7 @@ class TerminalBackend final : public Backend {
     // The show sleeps only until its next event: when something blinks, the next flip of the
     // blink must wake it, so the blink keeps its beat. (The virtual clock never sleeps.)
     if (reason == RefreshReason::Idle && options_.clock == ClockMode::Real) {
-      const bool blinks = sameCells(frame) ? shownBlinks_ : anyCellBlinks(frame);
+      const bool blinks = sameCells(frame) ? shownBlinks() : anyCellBlinks(frame);
       nextBlinkFlipNs_ = blinks ? nextFlip(frame.now) : -1;
     }
   }
@@ -201,17 +201,27 @@ class TerminalBackend final : public Backend {
   // Whether the terminal shows `frame` already, known without the writer's cell-by-cell
   // comparison: the same text memory, cursor and blink setting as the frame last rendered, and the
   // same blink phase unless nothing on the screen blinks.
-  bool showsAlready(const Frame& frame) const {
+  bool showsAlready(const Frame& frame) {
     return frame.cursorVisible == shown_.cursorVisible &&
            (!frame.cursorVisible || (frame.cursorRow == shown_.cursorRow &&
                                      frame.cursorColumn == shown_.cursorColumn)) &&
-           (frame.blinkVisible == shown_.blinkVisible || !shownBlinks_) && sameCells(frame);
+           (frame.blinkVisible == shown_.blinkVisible || !shownBlinks()) && sameCells(frame);
   }
 
-  // Whether `frame` has the text memory and blink setting of the frame last rendered.
-  bool sameCells(const Frame& frame) const {
-    return shownValid_ && frame.blinkEnabled == shown_.blinkEnabled &&
-           std::memcmp(frame.cells.data(), shownCells_.data(), shownCells_.size()) == 0;
+  bool shownBlinks() {
+    if (!shownBlinks_) shownBlinks_ = anyCellBlinks(shown_);
+    return *shownBlinks_;
+  }
+
+  // Whether `frame` has the text memory and blink setting of the frame last rendered. The screen
+  // of the machine is compared only when memory was written since it was last found the same.
+  bool sameCells(const Frame& frame) {
+    if (!shownValid_ || frame.blinkEnabled != shown_.blinkEnabled) return false;
+    const bool live = frame.cells.data() == visiblePage().data();
+    if (live && writeStamp() == shownStamp_) return true;
+    if (std::memcmp(frame.cells.data(), shownCells_.data(), shownCells_.size()) != 0) return false;
+    if (live) shownStamp_ = writeStamp();
+    return true;
   }
 
   // Presents `frame` when the terminal is ours: a polled one at most at the frame rate.
@@ -230,12 +240,13 @@ class TerminalBackend final : public Backend {
 
   void noteShown(const Frame& frame) {
     std::memcpy(shownCells_.data(), frame.cells.data(), shownCells_.size());
+    shownStamp_ = frame.cells.data() == visiblePage().data() ? writeStamp() : kNoStamp;
     shown_.blinkEnabled = frame.blinkEnabled;
     shown_.blinkVisible = frame.blinkVisible;
     shown_.cursorVisible = frame.cursorVisible;
     shown_.cursorRow = frame.cursorRow;
     shown_.cursorColumn = frame.cursorColumn;
-    shownBlinks_ = anyCellBlinks(frame);
+    shownBlinks_.reset();
     shownValid_ = true;
   }
 
@@ -490,8 +501,10 @@ class TerminalBackend final : public Backend {
   bool outputBroken_ = false;
   std::array<std::uint8_t, kScreenBytes> shownCells_{};  // the text memory last rendered
   Frame shown_{shownCells_};    // the rest of the frame last rendered
-  bool shownBlinks_ = false;    // something in it blinks
+  std::optional<bool> shownBlinks_;  // something in it blinks; looked for when first asked
   bool shownValid_ = false;     // false: the terminal may show anything (the next frame renders)
+  static constexpr std::uint64_t kNoStamp = ~0ull;
+  std::uint64_t shownStamp_ = kNoStamp;  // memory's writeStamp when it was last the shown cells
   Nanos nextFrameNs_ = 0;       // machine time from which a polled frame may be presented
   Nanos nextBlinkFlipNs_ = -1;  // when the blink next changes the screen, or -1
   Nanos lastPipedKeyNs_ = -1;   // machine time when a piped key was last typed

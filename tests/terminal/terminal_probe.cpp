@@ -85,9 +85,8 @@ void runKeys(const char* logPath) {
 void runFrames(std::string_view which, int count) {
   const std::vector<frames::TestFrame> sequence =
       which == "committed" ? frames::committedSequence() : frames::randomSequence(1, count);
-  const auto page = platform::visiblePage();
   for (const frames::TestFrame& frame : sequence) {
-    std::memcpy(page.data(), frame.cells.data(), frame.cells.size());
+    std::memcpy(platform::writeVisiblePage().data(), frame.cells.data(), frame.cells.size());
     platform::setBlinkBios(frame.blinkEnabled);
     platform::spendTime(kFrameNs);
   }
