@@ -103,9 +103,19 @@ struct Machine : RunState {
   std::atomic<Nanos> heldAtNs{-1};
 };
 
-Machine& machine() {
+// The machine is made at its first use, as a function's static, so that at exit it is destroyed
+// before what was made before it (the speaker among them). Every later use reaches it through a
+// plain pointer, with no guard to test: the show reaches it at every poll.
+Machine* madeMachine = nullptr;
+
+[[gnu::noinline]] Machine& makeMachine() {
   static Machine m;
+  madeMachine = &m;
   return m;
+}
+
+inline Machine& machine() {
+  return madeMachine != nullptr ? *madeMachine : makeMachine();
 }
 
 Nanos steadyNs() {
@@ -191,6 +201,9 @@ void sampleBefore(Nanos t) {
 void deliverDue(Nanos limit) {
   Machine& m = machine();
   if (m.delivering) return;
+  // Most polls find nothing due and no sample to take.
+  const bool sampleDue = m.sampler && !m.unseen.active && m.nextSampleAt < limit;
+  if (nextEventTime() > limit && !sampleDue) return;
   m.delivering = true;
   for (;;) {
     const bool timerFirst = !m.timers.empty() && m.timers.begin()->first.first < m.nextTickAt;
@@ -510,7 +523,7 @@ void spendTime(Nanos duration) {
   if (m.config.clock == ClockMode::Virtual) {
     advanceVirtual(m.virtualNow + duration);
     m.backend->pumpInput();
-    m.backend->refresh(currentFrame(), RefreshReason::Poll);
+    if (m.backend->showsPolls()) m.backend->refresh(currentFrame(), RefreshReason::Poll);
     return;
   }
   const Nanos target = rawNow() + duration;
@@ -518,7 +531,7 @@ void spendTime(Nanos duration) {
     deliverDue(rawNow());
     m.backend->pumpInput();
     endIfSignalled();
-    m.backend->refresh(currentFrame(), RefreshReason::Poll);
+    if (m.backend->showsPolls()) m.backend->refresh(currentFrame(), RefreshReason::Poll);
     if (rawNow() >= target) break;
     sleepRealUntil(std::min(target, nextEventTime()));
   }
@@ -736,7 +749,7 @@ void poll(PollSite site) {
   } else {
     m.unchangedPolls = 0;
   }
-  m.backend->refresh(currentFrame(), RefreshReason::Poll);
+  if (m.backend->showsPolls()) m.backend->refresh(currentFrame(), RefreshReason::Poll);
   m.lastSite = key;
   m.lastGeneration = m.generation;
   m.lastTouches = detail::memoryTouches();

@@ -84,20 +84,55 @@ void drawStoreFrame(std::int16_t frameAttr, std::int16_t frameStyle, long page, 
 // Copies the rectangle's cells between the screen and the store at `at`, row by row.
 void copyRectangle(platform::Segment store, long at, long page, long top, long left, long bottom,
                    long right, bool toStore) {
-  long position = at;
-  for (long row = top; row <= bottom; ++row) {
-    for (long col = left; col <= right; ++col) {
-      const long cell = cellOffset(page, row, col);
-      if (toStore) {
-        pokeByte(store, static_cast<std::size_t>(position), detail::readTextByte(cell));
-        pokeByte(store, static_cast<std::size_t>(position + 1), detail::readTextByte(cell + 1));
-      } else {
-        detail::writeTextCell(cell, peekByte(store, static_cast<std::size_t>(position)),
-                              peekByte(store, static_cast<std::size_t>(position + 1)));
+  const auto eachCell = [&](auto&& copyCell) {
+    long position = at;
+    for (long row = top; row <= bottom; ++row) {
+      for (long col = left; col <= right; ++col) {
+        copyCell(cellOffset(page, row, col), position);
+        position += 2;
       }
-      position += 2;
     }
+  };
+  detail::TextRun text;
+  // (A restore writes nothing when the whole rectangle lies before the memory's start.)
+  if (text.direct() && top <= bottom && left <= right &&
+      (toStore || cellOffset(page, bottom, right) >= 0)) {
+    // No write waits for the retrace: both sides are reached straight in memory, each written
+    // side taken once (its one touch of memory).
+    const std::span<std::uint8_t> to = toStore ? platform::blockBytes(store) : text.bytes();
+    const std::span<const std::uint8_t> from =
+        toStore ? platform::blockView(text.segment()) : platform::blockView(store);
+    const auto read = [&](long offset) -> std::uint8_t {
+      return offset >= 0 && static_cast<std::size_t>(offset) < from.size()
+                 ? from[static_cast<std::size_t>(offset)]
+                 : 0;
+    };
+    const auto write = [&](long offset, std::uint8_t value) {
+      if (offset >= 0 && static_cast<std::size_t>(offset) < to.size())
+        to[static_cast<std::size_t>(offset)] = value;
+    };
+    eachCell([&](long cell, long position) {
+      if (toStore) {
+        write(position, read(cell));
+        write(position + 1, read(cell + 1));
+      } else {
+        const std::uint8_t character = read(position);
+        const std::uint8_t attribute = read(position + 1);
+        write(cell, character);
+        write(cell + 1, attribute);
+      }
+    });
+    return;
   }
+  eachCell([&](long cell, long position) {
+    if (toStore) {
+      pokeByte(store, static_cast<std::size_t>(position), text.read(cell));
+      pokeByte(store, static_cast<std::size_t>(position + 1), text.read(cell + 1));
+    } else {
+      text.writeCell(cell, peekByte(store, static_cast<std::size_t>(position)),
+                     peekByte(store, static_cast<std::size_t>(position + 1)));
+    }
+  });
 }
 
 std::int16_t initStore(platform::Segment store, long slots, long size) {
@@ -229,19 +264,38 @@ void slideBlock(std::int16_t page, std::int16_t top, std::int16_t left, std::int
   const bool fromBottom = direction == kSlideDown;
   const bool rightToLeft = direction == kSlideRight;
   const auto inPageZero = [](long offset) { return offset >= 0 && offset + 1 < kPageZeroBytes; };
-  for (long i = 0; i < height; ++i) {
-    const long row = fromBottom ? top + height - 1 - i : top + i;
-    for (long j = 0; j < width; ++j) {
-      const long col = rightToLeft ? left + width - 1 - j : left + j;
-      const long source = cellOffset(page, row, col);
-      const long destination = source + step;
-      if (!inPageZero(source) || !inPageZero(destination)) break;  // and the rest of the row
-      // The copy is two byte moves, the fill one cell write, each after its own retrace wait.
-      detail::writeTextByte(destination, detail::readTextByte(source));
-      detail::writeTextByte(destination + 1, detail::readTextByte(source + 1));
-      detail::writeTextCell(source, static_cast<std::uint8_t>(fillChar),
-                            static_cast<std::uint8_t>(fillAttr));
+  const auto slide = [&](auto&& moveCell) {
+    for (long i = 0; i < height; ++i) {
+      const long row = fromBottom ? top + height - 1 - i : top + i;
+      for (long j = 0; j < width; ++j) {
+        const long col = rightToLeft ? left + width - 1 - j : left + j;
+        const long source = cellOffset(page, row, col);
+        const long destination = source + step;
+        if (!inPageZero(source) || !inPageZero(destination)) break;  // and the rest of the row
+        moveCell(source, destination);
+      }
     }
+  };
+  const auto character = static_cast<std::uint8_t>(fillChar);
+  const auto attribute = static_cast<std::uint8_t>(fillAttr);
+  detail::TextRun text;
+  if (text.holdsPageZero()) {
+    // No write waits for the retrace: the cells move straight in the text memory.
+    std::uint8_t* screen = nullptr;
+    slide([&](long source, long destination) {
+      if (screen == nullptr) screen = text.bytes().data();
+      screen[destination] = screen[source];
+      screen[destination + 1] = screen[source + 1];
+      screen[source] = character;
+      screen[source + 1] = attribute;
+    });
+  } else {
+    // The copy is two byte moves, the fill one cell write, each after its own retrace wait.
+    slide([&](long source, long destination) {
+      text.write(destination, text.read(source));
+      text.write(destination + 1, text.read(source + 1));
+      text.writeCell(source, character, attribute);
+    });
   }
 }
 

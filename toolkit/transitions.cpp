@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/machine.h"
 #include "toolkit/video.h"
@@ -330,9 +331,16 @@ void revealPushLeft(Segment sourceSeg, std::int16_t delay) {
   const long unit = s.retrace() ? 4L * delay : 65L * delay / 10;
   for (long k = 1; k <= kColumns; ++k) {
     for (long row = 1; row <= kRows; ++row) {
-      // The whole picture moves, every cell of it: the last of each row drops off.
-      for (long col = kColumns; col >= 2; --col)
-        moveCell(s, row, col - 1, row, col, true);
+      // The whole picture moves, every cell of it: the last of each row drops off. Where no
+      // write waits for the retrace, the row moves as one block.
+      if (!s.retrace() && s.target.size() >= kScreenCells * 2) {
+        std::uint8_t* const first = s.target.data() + cellOffset(row, 1);
+        std::memmove(first + 2, first, (kColumns - 1) * 2);
+        platform::noteHeldWrite();
+      } else {
+        for (long col = kColumns; col >= 2; --col)
+          moveCell(s, row, col - 1, row, col, true);
+      }
       copyCell(s, row, 81 - k, row, 1);
     }
     pause(s, 1, unit);
