@@ -144,8 +144,9 @@ void writeCell(const Surfaces& s, long offset, std::uint8_t character, std::uint
   if (s.retrace()) waitForRetrace(s.retracePort);
   const auto at = static_cast<std::size_t>(offset);
   platform::noteHeldWrite();
-  if (at < s.target.size()) s.target[at] = character;
-  if (at + 1 < s.target.size()) s.target[at + 1] = attribute;
+  const std::span<std::uint8_t> target = s.target;  // not read again after the first byte
+  if (at < target.size()) target[at] = character;
+  if (at + 1 < target.size()) target[at + 1] = attribute;
 }
 
 // Copies source cell (srcRow, srcCol) to screen cell (row, col), unless it is transparent.
