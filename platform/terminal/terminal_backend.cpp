@@ -73,14 +73,19 @@ bool sameTerminal(int a, int b) {
 // Whether a cell of `frame` blinks where the viewer can see it.
 bool anyCellBlinks(const Frame& frame) {
   if (!frame.blinkEnabled) return false;
-  // Few cells have the blink bit: the cells are looked at four at a time, and one by one only
-  // where a blink bit is among them.
+  // Few cells have the blink bit: a row's attributes are looked at together, and its cells one
+  // by one only where a blink bit is among them.
   constexpr std::uint64_t kBlinkBits = 0x8000'8000'8000'8000ull;
-  for (std::size_t i = 0; i < frame.cells.size(); i += sizeof(std::uint64_t)) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, frame.cells.data() + i, sizeof word);
-    if ((word & kBlinkBits) == 0) continue;
-    for (std::size_t cell = i; cell < i + sizeof word; cell += 2) {
+  constexpr std::size_t kRowBytes = 160;
+  for (std::size_t row = 0; row < frame.cells.size(); row += kRowBytes) {
+    std::uint64_t bits = 0;
+    for (std::size_t i = row; i < row + kRowBytes; i += sizeof bits) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, frame.cells.data() + i, sizeof word);
+      bits |= word;
+    }
+    if ((bits & kBlinkBits) == 0) continue;
+    for (std::size_t cell = row; cell < row + kRowBytes; cell += 2) {
       const std::uint8_t code = frame.cells[cell];
       const bool blank = code == 0x00 || code == 0x20 || code == 0xFF;
       if ((frame.cells[cell + 1] & 0x80) != 0 && !blank) return true;
@@ -135,7 +140,7 @@ class TerminalBackend final : public Backend {
     // Back from the background, the screen is redrawn before the next key is read.
     if (handleSignals()) return;
     readInput();
-    decoder_.expire(steadyNanos(), events_);
+    if (decoder_.deadline()) decoder_.expire(steadyNanos(), events_);
     dispatchEvents();
     if (quitWhileTooSmall_) endProgram(0);
   }
