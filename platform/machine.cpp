@@ -198,12 +198,8 @@ void sampleBefore(Nanos t) {
 }
 
 // Delivers every tick and timer due at or before `limit`, in time order (a tick first on a tie).
-void deliverDue(Nanos limit) {
+[[gnu::noinline]] void deliverEvents(Nanos limit) {
   Machine& m = machine();
-  if (m.delivering) return;
-  // Most polls find nothing due and no sample to take.
-  const bool sampleDue = m.sampler && !m.unseen.active && m.nextSampleAt < limit;
-  if (nextEventTime() > limit && !sampleDue) return;
   m.delivering = true;
   for (;;) {
     const bool timerFirst = !m.timers.empty() && m.timers.begin()->first.first < m.nextTickAt;
@@ -229,6 +225,15 @@ void deliverDue(Nanos limit) {
   m.stampTime = -1;
   sampleBefore(limit);
   m.delivering = false;
+}
+
+// The same, after a test that most polls end with: nothing due, and no sample to take.
+inline void deliverDue(Nanos limit) {
+  const Machine& m = machine();
+  if (m.delivering) return;
+  const bool sampleDue = m.sampler && !m.unseen.active && m.nextSampleAt < limit;
+  if (nextEventTime() > limit && !sampleDue) return;
+  deliverEvents(limit);
 }
 
 ShowModes currentModes() {
@@ -270,16 +275,19 @@ void runEndActions() {
 
 // A signal came (or a closed pipe asked for the end): every output is finished as at any other
 // end, and then the program dies of the signal, so that its parent sees the real cause.
-void endIfSignalled() {
-  const int signal = pendingEndingSignal();
+[[gnu::noinline]] void endBySignal(int signal) {
   Machine& m = machine();
-  if (signal == 0 || m.delivering || m.ending || !m.started) return;
+  if (m.delivering || m.ending || !m.started) return;
   runEndActions();
   m.ending = true;
   m.backend->shutdown(currentFrame(), recordFor(WaitKind::Exit, std::nullopt), 128 + signal);
   reportOutputFailures(128 + signal);
   std::fflush(nullptr);
   dieOfSignal(signal);
+}
+
+inline void endIfSignalled() {
+  if (const int signal = pendingEndingSignal(); signal != 0) endBySignal(signal);
 }
 
 // Sleeps `duration`, or less when an ending signal comes. (The web page's backend sleeps its
