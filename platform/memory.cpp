@@ -68,6 +68,8 @@ std::uint64_t memoryTouches() {
 }
 
 void resetMemory() {
+  // Memory never written is zero already, and its pages are left untouched.
+  if (writeStamp() == 0) return;
   noteHeldWrite();
   colorText.fill(0);
   dataSegment.fill(0);
