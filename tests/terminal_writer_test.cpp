@@ -34,6 +34,22 @@ struct Screen {
   }
 };
 
+// The frame's bytes without the synchronized-output wrapper, which exactly the frames of more
+// than kMaxBareFrameBytes have (and the first after a clear, which `first` says).
+std::string unwrapped(const std::string& out, bool first = false) {
+  if (out.empty()) return out;
+  const std::size_t body = out.size() - kBegin.size() - kEnd.size();
+  const bool wrapped = out.starts_with(kBegin);
+  EXPECT_EQ(wrapped, first || out.size() > platform::terminal::kMaxBareFrameBytes) << out.size();
+  if (!wrapped) {
+    EXPECT_EQ(out.find("\x1b[?2026"), std::string::npos);
+    return out;
+  }
+  EXPECT_TRUE(out.ends_with(kEnd));
+  EXPECT_EQ(wrapped && !first, body > platform::terminal::kMaxBareFrameBytes);
+  return out.substr(kBegin.size(), body);
+}
+
 // A writer that has drawn `screen` once; `update` returns what a change costs, unwrapped.
 struct Drawn {
   explicit Drawn(ColorDepth depth, int rows = 25, int columns = 80, bool repeats = false)
@@ -41,14 +57,12 @@ struct Drawn {
     writer.setTerminalSize(rows, columns);
     std::string first;
     writer.render(screen.frame, first);
+    unwrapped(first, true);
   }
   std::string update() {
     std::string out;
     writer.render(screen.frame, out);
-    if (out.empty()) return out;
-    EXPECT_EQ(out.substr(0, kBegin.size()), kBegin);
-    EXPECT_EQ(out.substr(out.size() - kEnd.size()), kEnd);
-    return out.substr(kBegin.size(), out.size() - kBegin.size() - kEnd.size());
+    return unwrapped(out);
   }
   Screen screen;
   ScreenWriter writer;
@@ -95,7 +109,7 @@ TEST(TerminalWriter, ABareLineFeedMovesDownWhereTheTerminalAllowsIt) {
   screen.put(7, 9, 'x', 0x07);
   out.clear();
   writer.render(screen.frame, out);
-  EXPECT_EQ(out, std::string(kBegin) + "\x1b[5;10H\x1b[37mx\n\n\b\bx" + std::string(kEnd));
+  EXPECT_EQ(out, "\x1b[5;10H\x1b[37mx\n\n\b\bx");
 }
 
 TEST(TerminalWriter, ChangesOnlyTheColourParametersThatChange) {
