@@ -553,7 +553,7 @@ bool ScreenWriter::eraseRun(std::size_t index, const ShownCell& want) {
   int run = 1;
   for (; column + run < kScreenColumns; ++run) {
     const std::size_t next = index + static_cast<std::size_t>(run);
-    if (target_[next].code == 0x20 && target_[next].bg == want.bg) {
+    if (target_[next] == want) {  // a blank of this background: every blank's fg is any
       ++blanks;
       length = run + 1;
     } else if (model_[next] == target_[next]) {
@@ -581,12 +581,16 @@ void ScreenWriter::reach(std::size_t index, const ShownCell& want) {
   const int terminalColumn = originColumn_ + static_cast<int>(index % kScreenColumns);
   int gapBytes = 0;
   bool rewrite = false;
-  if (cursorRow_ == terminalRow && cursorColumn_ != kUnknown && cursorColumn_ < terminalColumn) {
+  // Each cell of a gap costs a byte at least, so only a gap no wider than the move can pay.
+  if (cursorRow_ == terminalRow && cursorColumn_ != kUnknown && cursorColumn_ < terminalColumn &&
+      terminalColumn - cursorColumn_ <= kMaxRewrittenGap) {
+    const int move = moveCost(terminalRow, terminalColumn);
     const std::uint8_t wantFg = want.fg == kAnyColor ? penFg_ : want.fg;
-    if (gapRewritable(row, cursorColumn_, terminalColumn, penFg_, penBg_, gapBytes)) {
-      rewrite = gapBytes <= moveCost(terminalRow, terminalColumn);
+    if (terminalColumn - cursorColumn_ > move) {
+    } else if (gapRewritable(row, cursorColumn_, terminalColumn, penFg_, penBg_, gapBytes)) {
+      rewrite = gapBytes <= move;
     } else if (gapRewritable(row, cursorColumn_, terminalColumn, wantFg, want.bg, gapBytes)) {
-      rewrite = gapBytes <= moveCost(terminalRow, terminalColumn);
+      rewrite = gapBytes <= move;
       if (rewrite) setPen(want.fg, want.bg);
     }
   }
