@@ -663,7 +663,9 @@ void ScreenWriter::render(const Frame& frame, std::string& out) {
   const int pens = orderByPen(byPen_.data());
   const char* written = body_.data();
   std::size_t length = writeFrame(changed_.data(), changedCount_, frame, body_.data());
-  if (pens > 1) {
+  // Pens that come one after the other in reading order already give the same order.
+  if (pens > 1 && std::memcmp(byPen_.data(), changed_.data(),
+                              static_cast<std::size_t>(changedCount_) * sizeof changed_[0]) != 0) {
     const CursorState inReadingOrder = cursorState();
     for (int k = 0; k < changedCount_; ++k)
       model_[changed_[static_cast<std::size_t>(k)]] = before_[static_cast<std::size_t>(k)];
