@@ -635,8 +635,25 @@ std::size_t ScreenWriter::writeFrame(const std::uint16_t* order, int count, cons
     at_ = at + kGlyphs.length[want.code];
     model_[index] = want;
     int end = terminalColumn;
-    if (repeats_ && column + 1 < kScreenColumns && target_[index + 1] == want)
+    if (repeats_ && column + 1 < kScreenColumns && target_[index + 1] == want) {
       end += repeatRun(index, kScreenColumns - 1 - column, want);
+    } else {
+      // The glyphs that follow in this order, in the pen as it is and not repeated, go out as
+      // they are: nothing else comes with them.
+      std::size_t next = index + 1;
+      while (k + 1 < count && order[k + 1] == next && end + 1 < originColumn_ + kScreenColumns) {
+        const ShownCell cell = target_[next];
+        if (cell.code == 0x20 || cell.fg != penFg_ || cell.bg != penBg_ || model_[next] == cell ||
+            (repeats_ && end + 2 < originColumn_ + kScreenColumns && target_[next + 1] == cell))
+          break;
+        std::memcpy(at_, kGlyphs.bytes[cell.code].data(), 4);
+        at_ += kGlyphs.length[cell.code];
+        model_[next] = cell;
+        ++next;
+        ++end;
+        ++k;
+      }
+    }
     // At the terminal's last column the cursor stays there or waits to wrap, as the terminal
     // has it: only its row is known.
     cursorColumn_ = end < terminalColumns_ ? end + 1 : kUnknown;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -30,8 +31,12 @@ struct ShownCell {
   std::uint16_t code = 0;  // code page 437 code; every blank is 0x20; kUnknownCode: not known
   std::uint8_t fg = 0;     // 0-15; kAnyColor for a blank, whose foreground cannot be seen
   std::uint8_t bg = 0;     // 0-15
-  friend bool operator==(const ShownCell&, const ShownCell&) = default;
+  // All four bytes at once: the writer compares cells by the thousand.
+  friend bool operator==(const ShownCell& a, const ShownCell& b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  }
 };
+static_assert(sizeof(ShownCell) == 4);
 
 // What `frame`'s cell `index` shows: a blinking cell in its dark phase has its foreground in the
 // background colour; with blink off, attribute bit 7 gives a bright background.
