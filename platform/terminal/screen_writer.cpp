@@ -21,6 +21,10 @@ constexpr std::string_view kEndUpdate = "\x1b[?2026l";
 constexpr int kMaxRewrittenGap = 12;
 // A run of at least this many blanks of one background is erased (ECH) rather than written.
 constexpr int kMinErasedRun = 9;
+// A frame is written in both orders unless the quick guess for one is below this share (in
+// percent) of the other's.
+constexpr int kClearGuessPercent = 70;
+constexpr int kMinGuessedCells = 64;
 // The most bytes one cell can cost (a move, both colours in 24-bit, a glyph), for the buffer,
 // which also leaves room for the whole-sequence copies to run past the end.
 constexpr std::size_t kMaxCellBytes = 64;
@@ -669,6 +673,34 @@ std::size_t ScreenWriter::writeFrame(const std::uint16_t* order, int count, cons
   return static_cast<std::size_t>(at_ - buffer);
 }
 
+// A quick guess at what writing the changed cells in `order` costs beyond their glyphs: the
+// colour parameters, and a move of kGuessedMoveBytes wherever the next cell is not the next one.
+int ScreenWriter::estimate(const std::uint16_t* order, int count) const {
+  constexpr int kGuessedMoveBytes = 5;
+  std::uint8_t fg = clearing_ ? kDefaultColor : penFg_;
+  std::uint8_t bg = clearing_ ? kDefaultColor : penBg_;
+  int bytes = 0;
+  std::size_t next = kScreenRows * kScreenColumns;
+  for (int k = 0; k < count; ++k) {
+    const std::size_t index = order[k];
+    const ShownCell cell = target_[index];
+    const bool changeFg = cell.fg != kAnyColor && cell.fg != fg;
+    const bool changeBg = cell.bg != bg;
+    if (changeFg && changeBg) {
+      bytes += both_[cell.fg][cell.bg].length;
+    } else if (changeFg) {
+      bytes += fgOnly_[cell.fg].length;
+    } else if (changeBg) {
+      bytes += bgOnly_[cell.bg].length;
+    }
+    if (changeFg) fg = cell.fg;
+    bg = cell.bg;
+    if (index != next) bytes += kGuessedMoveBytes;
+    next = index + 1;
+  }
+  return bytes;
+}
+
 void ScreenWriter::render(const Frame& frame, std::string& out) {
   clearing_ = !cleared_;
   cleared_ = true;
@@ -678,21 +710,36 @@ void ScreenWriter::render(const Frame& frame, std::string& out) {
   // model and cursor, and the shorter of the two goes out. The model ends the same either way.
   const CursorState start = cursorState();
   const int pens = orderByPen(byPen_.data());
-  const char* written = body_.data();
-  std::size_t length = writeFrame(changed_.data(), changedCount_, frame, body_.data());
   // Pens that come one after the other in reading order already give the same order.
-  if (pens > 1 && std::memcmp(byPen_.data(), changed_.data(),
-                              static_cast<std::size_t>(changedCount_) * sizeof changed_[0]) != 0) {
-    const CursorState inReadingOrder = cursorState();
-    for (int k = 0; k < changedCount_; ++k)
-      model_[changed_[static_cast<std::size_t>(k)]] = before_[static_cast<std::size_t>(k)];
-    setCursorState(start);
+  const bool twoOrders =
+      pens > 1 && std::memcmp(byPen_.data(), changed_.data(),
+                              static_cast<std::size_t>(changedCount_) * sizeof changed_[0]) != 0;
+  // In a large frame, where the guess tells the two apart by far, only the one it favours is
+  // written (the guess knows nothing of erases, so a small frame is always written both ways).
+  bool inReadingOrder = true;
+  bool penByPen = twoOrders;
+  if (twoOrders && changedCount_ >= kMinGuessedCells) {
+    const int reading = estimate(changed_.data(), changedCount_);
+    const int byPen = estimate(byPen_.data(), changedCount_);
+    inReadingOrder = 100 * byPen >= kClearGuessPercent * reading;
+    penByPen = 100 * reading >= kClearGuessPercent * byPen;
+  }
+  const char* written = body_.data();
+  std::size_t length = 0;
+  if (inReadingOrder) length = writeFrame(changed_.data(), changedCount_, frame, body_.data());
+  if (penByPen) {
+    const CursorState afterReadingOrder = cursorState();
+    if (inReadingOrder) {
+      for (int k = 0; k < changedCount_; ++k)
+        model_[changed_[static_cast<std::size_t>(k)]] = before_[static_cast<std::size_t>(k)];
+      setCursorState(start);
+    }
     const std::size_t byPen = writeFrame(byPen_.data(), changedCount_, frame, other_.data());
-    if (byPen < length) {
+    if (!inReadingOrder || byPen < length) {
       written = other_.data();
       length = byPen;
     } else {
-      setCursorState(inReadingOrder);
+      setCursorState(afterReadingOrder);
     }
   }
   const bool whole = clearing_;

@@ -129,6 +129,7 @@ class ScreenWriter {
 
   void collectChanges(const Frame& frame);
   int orderByPen(std::uint16_t* order);
+  int estimate(const std::uint16_t* order, int count) const;
   std::size_t writeFrame(const std::uint16_t* order, int count, const Frame& frame, char* buffer);
   bool eraseRun(std::size_t index, const ShownCell& want);
   void reach(std::size_t index, const ShownCell& want);
