@@ -25,6 +25,7 @@ constexpr int kMinErasedRun = 9;
 // percent) of the other's.
 constexpr int kClearGuessPercent = 70;
 constexpr int kMinGuessedCells = 64;
+constexpr int kGuessedMoveBytes = 5;
 // The most bytes one cell can cost (a move, both colours in 24-bit, a glyph), for the buffer,
 // which also leaves room for the whole-sequence copies to run past the end.
 constexpr std::size_t kMaxCellBytes = 64;
@@ -475,6 +476,17 @@ void ScreenWriter::collectChanges(const Frame& frame) {
   const std::uint8_t* const now = frame.cells.data();
   const std::uint8_t* const last = lastCells_.data();
   changedCount_ = 0;
+  for (int i = 0; i < penKinds_; ++i)
+    penCells_[penSeen_[static_cast<std::size_t>(i)]] = 0;
+  penKinds_ = 0;
+  // The guess for reading order: its colour parameters, and a move to every cell that does not
+  // follow the one before; and how many cells follow one of their own pen, for the pen order.
+  std::uint8_t guessFg = clearing_ ? kDefaultColor : penFg_;
+  std::uint8_t guessBg = clearing_ ? kDefaultColor : penBg_;
+  readingGuess_ = 0;
+  samePenFollowers_ = 0;
+  std::size_t previous = kScreenRows * kScreenColumns;
+  std::uint16_t previousPen = kPens;
   constexpr std::size_t kRowBytes = kScreenColumns * 2;
   for (std::size_t row = 0; row < kScreenRows; ++row) {
     const std::size_t rowStart = row * kRowBytes;
@@ -496,9 +508,19 @@ void ScreenWriter::collectChanges(const Frame& frame) {
         target_[cell] = want;
         if (model_[cell] == want) continue;
         const std::size_t k = static_cast<std::size_t>(changedCount_++);
+        const std::uint16_t pen = penOf(want);
         before_[k] = model_[cell];
         changed_[k] = static_cast<std::uint16_t>(cell);
-        pens_[k] = penOf(want);
+        pens_[k] = pen;
+        if (penCells_[pen]++ == 0) penSeen_[static_cast<std::size_t>(penKinds_++)] = pen;
+        readingGuess_ += penChangeBytes(guessFg, guessBg, want);
+        if (cell != previous + 1) {
+          readingGuess_ += kGuessedMoveBytes;
+        } else if (pen == previousPen) {
+          ++samePenFollowers_;
+        }
+        previous = cell;
+        previousPen = pen;
       }
     }
     rowBlinks_[row] = blinkBits != 0;
@@ -513,18 +535,13 @@ void ScreenWriter::collectChanges(const Frame& frame) {
 // has now first, then the pens of the most cells, so a wide erase comes before what lies on it.
 // How many pens there are.
 int ScreenWriter::orderByPen(std::uint16_t* order) {
-  std::array<int, kPens> count{};
-  std::array<std::uint16_t, kPens> seen{};
-  int pens = 0;
-  for (int k = 0; k < changedCount_; ++k) {
-    const std::uint16_t pen = pens_[static_cast<std::size_t>(k)];
-    if (count[pen]++ == 0) seen[static_cast<std::size_t>(pens++)] = pen;
-  }
+  const int pens = penKinds_;
   if (pens < 2) return pens;
+  std::array<std::uint16_t, kPens> seen = penSeen_;
   // Ranks: the pens that need no colour change first, then by cells; ties in reading order.
   const auto rank = [&](int pen) {
     const bool current = pen == kBlankPens + penBg_ || (penFg_ < 16 && pen == penFg_ * 16 + penBg_);
-    return current ? kScreenRows * kScreenColumns + 1 : count[static_cast<std::size_t>(pen)];
+    return current ? kScreenRows * kScreenColumns + 1 : penCells_[static_cast<std::size_t>(pen)];
   };
   for (int i = 1; i < pens; ++i) {  // an insertion sort: a frame has few pens
     const std::uint16_t pen = seen[static_cast<std::size_t>(i)];
@@ -533,12 +550,20 @@ int ScreenWriter::orderByPen(std::uint16_t* order) {
       seen[static_cast<std::size_t>(j)] = seen[static_cast<std::size_t>(j - 1)];
     seen[static_cast<std::size_t>(j)] = pen;
   }
+  // The guess for this order: a colour change at each pen's first cell, and a move to every cell
+  // that does not follow one of its own pen.
+  std::uint8_t guessFg = clearing_ ? kDefaultColor : penFg_;
+  std::uint8_t guessBg = clearing_ ? kDefaultColor : penBg_;
+  penGuess_ = kGuessedMoveBytes * (changedCount_ - samePenFollowers_);
   std::array<int, kPens> start{};
   int at = 0;
   for (int i = 0; i < pens; ++i) {
     const std::size_t pen = seen[static_cast<std::size_t>(i)];
     start[pen] = at;
-    at += count[pen];
+    at += penCells_[pen];
+    const ShownCell cell{0x20, pen >= kBlankPens ? kAnyColor : static_cast<std::uint8_t>(pen / 16),
+                         static_cast<std::uint8_t>(pen >= kBlankPens ? pen - kBlankPens : pen % 16)};
+    penGuess_ += penChangeBytes(guessFg, guessBg, cell);
   }
   for (int k = 0; k < changedCount_; ++k)
     order[start[pens_[static_cast<std::size_t>(k)]]++] = changed_[static_cast<std::size_t>(k)];
@@ -673,31 +698,20 @@ std::size_t ScreenWriter::writeFrame(const std::uint16_t* order, int count, cons
   return static_cast<std::size_t>(at_ - buffer);
 }
 
-// A quick guess at what writing the changed cells in `order` costs beyond their glyphs: the
-// colour parameters, and a move of kGuessedMoveBytes wherever the next cell is not the next one.
-int ScreenWriter::estimate(const std::uint16_t* order, int count) const {
-  constexpr int kGuessedMoveBytes = 5;
-  std::uint8_t fg = clearing_ ? kDefaultColor : penFg_;
-  std::uint8_t bg = clearing_ ? kDefaultColor : penBg_;
+// The colour parameters that take a pen of (fg, bg) to one for `cell`, which the pen then is.
+int ScreenWriter::penChangeBytes(std::uint8_t& fg, std::uint8_t& bg, const ShownCell& cell) const {
+  const bool changeFg = cell.fg != kAnyColor && cell.fg != fg;
+  const bool changeBg = cell.bg != bg;
   int bytes = 0;
-  std::size_t next = kScreenRows * kScreenColumns;
-  for (int k = 0; k < count; ++k) {
-    const std::size_t index = order[k];
-    const ShownCell cell = target_[index];
-    const bool changeFg = cell.fg != kAnyColor && cell.fg != fg;
-    const bool changeBg = cell.bg != bg;
-    if (changeFg && changeBg) {
-      bytes += both_[cell.fg][cell.bg].length;
-    } else if (changeFg) {
-      bytes += fgOnly_[cell.fg].length;
-    } else if (changeBg) {
-      bytes += bgOnly_[cell.bg].length;
-    }
-    if (changeFg) fg = cell.fg;
-    bg = cell.bg;
-    if (index != next) bytes += kGuessedMoveBytes;
-    next = index + 1;
+  if (changeFg && changeBg) {
+    bytes = both_[cell.fg][cell.bg].length;
+  } else if (changeFg) {
+    bytes = fgOnly_[cell.fg].length;
+  } else if (changeBg) {
+    bytes = bgOnly_[cell.bg].length;
   }
+  if (changeFg) fg = cell.fg;
+  bg = cell.bg;
   return bytes;
 }
 
@@ -719,10 +733,8 @@ void ScreenWriter::render(const Frame& frame, std::string& out) {
   bool inReadingOrder = true;
   bool penByPen = twoOrders;
   if (twoOrders && changedCount_ >= kMinGuessedCells) {
-    const int reading = estimate(changed_.data(), changedCount_);
-    const int byPen = estimate(byPen_.data(), changedCount_);
-    inReadingOrder = 100 * byPen >= kClearGuessPercent * reading;
-    penByPen = 100 * reading >= kClearGuessPercent * byPen;
+    inReadingOrder = 100 * penGuess_ >= kClearGuessPercent * readingGuess_;
+    penByPen = 100 * readingGuess_ >= kClearGuessPercent * penGuess_;
   }
   const char* written = body_.data();
   std::size_t length = 0;

@@ -129,7 +129,7 @@ class ScreenWriter {
 
   void collectChanges(const Frame& frame);
   int orderByPen(std::uint16_t* order);
-  int estimate(const std::uint16_t* order, int count) const;
+  int penChangeBytes(std::uint8_t& fg, std::uint8_t& bg, const ShownCell& cell) const;
   std::size_t writeFrame(const std::uint16_t* order, int count, const Frame& frame, char* buffer);
   bool eraseRun(std::size_t index, const ShownCell& want);
   void reach(std::size_t index, const ShownCell& want);
@@ -182,6 +182,12 @@ class ScreenWriter {
   }
   std::array<std::uint16_t, kScreenRows * kScreenColumns> pens_{};   // the changed cells' pens
   std::array<std::uint16_t, kScreenRows * kScreenColumns> byPen_{};  // the same cells by pen
+  std::array<int, kPens> penCells_{};           // the changed cells of each pen
+  std::array<std::uint16_t, kPens> penSeen_{};  // the pens of the changed cells, as they come
+  int penKinds_ = 0;                            // how many of them
+  int samePenFollowers_ = 0;  // changed cells right after a changed cell of their own pen
+  int readingGuess_ = 0;      // the guessed bytes beyond the glyphs in reading order
+  int penGuess_ = 0;          // and pen by pen
   // The blank run found too short to erase last, in this order: up to (not including) this cell.
   std::size_t shortRunEnd_ = 0;
   std::uint8_t shortRunBg_ = 0;
