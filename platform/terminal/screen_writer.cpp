@@ -1,4 +1,5 @@
-// The terminal writer's model, its cursor arithmetic and its colour parameters.
+// The terminal writer's model, its cursor arithmetic, its colour parameters and the two orders
+// it writes a frame in.
 //
 // The writer never trusts the terminal to know anything it was not told in this run: after a
 // clear it draws every cell, and after the cursor reaches the terminal's last column (where
@@ -21,10 +22,13 @@ constexpr std::string_view kEndUpdate = "\x1b[?2026l";
 constexpr int kMaxRewrittenGap = 12;
 // A run of at least this many blanks of one background is erased (ECH) rather than written.
 constexpr int kMinErasedRun = 9;
-// A frame is written in both orders unless the quick guess for one is below this share (in
-// percent) of the other's.
-constexpr int kClearGuessPercent = 70;
+// A frame of at least kMinGuessedCells changed cells is written in both orders (reading order,
+// pen by pen) only when a quick guess at their colour and move bytes cannot tell them apart:
+// when the guess for one is below kClearGuessPercent of the other's, that one alone is written.
+// The guess counts kGuessedMoveBytes for each move; it knows nothing of erases, so a smaller
+// frame, which costs little to write twice, is always written both ways.
 constexpr int kMinGuessedCells = 64;
+constexpr int kClearGuessPercent = 70;
 constexpr int kGuessedMoveBytes = 5;
 // The most bytes one cell can cost (a move, both colours in 24-bit, a glyph), for the buffer,
 // which also leaves room for the whole-sequence copies to run past the end.
@@ -720,8 +724,9 @@ void ScreenWriter::render(const Frame& frame, std::string& out) {
   cleared_ = true;
   collectChanges(frame);
 
-  // In reading order; then pen by pen, where the frame has more than one pen, from the same
-  // model and cursor, and the shorter of the two goes out. The model ends the same either way.
+  // In reading order, and pen by pen where the frame has more than one pen (in 24-bit colour a
+  // return to a pen costs more than a move), each from the same model and cursor; the shorter
+  // goes out. The model ends the same either way, the cursor and the pen as the one sent has them.
   const CursorState start = cursorState();
   const int pens = orderByPen(byPen_.data());
   // Pens that come one after the other in reading order already give the same order.
