@@ -576,10 +576,10 @@ int ScreenWriter::orderByPen(std::uint16_t* order) {
 
 // Erases the run of blanks that starts at cell `index` when it is long enough: a run of one
 // background, also over cells still to be written in another pen later in this frame. Whether
-// it did. A run found too short stays so from any later blank of it in this order, since a cell
-// of it can only stop being one still to be written.
+// it did. A run found too short is remembered (shortRunEnd_, shortRunBg_): it stays so from any
+// later blank of it in this order, since a cell of it can only stop being one still to be
+// written, so no blank of it is looked at again.
 bool ScreenWriter::eraseRun(std::size_t index, const ShownCell& want) {
-  if (index < shortRunEnd_ && want.bg == shortRunBg_) return false;
   const int column = static_cast<int>(index % kScreenColumns);
   int blanks = 1;
   int length = 1;  // up to the last blank of the run
@@ -656,7 +656,8 @@ std::size_t ScreenWriter::writeFrame(const std::uint16_t* order, int count, cons
     const ShownCell want = target_[index];
     if (model_[index] == want) continue;  // erased or repeated already
     const int column = static_cast<int>(index % kScreenColumns);
-    if (want.code == 0x20 && column + kMinErasedRun <= kScreenColumns && eraseRun(index, want))
+    if (want.code == 0x20 && column + kMinErasedRun <= kScreenColumns &&
+        (index >= shortRunEnd_ || want.bg != shortRunBg_) && eraseRun(index, want))
       continue;
     const int terminalColumn = originColumn_ + column;
     if (cursorColumn_ != terminalColumn ||
@@ -676,7 +677,11 @@ std::size_t ScreenWriter::writeFrame(const std::uint16_t* order, int count, cons
       std::size_t next = index + 1;
       while (k + 1 < count && order[k + 1] == next && end + 1 < originColumn_ + kScreenColumns) {
         const ShownCell cell = target_[next];
-        if (cell.code == 0x20 || cell.fg != penFg_ || cell.bg != penBg_ || model_[next] == cell ||
+        // A blank in the pen's background fits it, where it is known not to start an erase.
+        const bool fits = cell.code == 0x20
+                              ? cell.bg == penBg_ && next < shortRunEnd_ && cell.bg == shortRunBg_
+                              : cell.fg == penFg_ && cell.bg == penBg_;
+        if (!fits || model_[next] == cell ||
             (repeats_ && end + 2 < originColumn_ + kScreenColumns && target_[next + 1] == cell))
           break;
         std::memcpy(at_, kGlyphs.bytes[cell.code].data(), 4);
