@@ -6,7 +6,9 @@
 // terminals disagree about where it stays) the next move is absolute.
 #include "platform/terminal/screen_writer.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 #include "platform/bios.h"
@@ -329,6 +331,15 @@ MovePlan planMove(int fromRow, int fromColumn, int row, int column, bool bareLin
   return best;
 }
 
+// What planMove's cheapest move costs forwards along a row, from a known column to a later one.
+int forwardCost(int fromColumn, int row, int column) {
+  const int home = 4 + digits(row) + digits(column);  // the column is never the first
+  const int absolute = 3 + digits(column);
+  const int returnForward = 1 + relativeCost(column - 1);
+  const int forward = relativeCost(column - fromColumn);
+  return std::min({home, absolute, returnForward, forward});
+}
+
 }  // namespace
 
 int ScreenWriter::moveCost(int row, int column) const {
@@ -541,18 +552,21 @@ void ScreenWriter::collectChanges(const Frame& frame) {
 int ScreenWriter::orderByPen(std::uint16_t* order) {
   const int pens = penKinds_;
   if (pens < 2) return pens;
-  std::array<std::uint16_t, kPens> seen = penSeen_;
-  // Ranks: the pens that need no colour change first, then by cells; ties in reading order.
-  const auto rank = [&](int pen) {
+  // The pens that need no colour change first, then by cells; ties in reading order. Each pen
+  // gets a key of its rank above its place in reading order, and the keys are sorted.
+  std::array<int, kPens> keys{};
+  constexpr int kPlaceBits = 9;  // kPens places
+  for (int i = 0; i < pens; ++i) {
+    const int pen = penSeen_[static_cast<std::size_t>(i)];
     const bool current = pen == kBlankPens + penBg_ || (penFg_ < 16 && pen == penFg_ * 16 + penBg_);
-    return current ? kScreenRows * kScreenColumns + 1 : penCells_[static_cast<std::size_t>(pen)];
-  };
-  for (int i = 1; i < pens; ++i) {  // an insertion sort: a frame has few pens
-    const std::uint16_t pen = seen[static_cast<std::size_t>(i)];
-    int j = i;
-    for (; j > 0 && rank(seen[static_cast<std::size_t>(j - 1)]) < rank(pen); --j)
-      seen[static_cast<std::size_t>(j)] = seen[static_cast<std::size_t>(j - 1)];
-    seen[static_cast<std::size_t>(j)] = pen;
+    const int rank = current ? kScreenRows * kScreenColumns + 1 : penCells_[static_cast<std::size_t>(pen)];
+    keys[static_cast<std::size_t>(i)] = (rank << kPlaceBits) | (kPens - 1 - i);
+  }
+  std::sort(keys.begin(), keys.begin() + pens, std::greater<>());
+  std::array<std::uint16_t, kPens> seen{};
+  for (int i = 0; i < pens; ++i) {
+    const int place = kPens - 1 - (keys[static_cast<std::size_t>(i)] & ((1 << kPlaceBits) - 1));
+    seen[static_cast<std::size_t>(i)] = penSeen_[static_cast<std::size_t>(place)];
   }
   // The guess for this order: a colour change at each pen's first cell, and a move to every cell
   // that does not follow one of its own pen.
@@ -617,7 +631,7 @@ void ScreenWriter::reach(std::size_t index, const ShownCell& want) {
   // Each cell of a gap costs a byte at least, so only a gap no wider than the move can pay.
   if (cursorRow_ == terminalRow && cursorColumn_ != kUnknown && cursorColumn_ < terminalColumn &&
       terminalColumn - cursorColumn_ <= kMaxRewrittenGap) {
-    const int move = moveCost(terminalRow, terminalColumn);
+    const int move = forwardCost(cursorColumn_, terminalRow, terminalColumn);
     const std::uint8_t wantFg = want.fg == kAnyColor ? penFg_ : want.fg;
     if (terminalColumn - cursorColumn_ > move) {
     } else if (gapRewritable(row, cursorColumn_, terminalColumn, penFg_, penBg_, gapBytes)) {
