@@ -523,22 +523,26 @@ void ScreenWriter::collectChanges(const Frame& frame) {
         target_[cell] = want;
         if (model_[cell] == want) continue;
         const std::size_t k = static_cast<std::size_t>(changedCount_++);
-        const std::uint16_t pen = penOf(want);
         before_[k] = model_[cell];
         changed_[k] = static_cast<std::uint16_t>(cell);
-        pens_[k] = pen;
-        if (penCells_[pen]++ == 0) penSeen_[static_cast<std::size_t>(penKinds_++)] = pen;
-        readingGuess_ += penChangeBytes(guessFg, guessBg, want);
-        if (cell != previous + 1) {
-          readingGuess_ += kGuessedMoveBytes;
-        } else if (pen == previousPen) {
-          ++samePenFollowers_;
-        }
-        previous = cell;
-        previousPen = pen;
       }
     }
     rowBlinks_[row] = blinkBits != 0;
+  }
+  for (int k = 0; k < changedCount_; ++k) {
+    const std::size_t cell = changed_[static_cast<std::size_t>(k)];
+    const ShownCell want = target_[cell];
+    const std::uint16_t pen = penOf(want);
+    pens_[static_cast<std::size_t>(k)] = pen;
+    if (penCells_[pen]++ == 0) penSeen_[static_cast<std::size_t>(penKinds_++)] = pen;
+    readingGuess_ += penChangeBytes(guessFg, guessBg, want);
+    if (cell != previous + 1) {
+      readingGuess_ += kGuessedMoveBytes;
+    } else if (pen == previousPen) {
+      ++samePenFollowers_;
+    }
+    previous = cell;
+    previousPen = pen;
   }
   std::memcpy(lastCells_.data(), frame.cells.data(), lastCells_.size());
   lastBlinkEnabled_ = frame.blinkEnabled;
