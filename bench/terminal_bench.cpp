@@ -5,7 +5,9 @@
 // a prompt in a pseudo-terminal.
 //
 // With --autodemo it prints the bytes for the frames of a whole AutoDemo run instead (the frames
-// the terminal presents under the virtual clock), against the floor and against ncursesw.
+// the terminal presents under the virtual clock), against the floor and against ncursesw; with
+// TERMINAL_BENCH_DUMP=PREFIX in the environment it also writes each depth's stream, its frame
+// lengths and a frame log as test_terminal.py --replay reads it, to PREFIX-DEPTH.*.
 //
 //   terminal_bench [--prompt-seconds=N] [--autodemo]
 #include <curses.h>
@@ -328,8 +330,29 @@ int printAutoDemo(const char* self) {
     std::size_t ours = 0;
     std::size_t plain = 0;
     std::size_t theirs = 0;
-    for (const std::size_t n : writerBytes(sequence, d.depth, nullptr, true))
+    std::string stream;
+    const std::vector<std::size_t> frameBytes = writerBytes(sequence, d.depth, &stream, true);
+    for (const std::size_t n : frameBytes)
       ours += n;
+    // TERMINAL_BENCH_DUMP=PREFIX: each depth's stream and its frame lengths, for a closer look.
+    if (const char* prefix = std::getenv("TERMINAL_BENCH_DUMP")) {
+      const std::string base = std::string(prefix) + "-" + depthName(d.depth);
+      std::ofstream(base + ".stream", std::ios::binary) << stream;
+      std::ofstream lengths(base + ".lengths");
+      for (const std::size_t n : frameBytes)
+        lengths << n << "\n";
+      std::ofstream log(base + ".frames", std::ios::binary);
+      for (std::size_t i = 0; i < sequence.size(); ++i) {
+        const std::uint32_t n = static_cast<std::uint32_t>(frameBytes[i]);
+        const char header[5] = {
+            static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
+            static_cast<char>(n >> 24),
+            static_cast<char>((sequence[i].blinkEnabled ? 1 : 0) |
+                              (sequence[i].blinkVisible ? 2 : 0))};
+        log.write(header, 5);
+        log.write(reinterpret_cast<const char*>(sequence[i].cells.data()), 4000);
+      }
+    }
     for (const std::size_t n : writerBytes(sequence, d.depth))
       plain += n;
     for (const std::size_t n : cursesBytes(sequence, d.depth, d.terminfo))
@@ -341,8 +364,8 @@ int printAutoDemo(const char* self) {
                 theirs > 0 ? static_cast<double>(ours) / static_cast<double>(theirs) : 0.0);
   }
   std::printf(
-      "\n(ours: this writer as in xterm, each frame inside synchronized output; no REP: as in a\n"
-      "terminal without the repeat; ncursesw %s)\n",
+      "\n(ours: this writer as in xterm, a frame over 1024 bytes inside synchronized output; no REP:\n"
+      "as in a terminal without the repeat; ncursesw %s)\n",
       curses_version());
   return 0;
 }
@@ -462,7 +485,7 @@ int main(int argc, char** argv) {
     std::printf("\n");
   }
   std::printf(
-      "\n(ours: this writer, each frame inside synchronized output; nc: ncursesw %s with\n"
+      "\n(ours: this writer, a frame over 1024 bytes inside synchronized output; nc: ncursesw %s with\n"
       "xterm-16color, xterm-256color and xterm-direct; ratio: ours / nc)\n\n",
       curses_version());
 

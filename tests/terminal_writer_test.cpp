@@ -34,6 +34,22 @@ struct Screen {
   }
 };
 
+// The frame's bytes without the synchronized-output wrapper, which exactly the frames of more
+// than kMaxBareFrameBytes have (and the first after a clear, which `first` says).
+std::string unwrapped(const std::string& out, bool first = false) {
+  if (out.empty()) return out;
+  const std::size_t body = out.size() - kBegin.size() - kEnd.size();
+  const bool wrapped = out.starts_with(kBegin);
+  EXPECT_EQ(wrapped, first || out.size() > platform::terminal::kMaxBareFrameBytes) << out.size();
+  if (!wrapped) {
+    EXPECT_EQ(out.find("\x1b[?2026"), std::string::npos);
+    return out;
+  }
+  EXPECT_TRUE(out.ends_with(kEnd));
+  EXPECT_EQ(wrapped && !first, body > platform::terminal::kMaxBareFrameBytes);
+  return out.substr(kBegin.size(), body);
+}
+
 // A writer that has drawn `screen` once; `update` returns what a change costs, unwrapped.
 struct Drawn {
   explicit Drawn(ColorDepth depth, int rows = 25, int columns = 80, bool repeats = false)
@@ -41,14 +57,12 @@ struct Drawn {
     writer.setTerminalSize(rows, columns);
     std::string first;
     writer.render(screen.frame, first);
+    unwrapped(first, true);
   }
   std::string update() {
     std::string out;
     writer.render(screen.frame, out);
-    if (out.empty()) return out;
-    EXPECT_EQ(out.substr(0, kBegin.size()), kBegin);
-    EXPECT_EQ(out.substr(out.size() - kEnd.size()), kEnd);
-    return out.substr(kBegin.size(), out.size() - kBegin.size() - kEnd.size());
+    return unwrapped(out);
   }
   Screen screen;
   ScreenWriter writer;
@@ -95,7 +109,7 @@ TEST(TerminalWriter, ABareLineFeedMovesDownWhereTheTerminalAllowsIt) {
   screen.put(7, 9, 'x', 0x07);
   out.clear();
   writer.render(screen.frame, out);
-  EXPECT_EQ(out, std::string(kBegin) + "\x1b[5;10H\x1b[37mx\n\n\b\bx" + std::string(kEnd));
+  EXPECT_EQ(out, "\x1b[5;10H\x1b[37mx\n\n\b\bx");
 }
 
 TEST(TerminalWriter, ChangesOnlyTheColourParametersThatChange) {
@@ -195,6 +209,80 @@ TEST(TerminalWriter, ErasesLongRunsOfBlanks) {
   for (int column = 11; column <= 30; ++column)
     drawn.screen.put(4, column, ' ', 0x10);
   EXPECT_EQ(drawn.update(), "\x1b[4;11H\x1b[44m\x1b[20X");
+}
+
+// In 24-bit colour a pen costs far more than a move: cells that return to a pen used earlier in
+// the frame are written with it, pen by pen, where that is shorter than reading order.
+TEST(TerminalWriter, WritesPenByPenWhereThatIsShorter) {
+  struct Case {
+    const char* name;
+    ColorDepth depth;
+    std::string expected;
+  };
+  const std::string bar = "\xe2\x95\x91";  // "║"
+  const Case cases[] = {
+      {"24-bit: the text, then the bars", ColorDepth::Direct,
+       "\x1b[5;12H\x1b[38;2;255;255;85mabc\x1b[B\b\b\babc\x1b[B\b\b\babc"
+       "\x1b[5;10H\x1b[38;2;255;85;85m" + bar + "\x1b[4C" + bar + "\x1b[6;10H" + bar + "\x1b[4C" +
+           bar + "\x1b[7;10H" + bar + "\x1b[4C" + bar},
+      {"16 colours: in reading order", ColorDepth::Ansi16,
+       "\x1b[5;10H\x1b[91m" + bar + " \x1b[93mabc\x1b[91m" + bar + "\x1b[6;10H" + bar +
+           " \x1b[93mabc\x1b[91m" + bar + "\x1b[7;10H" + bar + " \x1b[93mabc\x1b[91m" + bar},
+  };
+  for (const Case& c : cases) {
+    Drawn drawn(c.depth);
+    for (int row = 5; row <= 7; ++row) {
+      drawn.screen.put(row, 10, 0xBA, 0x0C);
+      drawn.screen.put(row, 12, 'a', 0x0E);
+      drawn.screen.put(row, 13, 'b', 0x0E);
+      drawn.screen.put(row, 14, 'c', 0x0E);
+      drawn.screen.put(row, 15, 0xBA, 0x0C);
+    }
+    EXPECT_EQ(drawn.update(), c.expected) << c.name;
+  }
+}
+
+// A wide run of one background with a few cells of another on it: one erase for the whole run,
+// then the others written over it.
+TEST(TerminalWriter, ErasesAWideRunAndWritesTheFewOtherCellsOverIt) {
+  Drawn drawn(ColorDepth::Direct);
+  for (int column = 1; column <= 80; ++column)
+    drawn.screen.put(10, column, '-', 0x07);
+  drawn.update();
+  for (int column = 3; column <= 47; ++column)
+    drawn.screen.put(10, column, ' ', column % 11 == 2 ? 0x00 : 0x70);
+  drawn.screen.put(10, 30, 'K', 0x70);
+  EXPECT_EQ(drawn.update(),
+            "\x1b[3G\x1b[48;2;170;170;170m\x1b[45X"                   // the grey run, once
+            "\x1b[13G\x1b[48;5;16m \x1b[24G "                          // black on it
+            "\x1b[5C\x1b[38;5;16;48;2;170;170;170mK    \x1b[48;5;16m "  // a shorter gap written
+            "\x1b[46G ");
+}
+
+// A small frame reaches the terminal in one write, so it goes bare; the first frame after a
+// clear and a large frame come as a synchronized update.
+TEST(TerminalWriter, SynchronizesOnlyTheFirstFrameAndTheLargeOnes) {
+  ScreenWriter writer(ColorDepth::Direct);
+  Screen screen;
+  std::string out;
+  writer.render(screen.frame, out);
+  EXPECT_TRUE(out.starts_with(kBegin) && out.ends_with(kEnd)) << out;
+  screen.put(1, 1, 'x', 0x1E);
+  out.clear();
+  writer.render(screen.frame, out);
+  EXPECT_EQ(out, "\x1b[H\x1b[38;2;255;255;85;48;2;0;0;170mx");
+  for (int column = 1; column <= 80; column += 2) {  // every other cell in another colour
+    for (int row = 1; row <= 25; ++row)
+      screen.put(row, column, 'y', static_cast<std::uint8_t>(0x10 + row % 7));
+  }
+  out.clear();
+  writer.render(screen.frame, out);
+  EXPECT_GT(out.size(), platform::terminal::kMaxBareFrameBytes);
+  EXPECT_TRUE(out.starts_with(kBegin) && out.ends_with(kEnd));
+  writer.invalidate();
+  out.clear();
+  writer.render(screen.frame, out);
+  EXPECT_TRUE(out.starts_with(std::string(kBegin) + "\x1b[0m\x1b[2J") && out.ends_with(kEnd));
 }
 
 TEST(TerminalWriter, RepeatsARunOfOneCellWhereTheTerminalCan) {

@@ -1,11 +1,14 @@
-// The terminal writer's model, its cursor arithmetic and its colour parameters.
+// The terminal writer's model, its cursor arithmetic, its colour parameters and the two orders
+// it writes a frame in.
 //
 // The writer never trusts the terminal to know anything it was not told in this run: after a
 // clear it draws every cell, and after the cursor reaches the terminal's last column (where
 // terminals disagree about where it stays) the next move is absolute.
 #include "platform/terminal/screen_writer.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 #include "platform/bios.h"
@@ -21,17 +24,25 @@ constexpr std::string_view kEndUpdate = "\x1b[?2026l";
 constexpr int kMaxRewrittenGap = 12;
 // A run of at least this many blanks of one background is erased (ECH) rather than written.
 constexpr int kMinErasedRun = 9;
+// A frame of at least kMinGuessedCells changed cells is written in both orders (reading order,
+// pen by pen) only when a quick guess at their colour and move bytes cannot tell them apart:
+// when the guess for one is below kClearGuessPercent of the other's, that one alone is written.
+// The guess counts kGuessedMoveBytes for each move; it knows nothing of erases, so a smaller
+// frame, which costs little to write twice, is always written both ways.
+constexpr int kMinGuessedCells = 64;
+constexpr int kClearGuessPercent = 70;
+constexpr int kGuessedMoveBytes = 5;
 // The most bytes one cell can cost (a move, both colours in 24-bit, a glyph), for the buffer,
 // which also leaves room for the whole-sequence copies to run past the end.
 constexpr std::size_t kMaxCellBytes = 64;
 constexpr std::size_t kMaxFrameBytes = kScreenRows * kScreenColumns * kMaxCellBytes + 256;
 
 int digits(int n) {
-  int count = 1;
-  while (n >= 10) {
-    n /= 10;
+  if (n < 10) return 1;
+  if (n < 100) return 2;
+  int count = 3;
+  for (n /= 1000; n > 0; n /= 10)
     ++count;
-  }
   return count;
 }
 
@@ -40,26 +51,48 @@ int relativeCost(int n) {
   return n == 1 ? 3 : 3 + digits(n);
 }
 
+// The glyphs as UTF-8, each copied as four bytes and then advanced by its length.
 struct GlyphTable {
   std::array<std::array<char, 4>, 256> bytes{};
   std::array<std::uint8_t, 256> length{};
-  GlyphTable() {
-    for (int code = 0; code < 256; ++code) {
-      const std::string_view glyph = code == 0xFF ? " " : cp437::glyphUtf8(code);
-      std::memcpy(bytes[code].data(), glyph.data(), glyph.size());
-      length[code] = static_cast<std::uint8_t>(glyph.size());
-    }
-  }
 };
 
-const GlyphTable& glyphTable() {
-  static const GlyphTable table;
+constexpr GlyphTable makeGlyphTable() {
+  GlyphTable table;
+  for (int code = 0; code < 256; ++code) {
+    const char32_t u = code == 0x00 || code == 0xFF ? U' ' : cp437::kToUnicode[code];
+    auto& bytes = table.bytes[static_cast<std::size_t>(code)];
+    std::uint8_t& length = table.length[static_cast<std::size_t>(code)];
+    if (u < 0x80) {
+      bytes[0] = static_cast<char>(u);
+      length = 1;
+    } else if (u < 0x800) {
+      bytes[0] = static_cast<char>(0xC0 | (u >> 6));
+      bytes[1] = static_cast<char>(0x80 | (u & 0x3F));
+      length = 2;
+    } else {
+      bytes[0] = static_cast<char>(0xE0 | (u >> 12));
+      bytes[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      bytes[2] = static_cast<char>(0x80 | (u & 0x3F));
+      length = 3;
+    }
+  }
   return table;
 }
+
+constexpr GlyphTable kGlyphs = makeGlyphTable();
 
 bool isBlankCode(std::uint8_t code) {
   return code == 0x00 || code == 0x20 || code == 0xFF;
 }
+
+// What kind of glyph a code is, for the written cell: 0 its own glyph, 1 a blank, 2 a full block.
+constexpr std::array<std::uint8_t, 256> kCodeKinds = [] {
+  std::array<std::uint8_t, 256> kinds{};
+  kinds[0x00] = kinds[0x20] = kinds[0xFF] = 1;
+  kinds[kFullBlock] = 2;
+  return kinds;
+}();
 
 void appendNumber(std::string& out, int n) {
   char text[12];
@@ -89,8 +122,7 @@ enum class Along { None, LineFeeds, Down, Up, Absolute };
 }  // namespace
 
 std::string_view terminalGlyph(std::uint8_t code) {
-  const GlyphTable& table = glyphTable();
-  return {table.bytes[code].data(), table.length[code]};
+  return {kGlyphs.bytes[code].data(), kGlyphs.length[code]};
 }
 
 void appendColorParameters(ColorDepth depth, bool foreground, std::uint8_t color,
@@ -153,7 +185,29 @@ ScreenWriter::ScreenWriter(ColorDepth depth, bool bareLineFeed, bool repeats)
     for (int bg = 0; bg < 16; ++bg)
       prepare(both_[static_cast<std::size_t>(fg)][static_cast<std::size_t>(bg)], fg, bg);
   }
+  // The written cell of every attribute, for a glyph (code 0: the cell's own), a blank and a
+  // full block, in each blink setting and phase.
+  std::array<std::uint8_t, kScreenBytes> probe{};
+  for (int kind = 0; kind < 3; ++kind) {
+    constexpr std::uint8_t kCodeOfKind[3] = {'A', 0x20, kFullBlock};
+    for (int attr = 0; attr < 256; ++attr) {
+      probe[static_cast<std::size_t>(attr) * 2] = kCodeOfKind[kind];
+      probe[static_cast<std::size_t>(attr) * 2 + 1] = static_cast<std::uint8_t>(attr);
+    }
+    for (int blink = 0; blink < 4; ++blink) {
+      Frame frame{probe};
+      frame.blinkEnabled = (blink & 2) != 0;
+      frame.blinkVisible = (blink & 1) != 0;
+      for (int attr = 0; attr < 256; ++attr) {
+        ShownCell cell = writtenCell(shownCell(frame, attr), depth);
+        if (kind == 0) cell.code = 0;
+        writtenCells_[static_cast<std::size_t>(blink)][static_cast<std::size_t>(kind)]
+                     [static_cast<std::size_t>(attr)] = cell;
+      }
+    }
+  }
   body_.resize(kMaxFrameBytes);
+  other_.resize(kMaxFrameBytes);
   invalidate();
 }
 
@@ -277,6 +331,15 @@ MovePlan planMove(int fromRow, int fromColumn, int row, int column, bool bareLin
   return best;
 }
 
+// What planMove's cheapest move costs forwards along a row, from a known column to a later one.
+int forwardCost(int fromColumn, int row, int column) {
+  const int home = 4 + digits(row) + digits(column);  // the column is never the first
+  const int absolute = 3 + digits(column);
+  const int returnForward = 1 + relativeCost(column - 1);
+  const int forward = relativeCost(column - fromColumn);
+  return std::min({home, absolute, returnForward, forward});
+}
+
 }  // namespace
 
 int ScreenWriter::moveCost(int row, int column) const {
@@ -368,7 +431,7 @@ void ScreenWriter::setPen(std::uint8_t fg, std::uint8_t bg) {
 bool ScreenWriter::gapRewritable(int row, int fromColumn, int toColumn, std::uint8_t fg,
                                  std::uint8_t bg, int& bytes) const {
   if (toColumn - fromColumn > kMaxRewrittenGap) return false;
-  const GlyphTable& glyphs = glyphTable();
+  const GlyphTable& glyphs = kGlyphs;
   bytes = 0;
   for (int column = fromColumn; column < toColumn; ++column) {
     const ShownCell& cell =
@@ -393,113 +456,264 @@ int ScreenWriter::repeatRun(std::size_t index, int room, const ShownCell& writte
       useful = run;
     }
   }
-  if (useful == 0 || relativeCost(useful) >= changed * glyphTable().length[written.code]) return 0;
+  if (useful == 0 || relativeCost(useful) >= changed * kGlyphs.length[written.code]) return 0;
   putMove(useful, 'b');
   for (int k = 1; k <= useful; ++k)
     model_[index + static_cast<std::size_t>(k)] = written;
   return useful;
 }
 
-void ScreenWriter::render(const Frame& frame, std::string& out) {
-  const GlyphTable& glyphs = glyphTable();
-  at_ = body_.data();
-  if (!cleared_) {
-    put("\x1b[0m\x1b[2J");
-    penFg_ = kDefaultColor;
-    penBg_ = kDefaultColor;
-    cleared_ = true;
-  }
-  // After a render the model is the frame: only the rows whose text memory changed, or whose
-  // blinking cells flipped, can differ from it now.
-  const bool everyRow = !modelIsLastFrame_ || frame.blinkEnabled != lastBlinkEnabled_;
+ScreenWriter::CursorState ScreenWriter::cursorState() const {
+  return {cursorRow_, cursorColumn_, penFg_, penBg_, cursorShown_};
+}
+
+void ScreenWriter::setCursorState(const CursorState& state) {
+  cursorRow_ = state.row;
+  cursorColumn_ = state.column;
+  penFg_ = state.fg;
+  penBg_ = state.bg;
+  cursorShown_ = state.shown;
+}
+
+// The cells whose target differs from the model, into changed_. After a render the model shows
+// the frame, so only cells whose text memory changed (compared four at a time), or that blink
+// when the phase flipped, can differ; every cell after a clear or a change of the blink setting.
+void ScreenWriter::collectChanges(const Frame& frame) {
+  constexpr int kCellsPerWord = 4;
+  constexpr std::size_t kWordBytes = kCellsPerWord * 2;
+  static constexpr std::uint8_t kBlinkBytes[kWordBytes] = {0, 0x80, 0, 0x80, 0, 0x80, 0, 0x80};
+  std::uint64_t blinkMask = 0;
+  std::memcpy(&blinkMask, kBlinkBytes, kWordBytes);
+
+  const bool everyCell = !modelIsLastFrame_ || frame.blinkEnabled != lastBlinkEnabled_;
   const bool flipped = frame.blinkEnabled && frame.blinkVisible != lastBlinkVisible_;
-  std::array<bool, kScreenRows> changedRows{};
-  for (int row = 0; row < kScreenRows; ++row) {
-    const std::size_t start = static_cast<std::size_t>(row) * kScreenColumns * 2;
-    const std::uint8_t* cells = frame.cells.data() + start;
-    bool changed = everyRow || std::memcmp(cells, lastCells_.data() + start, kScreenColumns * 2);
-    for (int column = 0; flipped && !changed && column < kScreenColumns; ++column)
-      changed = (cells[column * 2 + 1] & 0x80) != 0;
-    changedRows[static_cast<std::size_t>(row)] = changed;
-    if (!changed) continue;
-    for (int i = row * kScreenColumns; i < (row + 1) * kScreenColumns; ++i)
-      target_[static_cast<std::size_t>(i)] = writtenCell(shownCell(frame, i), depth_);
+  const auto& cells = writtenCells_[(frame.blinkEnabled ? 2 : 0) + (frame.blinkVisible ? 1 : 0)];
+  const std::uint8_t* const now = frame.cells.data();
+  const std::uint8_t* const last = lastCells_.data();
+  changedCount_ = 0;
+  for (int i = 0; i < penKinds_; ++i)
+    penCells_[penSeen_[static_cast<std::size_t>(i)]] = 0;
+  penKinds_ = 0;
+  // The guess for reading order: its colour parameters, and a move to every cell that does not
+  // follow the one before; and how many cells follow one of their own pen, for the pen order.
+  std::uint8_t guessFg = clearing_ ? kDefaultColor : penFg_;
+  std::uint8_t guessBg = clearing_ ? kDefaultColor : penBg_;
+  readingGuess_ = 0;
+  samePenFollowers_ = 0;
+  std::size_t previous = kScreenRows * kScreenColumns;
+  std::uint16_t previousPen = kPens;
+  constexpr std::size_t kRowBytes = kScreenColumns * 2;
+  for (std::size_t row = 0; row < kScreenRows; ++row) {
+    const std::size_t rowStart = row * kRowBytes;
+    const bool rowChanged =
+        everyCell || std::memcmp(now + rowStart, last + rowStart, kRowBytes) != 0;
+    if (!rowChanged && !(flipped && rowBlinks_[row])) continue;
+    std::uint64_t blinkBits = 0;
+    for (std::size_t at = rowStart; at < rowStart + kRowBytes; at += kWordBytes) {
+      std::uint64_t word = 0;
+      std::uint64_t lastWord = 0;
+      std::memcpy(&word, now + at, kWordBytes);
+      std::memcpy(&lastWord, last + at, kWordBytes);
+      blinkBits |= word & blinkMask;
+      if (!everyCell && word == lastWord && !(flipped && (word & blinkMask) != 0)) continue;
+      for (std::size_t cell = at / 2; cell < at / 2 + kCellsPerWord; ++cell) {
+        const std::uint8_t code = now[cell * 2];
+        ShownCell want = cells[kCodeKinds[code]][now[cell * 2 + 1]];
+        if (want.code == 0) want.code = code;
+        target_[cell] = want;
+        if (model_[cell] == want) continue;
+        const std::size_t k = static_cast<std::size_t>(changedCount_++);
+        before_[k] = model_[cell];
+        changed_[k] = static_cast<std::uint16_t>(cell);
+      }
+    }
+    rowBlinks_[row] = blinkBits != 0;
+  }
+  for (int k = 0; k < changedCount_; ++k) {
+    const std::size_t cell = changed_[static_cast<std::size_t>(k)];
+    const ShownCell want = target_[cell];
+    const std::uint16_t pen = penOf(want);
+    pens_[static_cast<std::size_t>(k)] = pen;
+    if (penCells_[pen]++ == 0) penSeen_[static_cast<std::size_t>(penKinds_++)] = pen;
+    readingGuess_ += penChangeBytes(guessFg, guessBg, want);
+    if (cell != previous + 1) {
+      readingGuess_ += kGuessedMoveBytes;
+    } else if (pen == previousPen) {
+      ++samePenFollowers_;
+    }
+    previous = cell;
+    previousPen = pen;
   }
   std::memcpy(lastCells_.data(), frame.cells.data(), lastCells_.size());
   lastBlinkEnabled_ = frame.blinkEnabled;
   lastBlinkVisible_ = frame.blinkVisible;
   modelIsLastFrame_ = true;
+}
 
-  for (int row = 0; row < kScreenRows; ++row) {
-    if (!changedRows[static_cast<std::size_t>(row)]) continue;
-    const int terminalRow = originRow_ + row;
-    for (int column = 0; column < kScreenColumns; ++column) {
-      const std::size_t index = static_cast<std::size_t>(row * kScreenColumns + column);
-      const ShownCell want = target_[index];
-      if (model_[index] == want) continue;
-      const int terminalColumn = originColumn_ + column;
+// The changed cells pen by pen into `order` (in reading order within a pen): the pens the cursor
+// has now first, then the pens of the most cells, so a wide erase comes before what lies on it.
+// How many pens there are.
+int ScreenWriter::orderByPen(std::uint16_t* order) {
+  const int pens = penKinds_;
+  if (pens < 2) return pens;
+  // The pens that need no colour change first, then by cells; ties in reading order. Each pen
+  // gets a key of its rank above its place in reading order, and the keys are sorted.
+  std::array<int, kPens> keys{};
+  constexpr int kPlaceBits = 9;  // kPens places
+  for (int i = 0; i < pens; ++i) {
+    const int pen = penSeen_[static_cast<std::size_t>(i)];
+    const bool current = pen == kBlankPens + penBg_ || (penFg_ < 16 && pen == penFg_ * 16 + penBg_);
+    const int rank = current ? kScreenRows * kScreenColumns + 1 : penCells_[static_cast<std::size_t>(pen)];
+    keys[static_cast<std::size_t>(i)] = (rank << kPlaceBits) | (kPens - 1 - i);
+  }
+  std::sort(keys.begin(), keys.begin() + pens, std::greater<>());
+  std::array<std::uint16_t, kPens> seen{};
+  for (int i = 0; i < pens; ++i) {
+    const int place = kPens - 1 - (keys[static_cast<std::size_t>(i)] & ((1 << kPlaceBits) - 1));
+    seen[static_cast<std::size_t>(i)] = penSeen_[static_cast<std::size_t>(place)];
+  }
+  // The guess for this order: a colour change at each pen's first cell, and a move to every cell
+  // that does not follow one of its own pen.
+  std::uint8_t guessFg = clearing_ ? kDefaultColor : penFg_;
+  std::uint8_t guessBg = clearing_ ? kDefaultColor : penBg_;
+  penGuess_ = kGuessedMoveBytes * (changedCount_ - samePenFollowers_);
+  std::array<int, kPens> start{};
+  int at = 0;
+  for (int i = 0; i < pens; ++i) {
+    const std::size_t pen = seen[static_cast<std::size_t>(i)];
+    start[pen] = at;
+    at += penCells_[pen];
+    const ShownCell cell{0x20, pen >= kBlankPens ? kAnyColor : static_cast<std::uint8_t>(pen / 16),
+                         static_cast<std::uint8_t>(pen >= kBlankPens ? pen - kBlankPens : pen % 16)};
+    penGuess_ += penChangeBytes(guessFg, guessBg, cell);
+  }
+  for (int k = 0; k < changedCount_; ++k)
+    order[start[pens_[static_cast<std::size_t>(k)]]++] = changed_[static_cast<std::size_t>(k)];
+  return pens;
+}
 
-      // A long run of blanks of one background is erased in place.
-      if (want.code == 0x20 && column + kMinErasedRun <= kScreenColumns) {
-        int run = 1;
-        while (column + run < kScreenColumns) {
-          const ShownCell& next = target_[index + static_cast<std::size_t>(run)];
-          if (next.code != 0x20 || next.bg != want.bg) break;
-          ++run;
-        }
-        if (run >= kMinErasedRun) {
-          moveTo(terminalRow, terminalColumn);
-          setPen(kAnyColor, want.bg);
-          putMove(run, 'X');
-          for (int k = 0; k < run; ++k)
-            model_[index + static_cast<std::size_t>(k)] = want;
-          column += run - 1;
-          continue;
-        }
-      }
-
-      // A short gap of unchanged cells is written again when that is cheaper than a move: in the
-      // pen as it is, or in the pen the changed cell needs anyway.
-      int gapBytes = 0;
-      bool rewrite = false;
-      const bool there = cursorRow_ == terminalRow && cursorColumn_ == terminalColumn;
-      if (!there && cursorRow_ == terminalRow && cursorColumn_ != kUnknown &&
-          cursorColumn_ < terminalColumn) {
-        const std::uint8_t wantFg = want.fg == kAnyColor ? penFg_ : want.fg;
-        if (gapRewritable(row, cursorColumn_, terminalColumn, penFg_, penBg_, gapBytes)) {
-          rewrite = gapBytes <= moveCost(terminalRow, terminalColumn);
-        } else if (gapRewritable(row, cursorColumn_, terminalColumn, wantFg, want.bg, gapBytes)) {
-          rewrite = gapBytes <= moveCost(terminalRow, terminalColumn);
-          if (rewrite) setPen(want.fg, want.bg);
-        }
-      }
-      if (rewrite) {
-        for (int c = cursorColumn_; c < terminalColumn; ++c) {
-          const std::uint16_t code =
-              model_[static_cast<std::size_t>(row * kScreenColumns + c - originColumn_)].code;
-          std::memcpy(at_, glyphs.bytes[code].data(), 4);
-          at_ += glyphs.length[code];
-        }
-        cursorColumn_ = terminalColumn;
-      } else if (!there) {
-        moveTo(terminalRow, terminalColumn);
-      }
-      setPen(want.fg, want.bg);
-      char* const at = at_;
-      std::memcpy(at, glyphs.bytes[want.code].data(), 4);  // whole, then advanced by its length
-      at_ = at + glyphs.length[want.code];
-      model_[index] = want;
-      if (repeats_) {
-        const int repeated = repeatRun(index, kScreenColumns - 1 - column, want);
-        column += repeated;
-      }
-      const int terminalEnd = originColumn_ + column;
-      // At the terminal's last column the cursor stays there or waits to wrap, as the terminal
-      // has it: only its row is known.
-      cursorColumn_ = terminalEnd < terminalColumns_ ? terminalEnd + 1 : kUnknown;
+// Erases the run of blanks that starts at cell `index` when it is long enough: a run of one
+// background, also over cells still to be written in another pen later in this frame. Whether
+// it did. A run found too short is remembered (shortRunEnd_, shortRunBg_): it stays so from any
+// later blank of it in this order, since a cell of it can only stop being one still to be
+// written, so no blank of it is looked at again.
+bool ScreenWriter::eraseRun(std::size_t index, const ShownCell& want) {
+  const int column = static_cast<int>(index % kScreenColumns);
+  int blanks = 1;
+  int length = 1;  // up to the last blank of the run
+  int run = 1;
+  for (; column + run < kScreenColumns; ++run) {
+    const std::size_t next = index + static_cast<std::size_t>(run);
+    if (target_[next] == want) {  // a blank of this background: every blank's fg is any
+      ++blanks;
+      length = run + 1;
+    } else if (model_[next] == target_[next]) {
+      break;
     }
   }
+  if (blanks < kMinErasedRun) {
+    shortRunEnd_ = index + static_cast<std::size_t>(run);
+    shortRunBg_ = want.bg;
+    return false;
+  }
+  moveTo(originRow_ + static_cast<int>(index / kScreenColumns), originColumn_ + column);
+  setPen(kAnyColor, want.bg);
+  putMove(length, 'X');
+  for (int k = 0; k < length; ++k)
+    model_[index + static_cast<std::size_t>(k)] = want;
+  return true;
+}
 
+// Brings the cursor to cell `index` for `want`: a short gap of unchanged cells is written again
+// when that is cheaper than a move, in the pen as it is, or in the pen the cell needs anyway.
+void ScreenWriter::reach(std::size_t index, const ShownCell& want) {
+  const int row = static_cast<int>(index / kScreenColumns);
+  const int terminalRow = originRow_ + row;
+  const int terminalColumn = originColumn_ + static_cast<int>(index % kScreenColumns);
+  int gapBytes = 0;
+  bool rewrite = false;
+  // Each cell of a gap costs a byte at least, so only a gap no wider than the move can pay.
+  if (cursorRow_ == terminalRow && cursorColumn_ != kUnknown && cursorColumn_ < terminalColumn &&
+      terminalColumn - cursorColumn_ <= kMaxRewrittenGap) {
+    const int move = forwardCost(cursorColumn_, terminalRow, terminalColumn);
+    const std::uint8_t wantFg = want.fg == kAnyColor ? penFg_ : want.fg;
+    if (terminalColumn - cursorColumn_ > move) {
+    } else if (gapRewritable(row, cursorColumn_, terminalColumn, penFg_, penBg_, gapBytes)) {
+      rewrite = gapBytes <= move;
+    } else if (gapRewritable(row, cursorColumn_, terminalColumn, wantFg, want.bg, gapBytes)) {
+      rewrite = gapBytes <= move;
+      if (rewrite) setPen(want.fg, want.bg);
+    }
+  }
+  if (!rewrite) {
+    moveTo(terminalRow, terminalColumn);
+    return;
+  }
+  for (int c = cursorColumn_; c < terminalColumn; ++c) {
+    const std::uint16_t code =
+        model_[static_cast<std::size_t>(row * kScreenColumns + c - originColumn_)].code;
+    std::memcpy(at_, kGlyphs.bytes[code].data(), 4);
+    at_ += kGlyphs.length[code];
+  }
+  cursorColumn_ = terminalColumn;
+}
+
+// Writes the frame into `buffer`, the changed cells in `order` (each with the erase, repeat or
+// rewritten gap that comes with it where that is shorter), then the cursor; its length.
+std::size_t ScreenWriter::writeFrame(const std::uint16_t* order, int count, const Frame& frame,
+                                     char* buffer) {
+  at_ = buffer;
+  shortRunEnd_ = 0;
+  if (clearing_) {
+    put("\x1b[0m\x1b[2J");
+    penFg_ = kDefaultColor;
+    penBg_ = kDefaultColor;
+  }
+  for (int k = 0; k < count; ++k) {
+    const std::size_t index = order[k];
+    const ShownCell want = target_[index];
+    if (model_[index] == want) continue;  // erased or repeated already
+    const int column = static_cast<int>(index % kScreenColumns);
+    if (want.code == 0x20 && column + kMinErasedRun <= kScreenColumns &&
+        (index >= shortRunEnd_ || want.bg != shortRunBg_) && eraseRun(index, want))
+      continue;
+    const int terminalColumn = originColumn_ + column;
+    if (cursorColumn_ != terminalColumn ||
+        cursorRow_ != originRow_ + static_cast<int>(index / kScreenColumns))
+      reach(index, want);
+    setPen(want.fg, want.bg);
+    char* const at = at_;
+    std::memcpy(at, kGlyphs.bytes[want.code].data(), 4);  // whole, then advanced by its length
+    at_ = at + kGlyphs.length[want.code];
+    model_[index] = want;
+    int end = terminalColumn;
+    if (repeats_ && column + 1 < kScreenColumns && target_[index + 1] == want) {
+      end += repeatRun(index, kScreenColumns - 1 - column, want);
+    } else {
+      // The glyphs that follow in this order, in the pen as it is and not repeated, go out as
+      // they are: nothing else comes with them.
+      std::size_t next = index + 1;
+      while (k + 1 < count && order[k + 1] == next && end + 1 < originColumn_ + kScreenColumns) {
+        const ShownCell cell = target_[next];
+        // A blank in the pen's background fits it, where it is known not to start an erase.
+        const bool fits = cell.code == 0x20
+                              ? cell.bg == penBg_ && next < shortRunEnd_ && cell.bg == shortRunBg_
+                              : cell.fg == penFg_ && cell.bg == penBg_;
+        if (!fits || model_[next] == cell ||
+            (repeats_ && end + 2 < originColumn_ + kScreenColumns && target_[next + 1] == cell))
+          break;
+        std::memcpy(at_, kGlyphs.bytes[cell.code].data(), 4);
+        at_ += kGlyphs.length[cell.code];
+        model_[next] = cell;
+        ++next;
+        ++end;
+        ++k;
+      }
+    }
+    // At the terminal's last column the cursor stays there or waits to wrap, as the terminal
+    // has it: only its row is known.
+    cursorColumn_ = end < terminalColumns_ ? end + 1 : kUnknown;
+  }
   if (frame.cursorVisible) {
     moveTo(originRow_ + frame.cursorRow, originColumn_ + frame.cursorColumn);
     if (!cursorShown_) put("\x1b[?25h");
@@ -508,12 +722,80 @@ void ScreenWriter::render(const Frame& frame, std::string& out) {
     put("\x1b[?25l");
     cursorShown_ = false;
   }
+  return static_cast<std::size_t>(at_ - buffer);
+}
 
-  const std::size_t length = static_cast<std::size_t>(at_ - body_.data());
+// The colour parameters that take a pen of (fg, bg) to one for `cell`, which the pen then is.
+int ScreenWriter::penChangeBytes(std::uint8_t& fg, std::uint8_t& bg, const ShownCell& cell) const {
+  const bool changeFg = cell.fg != kAnyColor && cell.fg != fg;
+  const bool changeBg = cell.bg != bg;
+  int bytes = 0;
+  if (changeFg && changeBg) {
+    bytes = both_[cell.fg][cell.bg].length;
+  } else if (changeFg) {
+    bytes = fgOnly_[cell.fg].length;
+  } else if (changeBg) {
+    bytes = bgOnly_[cell.bg].length;
+  }
+  if (changeFg) fg = cell.fg;
+  bg = cell.bg;
+  return bytes;
+}
+
+void ScreenWriter::render(const Frame& frame, std::string& out) {
+  clearing_ = !cleared_;
+  cleared_ = true;
+  collectChanges(frame);
+
+  // In reading order, and pen by pen where the frame has more than one pen (in 24-bit colour a
+  // return to a pen costs more than a move), each from the same model and cursor; the shorter
+  // goes out. The model ends the same either way, the cursor and the pen as the one sent has them.
+  const CursorState start = cursorState();
+  const int pens = orderByPen(byPen_.data());
+  // Pens that come one after the other in reading order already give the same order.
+  const bool twoOrders =
+      pens > 1 && std::memcmp(byPen_.data(), changed_.data(),
+                              static_cast<std::size_t>(changedCount_) * sizeof changed_[0]) != 0;
+  // In a large frame, where the guess tells the two apart by far, only the one it favours is
+  // written (the guess knows nothing of erases, so a small frame is always written both ways).
+  bool inReadingOrder = true;
+  bool penByPen = twoOrders;
+  if (twoOrders && changedCount_ >= kMinGuessedCells) {
+    inReadingOrder = 100 * penGuess_ >= kClearGuessPercent * readingGuess_;
+    penByPen = 100 * readingGuess_ >= kClearGuessPercent * penGuess_;
+  }
+  const char* written = body_.data();
+  std::size_t length = 0;
+  if (inReadingOrder) length = writeFrame(changed_.data(), changedCount_, frame, body_.data());
+  if (penByPen) {
+    const CursorState afterReadingOrder = cursorState();
+    if (inReadingOrder) {
+      for (int k = 0; k < changedCount_; ++k)
+        model_[changed_[static_cast<std::size_t>(k)]] = before_[static_cast<std::size_t>(k)];
+      setCursorState(start);
+    }
+    const std::size_t byPen = writeFrame(byPen_.data(), changedCount_, frame, other_.data());
+    if (!inReadingOrder || byPen < length) {
+      written = other_.data();
+      length = byPen;
+    } else {
+      setCursorState(afterReadingOrder);
+    }
+  }
+  const bool whole = clearing_;
+  clearing_ = false;
+
   if (length == 0) return;
+  // A small frame goes out bare: one write of it reaches the terminal in one piece, so the
+  // terminal never has half of it to draw. The first frame after a clear is wrapped all the same,
+  // which also tells a terminal that synchronizes that the program does so.
+  if (length <= kMaxBareFrameBytes && !whole) {
+    out.append(written, length);
+    return;
+  }
   out.reserve(out.size() + length + kBeginUpdate.size() + kEndUpdate.size());
   out += kBeginUpdate;
-  out.append(body_.data(), length);
+  out.append(written, length);
   out += kEndUpdate;
 }
 

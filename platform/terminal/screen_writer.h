@@ -1,10 +1,11 @@
 // The terminal writer: keeps a model of what the terminal shows and turns each new frame of the
 // text memory into the few bytes that bring the terminal there (only the changed cells, the
-// cheapest cursor moves, only the colour parameters that change, erased and repeated runs),
-// inside synchronized output.
+// cheapest cursor moves, only the colour parameters that change, erased and repeated runs, in
+// the cheaper of two orders), a large frame inside synchronized output.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -22,14 +23,20 @@ std::string_view terminalGlyph(std::uint8_t code);
 
 inline constexpr std::uint16_t kUnknownCode = 0x100;
 inline constexpr std::uint8_t kAnyColor = 0xFF;
+// The largest frame written without the synchronized-output wrapper.
+inline constexpr std::size_t kMaxBareFrameBytes = 1024;
 
 // A cell as the terminal shows it, after blink: its glyph and its two VGA colours.
 struct ShownCell {
   std::uint16_t code = 0;  // code page 437 code; every blank is 0x20; kUnknownCode: not known
   std::uint8_t fg = 0;     // 0-15; kAnyColor for a blank, whose foreground cannot be seen
   std::uint8_t bg = 0;     // 0-15
-  friend bool operator==(const ShownCell&, const ShownCell&) = default;
+  // All four bytes at once: the writer compares cells by the thousand.
+  friend bool operator==(const ShownCell& a, const ShownCell& b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  }
 };
+static_assert(sizeof(ShownCell) == 4);
 
 // What `frame`'s cell `index` shows: a blinking cell in its dark phase has its foreground in the
 // background colour; with blink off, attribute bit 7 gives a bright background.
@@ -86,8 +93,10 @@ class ScreenWriter {
   // Forgets what the terminal shows: the next frame clears it and draws every cell.
   void invalidate();
 
-  // Appends to `out` the bytes that make the terminal show `frame`, as one synchronized update;
-  // appends nothing when it shows that already. Full blocks are written as writtenCell has them.
+  // Appends to `out` the bytes that make the terminal show `frame`; appends nothing when it shows
+  // that already. Full blocks are written as writtenCell has them. The first frame after a clear
+  // and every frame of more than kMaxBareFrameBytes come as one synchronized update; a smaller
+  // frame comes bare, since one write of that size reaches the terminal in one piece.
   void render(const Frame& frame, std::string& out);
 
   // 1-based terminal position of the screen's top-left cell.
@@ -107,6 +116,23 @@ class ScreenWriter {
     std::uint8_t length;
   };
 
+  // Where the cursor and the pen are, and whether the cursor is shown.
+  struct CursorState {
+    int row;
+    int column;
+    std::uint8_t fg;
+    std::uint8_t bg;
+    bool shown;
+  };
+  CursorState cursorState() const;
+  void setCursorState(const CursorState& state);
+
+  void collectChanges(const Frame& frame);
+  int orderByPen(std::uint16_t* order);
+  int penChangeBytes(std::uint8_t& fg, std::uint8_t& bg, const ShownCell& cell) const;
+  std::size_t writeFrame(const std::uint16_t* order, int count, const Frame& frame, char* buffer);
+  bool eraseRun(std::size_t index, const ShownCell& want);
+  void reach(std::size_t index, const ShownCell& want);
   int moveCost(int row, int column) const;
   void moveTo(int row, int column);
   void setPen(std::uint8_t fg, std::uint8_t bg);
@@ -141,7 +167,36 @@ class ScreenWriter {
   bool lastBlinkEnabled_ = true;
   bool lastBlinkVisible_ = true;
   bool modelIsLastFrame_ = false;  // false after invalidate: every row is compared
-  std::string body_;  // the frame being written, sized for the largest frame
+  bool clearing_ = false;          // the frame being written starts by clearing the terminal
+  // The cells whose target the model does not show yet, in reading order, and what the model
+  // showed there before this frame (each order of writing starts from it).
+  std::array<std::uint16_t, kScreenRows * kScreenColumns> changed_{};
+  std::array<ShownCell, kScreenRows * kScreenColumns> before_{};
+  int changedCount_ = 0;
+  // A pen: fg * 16 + bg for a glyph; kBlankPens + bg for a blank, whose foreground is any.
+  static constexpr int kBlankPens = 256;
+  static constexpr int kPens = kBlankPens + 16;
+  static std::uint16_t penOf(const ShownCell& cell) {
+    return static_cast<std::uint16_t>(cell.fg == kAnyColor ? kBlankPens + cell.bg
+                                                           : cell.fg * 16 + cell.bg);
+  }
+  std::array<std::uint16_t, kScreenRows * kScreenColumns> pens_{};   // the changed cells' pens
+  std::array<std::uint16_t, kScreenRows * kScreenColumns> byPen_{};  // the same cells by pen
+  std::array<int, kPens> penCells_{};           // the changed cells of each pen
+  std::array<std::uint16_t, kPens> penSeen_{};  // the pens of the changed cells, as they come
+  int penKinds_ = 0;                            // how many of them
+  int samePenFollowers_ = 0;  // changed cells right after a changed cell of their own pen
+  int readingGuess_ = 0;      // the guessed bytes beyond the glyphs in reading order
+  int penGuess_ = 0;          // and pen by pen
+  // The blank run found too short to erase last, in this order: up to (not including) this cell.
+  std::size_t shortRunEnd_ = 0;
+  std::uint8_t shortRunBg_ = 0;
+  // The written cell of each attribute by blink setting and phase (enabled * 2 + visible) and by
+  // kind of code (a glyph, whose code is then the cell's own; a blank; a full block).
+  std::array<std::array<std::array<ShownCell, 256>, 3>, 4> writtenCells_{};
+  std::array<bool, kScreenRows> rowBlinks_{};  // the row's text memory has a blinking cell
+  std::string body_;   // the frame in reading order, sized for the largest frame
+  std::string other_;  // the frame written pen by pen
   char* at_ = nullptr;
 };
 

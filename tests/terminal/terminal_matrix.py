@@ -354,20 +354,22 @@ def headless_screens(show, folder):
 
 
 def check_stream(name, path):
-    """What the show wrote to the terminal: the size of its frames, and the kitty keyboard
-    protocol taken where the terminal offers it and given back at the end."""
+    """What the show wrote to the terminal: its size and its synchronized updates (the first
+    frame and those of more than 1024 bytes; a smaller frame is written bare), and the kitty
+    keyboard protocol taken where the terminal offers it and given back at the end."""
     with open(path, "rb") as f:
         stream = f.read()
-    frames = []
+    updates = []
     at = stream.find(b"\x1b[?2026h")
     while at >= 0:
         end = stream.find(b"\x1b[?2026l", at)
         if end < 0:
             break
-        frames.append(end + len(b"\x1b[?2026l") - at)
+        updates.append(end + len(b"\x1b[?2026l") - at)
         at = stream.find(b"\x1b[?2026h", end)
-    largest = max(frames, default=0)
-    print(f"  {len(frames)} frames, {sum(frames)} bytes; the largest {largest} bytes")
+    largest = max(updates, default=0)
+    print(f"  {len(stream)} bytes; {len(updates)} synchronized updates, the largest {largest} "
+          "bytes")
     failures = []
     pushed = b"\x1b[>1u" in stream
     if pushed != (name in KEYBOARD_PROTOCOL):

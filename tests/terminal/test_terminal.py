@@ -187,8 +187,8 @@ class FrameReplayer:
         stream = result.stdout
         screen = ReplayScreen(80, 25)
         feeder = ReplayStream(screen)
-        end_marker = b"\x1b[?2026l"
-        position = 0
+        begin, end_marker = b"\x1b[?2026h", b"\x1b[?2026l"
+        position = self.prefix(stream)
         frames = 0
         unchanged = 0
         record = 4005
@@ -206,10 +206,17 @@ class FrameReplayer:
                     test.assertEqual(
                         differing_cells(screen, cells, blink_enabled, blink_visible, depth), [])
                 continue
-            end = stream.index(end_marker, position) + len(end_marker)
+            # The log gives each frame's length; the stream is the frames back to back. The
+            # first frame and every frame of more than 1024 bytes are synchronized updates,
+            # the others bare.
+            end = position + length
             chunk = stream[position:end]
-            test.assertEqual(len(chunk) if position else len(chunk) - self.prefix(stream),
-                             length, "frame %d: bytes written" % frames)
+            test.assertEqual(len(chunk), length, "frame %d: bytes written" % frames)
+            wrapped = frames == 0 or length > 1024
+            test.assertEqual(chunk.startswith(begin) and chunk.endswith(end_marker), wrapped,
+                             "frame %d of %d bytes: synchronized output" % (frames, length))
+            if not wrapped:
+                test.assertNotIn(b"\x1b[?2026", chunk)
             test.assertFalse(re.search(rb"[\x00-\x07\x0e-\x1a\x1c-\x1f\x7f]", chunk),
                              "a raw control byte in frame %d" % frames)
             test.assertNotIn(b"\xc2\x80", chunk)
@@ -221,6 +228,8 @@ class FrameReplayer:
                              (frames, which, len(wrong)))
             previous = state
         test.assertGreater(frames, 50)
+        # After the last frame, the terminal is given back.
+        test.assertTrue(stream[position:].startswith(b"\x1b[?2026l"), stream[position:][:40])
         return frames, unchanged
 
     @staticmethod
