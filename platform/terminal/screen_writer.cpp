@@ -24,13 +24,12 @@ constexpr std::string_view kEndUpdate = "\x1b[?2026l";
 constexpr int kMaxRewrittenGap = 12;
 // A run of at least this many blanks of one background is erased (ECH) rather than written.
 constexpr int kMinErasedRun = 9;
-// A frame of at least kMinGuessedCells changed cells is written in both orders (reading order,
-// pen by pen) only when a quick guess at their colour and move bytes cannot tell them apart:
-// when the guess for one is below kClearGuessPercent of the other's, that one alone is written.
-// The guess counts kGuessedMoveBytes for each move; it knows nothing of erases, so a smaller
-// frame, which costs little to write twice, is always written both ways.
+// A frame of fewer than kMinGuessedCells changed cells is written in both orders (reading order,
+// pen by pen) and the shorter sent. A larger one is written in the order that a quick guess at
+// its colour and move bytes favours (both only on a tie): the guess counts kGuessedMoveBytes for
+// each move and knows nothing of erases, but over the frames of a whole show writing both orders
+// of the large frames saves about 1 % of the bytes, for a second writing of most of the cells.
 constexpr int kMinGuessedCells = 64;
-constexpr int kClearGuessPercent = 70;
 constexpr int kGuessedMoveBytes = 5;
 // The most bytes one cell can cost (a move, both colours in 24-bit, a glyph), for the buffer,
 // which also leaves room for the whole-sequence copies to run past the end.
@@ -509,13 +508,19 @@ void ScreenWriter::collectChanges(const Frame& frame) {
         everyCell || std::memcmp(now + rowStart, last + rowStart, kRowBytes) != 0;
     if (!rowChanged && !(flipped && rowBlinks_[row])) continue;
     std::uint64_t blinkBits = 0;
+    bool glyphBlinks = false;
     for (std::size_t at = rowStart; at < rowStart + kRowBytes; at += kWordBytes) {
       std::uint64_t word = 0;
       std::uint64_t lastWord = 0;
       std::memcpy(&word, now + at, kWordBytes);
       std::memcpy(&lastWord, last + at, kWordBytes);
-      blinkBits |= word & blinkMask;
-      if (!everyCell && word == lastWord && !(flipped && (word & blinkMask) != 0)) continue;
+      const std::uint64_t wordBlinks = word & blinkMask;
+      blinkBits |= wordBlinks;
+      if (wordBlinks != 0 && !glyphBlinks) {
+        for (std::size_t cell = at; cell < at + kWordBytes; cell += 2)
+          glyphBlinks = glyphBlinks || ((now[cell + 1] & 0x80) != 0 && !isBlankCode(now[cell]));
+      }
+      if (!everyCell && word == lastWord && !(flipped && wordBlinks != 0)) continue;
       for (std::size_t cell = at / 2; cell < at / 2 + kCellsPerWord; ++cell) {
         const std::uint8_t code = now[cell * 2];
         ShownCell want = cells[kCodeKinds[code]][now[cell * 2 + 1]];
@@ -528,6 +533,7 @@ void ScreenWriter::collectChanges(const Frame& frame) {
       }
     }
     rowBlinks_[row] = blinkBits != 0;
+    rowGlyphBlinks_[row] = glyphBlinks;
   }
   for (int k = 0; k < changedCount_; ++k) {
     const std::size_t cell = changed_[static_cast<std::size_t>(k)];
@@ -535,7 +541,7 @@ void ScreenWriter::collectChanges(const Frame& frame) {
     const std::uint16_t pen = penOf(want);
     pens_[static_cast<std::size_t>(k)] = pen;
     if (penCells_[pen]++ == 0) penSeen_[static_cast<std::size_t>(penKinds_++)] = pen;
-    readingGuess_ += penChangeBytes(guessFg, guessBg, want);
+    if (pen != previousPen) readingGuess_ += penChangeBytes(guessFg, guessBg, want);
     if (cell != previous + 1) {
       readingGuess_ += kGuessedMoveBytes;
     } else if (pen == previousPen) {
@@ -548,6 +554,9 @@ void ScreenWriter::collectChanges(const Frame& frame) {
   lastBlinkEnabled_ = frame.blinkEnabled;
   lastBlinkVisible_ = frame.blinkVisible;
   modelIsLastFrame_ = true;
+  showsBlinking_ = frame.blinkEnabled &&
+                   std::find(rowGlyphBlinks_.begin(), rowGlyphBlinks_.end(), true) !=
+                       rowGlyphBlinks_.end();
 }
 
 // The changed cells pen by pen into `order` (in reading order within a pen): the pens the cursor
@@ -756,14 +765,9 @@ void ScreenWriter::render(const Frame& frame, std::string& out) {
   const bool twoOrders =
       pens > 1 && std::memcmp(byPen_.data(), changed_.data(),
                               static_cast<std::size_t>(changedCount_) * sizeof changed_[0]) != 0;
-  // In a large frame, where the guess tells the two apart by far, only the one it favours is
-  // written (the guess knows nothing of erases, so a small frame is always written both ways).
-  bool inReadingOrder = true;
-  bool penByPen = twoOrders;
-  if (twoOrders && changedCount_ >= kMinGuessedCells) {
-    inReadingOrder = 100 * penGuess_ >= kClearGuessPercent * readingGuess_;
-    penByPen = 100 * readingGuess_ >= kClearGuessPercent * penGuess_;
-  }
+  const bool guessed = twoOrders && changedCount_ >= kMinGuessedCells;
+  const bool inReadingOrder = !guessed || readingGuess_ <= penGuess_;
+  const bool penByPen = twoOrders && (!guessed || penGuess_ <= readingGuess_);
   const char* written = body_.data();
   std::size_t length = 0;
   if (inReadingOrder) length = writeFrame(changed_.data(), changedCount_, frame, body_.data());

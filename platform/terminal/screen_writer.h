@@ -98,6 +98,9 @@ class ScreenWriter {
   // and every frame of more than kMaxBareFrameBytes come as one synchronized update; a smaller
   // frame comes bare, since one write of that size reaches the terminal in one piece.
   void render(const Frame& frame, std::string& out);
+  // Whether a glyph blinks in the frame last rendered (with blink on): then its other blink
+  // phase looks different.
+  bool showsBlinking() const { return showsBlinking_; }
 
   // 1-based terminal position of the screen's top-left cell.
   int originRow() const { return originRow_; }
@@ -195,6 +198,8 @@ class ScreenWriter {
   // kind of code (a glyph, whose code is then the cell's own; a blank; a full block).
   std::array<std::array<std::array<ShownCell, 256>, 3>, 4> writtenCells_{};
   std::array<bool, kScreenRows> rowBlinks_{};  // the row's text memory has a blinking cell
+  std::array<bool, kScreenRows> rowGlyphBlinks_{};  // ... one that is not a blank
+  bool showsBlinking_ = false;
   std::string body_;   // the frame in reading order, sized for the largest frame
   std::string other_;  // the frame written pen by pen
   char* at_ = nullptr;

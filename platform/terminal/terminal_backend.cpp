@@ -213,10 +213,8 @@ class TerminalBackend final : public Backend {
            (frame.blinkVisible == shown_.blinkVisible || !shownBlinks()) && sameCells(frame);
   }
 
-  bool shownBlinks() {
-    if (!shownBlinks_) shownBlinks_ = anyCellBlinks(shown_);
-    return *shownBlinks_;
-  }
+  // Whether something blinks in the frame last rendered, which the writer knows.
+  bool shownBlinks() const { return writer_.showsBlinking(); }
 
   // Whether `frame` has the text memory and blink setting of the frame last rendered. The screen
   // of the machine is compared only when memory was written since it was last found the same.
@@ -251,7 +249,6 @@ class TerminalBackend final : public Backend {
     shown_.cursorVisible = frame.cursorVisible;
     shown_.cursorRow = frame.cursorRow;
     shown_.cursorColumn = frame.cursorColumn;
-    shownBlinks_.reset();
     shownValid_ = true;
   }
 
@@ -506,7 +503,6 @@ class TerminalBackend final : public Backend {
   bool outputBroken_ = false;
   std::array<std::uint8_t, kScreenBytes> shownCells_{};  // the text memory last rendered
   Frame shown_{shownCells_};    // the rest of the frame last rendered
-  std::optional<bool> shownBlinks_;  // something in it blinks; looked for when first asked
   bool shownValid_ = false;     // false: the terminal may show anything (the next frame renders)
   static constexpr std::uint64_t kNoStamp = ~0ull;
   std::uint64_t shownStamp_ = kNoStamp;  // memory's writeStamp when it was last the shown cells
