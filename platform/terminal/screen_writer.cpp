@@ -81,6 +81,24 @@ constexpr GlyphTable makeGlyphTable() {
 
 constexpr GlyphTable kGlyphs = makeGlyphTable();
 
+// The decimal text of the numbers a move or an erase usually takes, copied as four bytes.
+struct DecimalTable {
+  std::array<std::array<char, 4>, 256> text{};
+  std::array<std::uint8_t, 256> length{};
+};
+
+constexpr DecimalTable kDecimals = [] {
+  DecimalTable table;
+  for (int n = 0; n < 256; ++n) {
+    auto& text = table.text[static_cast<std::size_t>(n)];
+    auto& length = table.length[static_cast<std::size_t>(n)];
+    if (n >= 100) text[length++] = static_cast<char>('0' + n / 100);
+    if (n >= 10) text[length++] = static_cast<char>('0' + n / 10 % 10);
+    text[length++] = static_cast<char>('0' + n % 10);
+  }
+  return table;
+}();
+
 bool isBlankCode(std::uint8_t code) {
   return code == 0x00 || code == 0x20 || code == 0xFF;
 }
@@ -205,8 +223,8 @@ ScreenWriter::ScreenWriter(ColorDepth depth, bool bareLineFeed, bool repeats)
       }
     }
   }
-  body_.resize(kMaxFrameBytes);
-  other_.resize(kMaxFrameBytes);
+  body_.reset(new char[kMaxFrameBytes]);
+  other_.reset(new char[kMaxFrameBytes]);
   invalidate();
 }
 
@@ -235,6 +253,12 @@ void ScreenWriter::put(const char* text, std::size_t length) {
 }
 
 void ScreenWriter::putNumber(int n) {
+  if (n >= 0 && n < 256) {
+    char* const at = at_;
+    std::memcpy(at, kDecimals.text[static_cast<std::size_t>(n)].data(), 4);
+    at_ = at + kDecimals.length[static_cast<std::size_t>(n)];
+    return;
+  }
   char text[12];
   int count = 0;
   do {
@@ -768,9 +792,9 @@ void ScreenWriter::render(const Frame& frame, std::string& out) {
   const bool guessed = twoOrders && changedCount_ >= kMinGuessedCells;
   const bool inReadingOrder = !guessed || readingGuess_ <= penGuess_;
   const bool penByPen = twoOrders && (!guessed || penGuess_ <= readingGuess_);
-  const char* written = body_.data();
+  const char* written = body_.get();
   std::size_t length = 0;
-  if (inReadingOrder) length = writeFrame(changed_.data(), changedCount_, frame, body_.data());
+  if (inReadingOrder) length = writeFrame(changed_.data(), changedCount_, frame, body_.get());
   if (penByPen) {
     const CursorState afterReadingOrder = cursorState();
     if (inReadingOrder) {
@@ -778,9 +802,9 @@ void ScreenWriter::render(const Frame& frame, std::string& out) {
         model_[changed_[static_cast<std::size_t>(k)]] = before_[static_cast<std::size_t>(k)];
       setCursorState(start);
     }
-    const std::size_t byPen = writeFrame(byPen_.data(), changedCount_, frame, other_.data());
+    const std::size_t byPen = writeFrame(byPen_.data(), changedCount_, frame, other_.get());
     if (!inReadingOrder || byPen < length) {
-      written = other_.data();
+      written = other_.get();
       length = byPen;
     } else {
       setCursorState(afterReadingOrder);

@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/backend.h"
@@ -200,8 +201,10 @@ class ScreenWriter {
   std::array<bool, kScreenRows> rowBlinks_{};  // the row's text memory has a blinking cell
   std::array<bool, kScreenRows> rowGlyphBlinks_{};  // ... one that is not a blank
   bool showsBlinking_ = false;
-  std::string body_;   // the frame in reading order, sized for the largest frame
-  std::string other_;  // the frame written pen by pen
+  // The frame in reading order and pen by pen, each sized for the largest frame and left
+  // uninitialised, so that only the pages a frame writes are ever touched.
+  std::unique_ptr<char[]> body_;
+  std::unique_ptr<char[]> other_;
   char* at_ = nullptr;
 };
 
