@@ -50,11 +50,13 @@ class Backend {
   virtual ~Backend() = default;
   // The machine has started: the backend may schedule events and take the display.
   virtual void started() {}
-  // Called at every poll point with the screen as it is (where showsPolls), and before the show
-  // sleeps or waits for the viewer.
+  // Called at every poll point with the screen as it is, and before the show sleeps or waits for
+  // the viewer (where wantsFrame).
   virtual void refresh(const Frame& frame, RefreshReason reason) = 0;
-  // Whether refresh does anything at a poll point: when not, the machine skips the frame there.
-  virtual bool showsPolls() const { return true; }
+  // Asked before the machine makes the frame for a refresh at a poll point or before a sleep:
+  // false when the backend can tell without it that refresh would do nothing with it (it has then
+  // done what that refresh would have done).
+  virtual bool wantsFrame(RefreshReason) { return true; }
   // Reads pending input without waiting and types it as keys.
   virtual void pumpInput() {}
   // Real clock only: sleeps until input arrives or `timeout` has passed; kUntilInput: until

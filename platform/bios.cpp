@@ -198,6 +198,11 @@ bool cursorShown() {
   return (shape & 0x2000) == 0 && start < 16;
 }
 
+ScreenSettings screenSettings() {
+  const Bios& b = bios();
+  return {b.blink, cursorShown() && activePage() == 0, b.cursorRow[0], b.cursorColumn[0]};
+}
+
 void writeCellBios(int page, int row, int column, std::uint8_t character, std::uint8_t attribute) {
   if (!validCell(page, row, column)) return;
   const std::size_t offset = cellOffset(page, row, column);

@@ -67,6 +67,15 @@ void getCursorPosition(int page, int& row, int& column);
 int activePage();
 // Whether the BIOS cursor shows: its shape is not switched off and lies inside the character cell.
 bool cursorShown();
+// What the screen shows besides its cells, in one look: the blink setting, and the cursor of the
+// page shown (whether it shows, and where).
+struct ScreenSettings {
+  bool blinkEnabled = true;
+  bool cursorVisible = false;
+  int cursorRow = 0;
+  int cursorColumn = 0;
+};
+ScreenSettings screenSettings();
 void writeCellBios(int page, int row, int column, std::uint8_t character, std::uint8_t attribute);
 void readCellBios(int page, int row, int column, std::uint8_t& character, std::uint8_t& attribute);
 

@@ -77,7 +77,7 @@ class HeadlessBackend final : public Backend {
   void started() override { scheduleCurrent(); }
 
   void refresh(const Frame&, RefreshReason) override {}
-  bool showsPolls() const override { return false; }
+  bool wantsFrame(RefreshReason) override { return false; }
 
   void keyboardLook() override {
     if (next_ < script_.size() && !script_[next_].at && keysWaiting() == 0) typeCurrent();

@@ -172,12 +172,14 @@ Nanos nextEventTime() {
 
 // The screen as it stands, shown at machine time `t`.
 Frame frameAt(Nanos t) {
+  const ScreenSettings settings = screenSettings();
   Frame frame{visiblePage()};
   frame.now = t;
-  frame.blinkEnabled = blinkEnabled();
+  frame.blinkEnabled = settings.blinkEnabled;
   frame.blinkVisible = (frame.now / kBlinkHalfPeriodNs) % 2 == 0;
-  frame.cursorVisible = cursorShown() && activePage() == 0;
-  getCursorPosition(0, frame.cursorRow, frame.cursorColumn);
+  frame.cursorVisible = settings.cursorVisible;
+  frame.cursorRow = settings.cursorRow;
+  frame.cursorColumn = settings.cursorColumn;
   return frame;
 }
 
@@ -398,7 +400,8 @@ void sleepRealUntil(Nanos target) {
 // The show is spinning: sleep until the next event.
 void idle() {
   Machine& m = machine();
-  m.backend->refresh(currentFrame(), RefreshReason::Idle);
+  if (m.backend->wantsFrame(RefreshReason::Idle))
+    m.backend->refresh(currentFrame(), RefreshReason::Idle);
   runFirstIdleActions();
   if (m.viewerOnlyWait && keysWaiting() == 0 && nothingScheduled() && m.backend->keysUsedUp()) {
     stopForUsedUpKeys();
@@ -531,7 +534,8 @@ void spendTime(Nanos duration) {
   if (m.config.clock == ClockMode::Virtual) {
     advanceVirtual(m.virtualNow + duration);
     m.backend->pumpInput();
-    if (m.backend->showsPolls()) m.backend->refresh(currentFrame(), RefreshReason::Poll);
+    if (m.backend->wantsFrame(RefreshReason::Poll))
+      m.backend->refresh(currentFrame(), RefreshReason::Poll);
     return;
   }
   const Nanos target = rawNow() + duration;
@@ -539,7 +543,8 @@ void spendTime(Nanos duration) {
     deliverDue(rawNow());
     m.backend->pumpInput();
     endIfSignalled();
-    if (m.backend->showsPolls()) m.backend->refresh(currentFrame(), RefreshReason::Poll);
+    if (m.backend->wantsFrame(RefreshReason::Poll))
+      m.backend->refresh(currentFrame(), RefreshReason::Poll);
     if (rawNow() >= target) break;
     sleepRealUntil(std::min(target, nextEventTime()));
   }
@@ -757,7 +762,8 @@ void poll(PollSite site) {
   } else {
     m.unchangedPolls = 0;
   }
-  if (m.backend->showsPolls()) m.backend->refresh(currentFrame(), RefreshReason::Poll);
+  if (m.backend->wantsFrame(RefreshReason::Poll))
+    m.backend->refresh(currentFrame(), RefreshReason::Poll);
   m.lastSite = key;
   m.lastGeneration = m.generation;
   m.lastTouches = detail::memoryTouches();

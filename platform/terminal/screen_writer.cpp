@@ -499,8 +499,8 @@ void ScreenWriter::setCursorState(const CursorState& state) {
 }
 
 // The cells whose target differs from the model, into changed_. After a render the model shows
-// the frame, so only cells whose text memory changed (compared four at a time), or that blink
-// when the phase flipped, can differ; every cell after a clear or a change of the blink setting.
+// the frame, so only cells whose text memory changed (compared four at a time), or that have the
+// blink bit when the blink setting or phase changed, can differ; every cell after a clear.
 void ScreenWriter::collectChanges(const Frame& frame) {
   constexpr int kCellsPerWord = 4;
   constexpr std::size_t kWordBytes = kCellsPerWord * 2;
@@ -508,8 +508,11 @@ void ScreenWriter::collectChanges(const Frame& frame) {
   std::uint64_t blinkMask = 0;
   std::memcpy(&blinkMask, kBlinkBytes, kWordBytes);
 
-  const bool everyCell = !modelIsLastFrame_ || frame.blinkEnabled != lastBlinkEnabled_;
-  const bool flipped = frame.blinkEnabled && frame.blinkVisible != lastBlinkVisible_;
+  // A cell without attribute bit 7 looks the same in either blink setting and phase: when only
+  // they changed, only the cells with the bit can look different.
+  const bool everyCell = !modelIsLastFrame_;
+  const bool flipped = frame.blinkEnabled != lastBlinkEnabled_ ||
+                       (frame.blinkEnabled && frame.blinkVisible != lastBlinkVisible_);
   const auto& cells = writtenCells_[(frame.blinkEnabled ? 2 : 0) + (frame.blinkVisible ? 1 : 0)];
   const std::uint8_t* const now = frame.cells.data();
   const std::uint8_t* const last = lastCells_.data();
@@ -554,25 +557,21 @@ void ScreenWriter::collectChanges(const Frame& frame) {
         const std::size_t k = static_cast<std::size_t>(changedCount_++);
         before_[k] = model_[cell];
         changed_[k] = static_cast<std::uint16_t>(cell);
+        const std::uint16_t pen = penOf(want);
+        pens_[k] = pen;
+        if (penCells_[pen]++ == 0) penSeen_[static_cast<std::size_t>(penKinds_++)] = pen;
+        if (pen != previousPen) readingGuess_ += penChangeBytes(guessFg, guessBg, want);
+        if (cell != previous + 1) {
+          readingGuess_ += kGuessedMoveBytes;
+        } else if (pen == previousPen) {
+          ++samePenFollowers_;
+        }
+        previous = cell;
+        previousPen = pen;
       }
     }
     rowBlinks_[row] = blinkBits != 0;
     rowGlyphBlinks_[row] = glyphBlinks;
-  }
-  for (int k = 0; k < changedCount_; ++k) {
-    const std::size_t cell = changed_[static_cast<std::size_t>(k)];
-    const ShownCell want = target_[cell];
-    const std::uint16_t pen = penOf(want);
-    pens_[static_cast<std::size_t>(k)] = pen;
-    if (penCells_[pen]++ == 0) penSeen_[static_cast<std::size_t>(penKinds_++)] = pen;
-    if (pen != previousPen) readingGuess_ += penChangeBytes(guessFg, guessBg, want);
-    if (cell != previous + 1) {
-      readingGuess_ += kGuessedMoveBytes;
-    } else if (pen == previousPen) {
-      ++samePenFollowers_;
-    }
-    previous = cell;
-    previousPen = pen;
   }
   std::memcpy(lastCells_.data(), frame.cells.data(), lastCells_.size());
   lastBlinkEnabled_ = frame.blinkEnabled;

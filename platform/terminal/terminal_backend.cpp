@@ -136,6 +136,23 @@ class TerminalBackend final : public Backend {
     }
   }
 
+  // Whether the frame of a poll point, or of a sleep under the virtual clock, is needed: not for a
+  // polled frame before the next is due, which present lets go at once, nor for one the terminal
+  // shows already (showsAlreadyAt), whose time is then noted as present notes it. (A poll has
+  // pumped the input, and with it the signals, just before.) With onPresent every frame is made,
+  // for the checks that follow each one.
+  bool wantsFrame(RefreshReason reason) override {
+    if (reason == RefreshReason::ViewerWait ||
+        (reason == RefreshReason::Idle && options_.clock == ClockMode::Real))
+      return true;  // the refresh also sets the blink's wake-up
+    if (reason == RefreshReason::Idle && handleSignals()) return true;
+    const Nanos t = now();
+    if (reason == RefreshReason::Poll && t < nextFrameNs_) return false;
+    if (options_.onPresent || !taken_ || tooSmall_ || !showsAlreadyAt(t)) return true;
+    nextFrameNs_ = t + kFrameIntervalNs;
+    return false;
+  }
+
   void pumpInput() override {
     // Back from the background, the screen is redrawn before the next key is read.
     if (handleSignals()) return;
@@ -211,6 +228,18 @@ class TerminalBackend final : public Backend {
            (!frame.cursorVisible || (frame.cursorRow == shown_.cursorRow &&
                                      frame.cursorColumn == shown_.cursorColumn)) &&
            (frame.blinkVisible == shown_.blinkVisible || !shownBlinks()) && sameCells(frame);
+  }
+
+  // showsAlready for the screen as it stands at machine time `t`, without its frame.
+  bool showsAlreadyAt(Nanos t) const {
+    if (!shownValid_ || writeStamp() != shownStamp_) return false;
+    const ScreenSettings settings = screenSettings();
+    const bool blinkVisible = (t / kBlinkHalfPeriodNs) % 2 == 0;
+    return settings.blinkEnabled == shown_.blinkEnabled &&
+           settings.cursorVisible == shown_.cursorVisible &&
+           (!settings.cursorVisible || (settings.cursorRow == shown_.cursorRow &&
+                                        settings.cursorColumn == shown_.cursorColumn)) &&
+           (blinkVisible == shown_.blinkVisible || !shownBlinks());
   }
 
   // Whether something blinks in the frame last rendered, which the writer knows.
