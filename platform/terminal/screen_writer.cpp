@@ -577,9 +577,8 @@ void ScreenWriter::collectChanges(const Frame& frame) {
   lastBlinkEnabled_ = frame.blinkEnabled;
   lastBlinkVisible_ = frame.blinkVisible;
   modelIsLastFrame_ = true;
-  showsBlinking_ = frame.blinkEnabled &&
-                   std::find(rowGlyphBlinks_.begin(), rowGlyphBlinks_.end(), true) !=
-                       rowGlyphBlinks_.end();
+  const bool glyphBlinks = std::ranges::find(rowGlyphBlinks_, true) != rowGlyphBlinks_.end();
+  showsBlinking_ = frame.blinkEnabled && glyphBlinks;
 }
 
 // The changed cells pen by pen into `order` (in reading order within a pen): the pens the cursor
@@ -595,7 +594,8 @@ int ScreenWriter::orderByPen(std::uint16_t* order) {
   for (int i = 0; i < pens; ++i) {
     const int pen = penSeen_[static_cast<std::size_t>(i)];
     const bool current = pen == kBlankPens + penBg_ || (penFg_ < 16 && pen == penFg_ * 16 + penBg_);
-    const int rank = current ? kScreenRows * kScreenColumns + 1 : penCells_[static_cast<std::size_t>(pen)];
+    const int rank =
+        current ? kScreenRows * kScreenColumns + 1 : penCells_[static_cast<std::size_t>(pen)];
     keys[static_cast<std::size_t>(i)] = (rank << kPlaceBits) | (kPens - 1 - i);
   }
   std::sort(keys.begin(), keys.begin() + pens, std::greater<>());
@@ -615,8 +615,9 @@ int ScreenWriter::orderByPen(std::uint16_t* order) {
     const std::size_t pen = seen[static_cast<std::size_t>(i)];
     start[pen] = at;
     at += penCells_[pen];
-    const ShownCell cell{0x20, pen >= kBlankPens ? kAnyColor : static_cast<std::uint8_t>(pen / 16),
-                         static_cast<std::uint8_t>(pen >= kBlankPens ? pen - kBlankPens : pen % 16)};
+    const ShownCell cell{
+        0x20, pen >= kBlankPens ? kAnyColor : static_cast<std::uint8_t>(pen / 16),
+        static_cast<std::uint8_t>(pen >= kBlankPens ? pen - kBlankPens : pen % 16)};
     penGuess_ += penChangeBytes(guessFg, guessBg, cell);
   }
   for (int k = 0; k < changedCount_; ++k)

@@ -198,7 +198,7 @@ class ScreenWriter {
   // The written cell of each attribute by blink setting and phase (enabled * 2 + visible) and by
   // kind of code (a glyph, whose code is then the cell's own; a blank; a full block).
   std::array<std::array<std::array<ShownCell, 256>, 3>, 4> writtenCells_{};
-  std::array<bool, kScreenRows> rowBlinks_{};  // the row's text memory has a blinking cell
+  std::array<bool, kScreenRows> rowBlinks_{};       // the row's text memory has a blinking cell
   std::array<bool, kScreenRows> rowGlyphBlinks_{};  // ... one that is not a blank
   bool showsBlinking_ = false;
   // The frame in reading order and pen by pen, each sized for the largest frame and left

@@ -14,15 +14,15 @@
 #include <string>
 #include <string_view>
 
-#include "show_state/prompts.h"
-#include "show_state/show_state.h"
-#include "tests/terminal/frame_sequence.h"
-#include "toolkit/console.h"
 #include "platform/bios.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/terminal.h"
+#include "show_state/prompts.h"
+#include "show_state/show_state.h"
+#include "tests/terminal/frame_sequence.h"
+#include "toolkit/console.h"
 #include "toolkit/video.h"
 
 namespace {
