@@ -526,6 +526,7 @@ void ScreenWriter::collectChanges(const Frame& frame) {
   std::uint8_t guessBg = clearing_ ? kDefaultColor : penBg_;
   readingGuess_ = 0;
   samePenFollowers_ = 0;
+  penRuns_ = 0;
   std::size_t previous = kScreenRows * kScreenColumns;
   std::uint16_t previousPen = kPens;
   constexpr std::size_t kRowBytes = kScreenColumns * 2;
@@ -555,12 +556,14 @@ void ScreenWriter::collectChanges(const Frame& frame) {
         target_[cell] = want;
         if (model_[cell] == want) continue;
         const std::size_t k = static_cast<std::size_t>(changedCount_++);
-        before_[k] = model_[cell];
         changed_[k] = static_cast<std::uint16_t>(cell);
         const std::uint16_t pen = penOf(want);
         pens_[k] = pen;
         if (penCells_[pen]++ == 0) penSeen_[static_cast<std::size_t>(penKinds_++)] = pen;
-        if (pen != previousPen) readingGuess_ += penChangeBytes(guessFg, guessBg, want);
+        if (pen != previousPen) {
+          readingGuess_ += penChangeBytes(guessFg, guessBg, want);
+          ++penRuns_;
+        }
         if (cell != previous + 1) {
           readingGuess_ += kGuessedMoveBytes;
         } else if (pen == previousPen) {
@@ -581,11 +584,13 @@ void ScreenWriter::collectChanges(const Frame& frame) {
   showsBlinking_ = frame.blinkEnabled && glyphBlinks;
 }
 
-// The changed cells pen by pen into `order` (in reading order within a pen): the pens the cursor
-// has now first, then the pens of the most cells, so a wide erase comes before what lies on it.
-// How many pens there are.
-int ScreenWriter::orderByPen(std::uint16_t* order) {
+// The pens of the changed cells in the order they are written pen by pen, into penOrder_: the
+// pens the cursor has now first, then the pens of the most cells, so a wide erase comes before
+// what lies on it; and the guess for that order. How many pens there are, and whether that order
+// is reading order already (each pen's cells one run, the runs in that order).
+int ScreenWriter::rankPens(bool& readingOrder) {
   const int pens = penKinds_;
+  readingOrder = true;
   if (pens < 2) return pens;
   // The pens that need no colour change first, then by cells; ties in reading order. Each pen
   // gets a key of its rank above its place in reading order, and the keys are sorted.
@@ -599,30 +604,39 @@ int ScreenWriter::orderByPen(std::uint16_t* order) {
     keys[static_cast<std::size_t>(i)] = (rank << kPlaceBits) | (kPens - 1 - i);
   }
   std::sort(keys.begin(), keys.begin() + pens, std::greater<>());
-  std::array<std::uint16_t, kPens> seen{};
   for (int i = 0; i < pens; ++i) {
     const int place = kPens - 1 - (keys[static_cast<std::size_t>(i)] & ((1 << kPlaceBits) - 1));
-    seen[static_cast<std::size_t>(i)] = penSeen_[static_cast<std::size_t>(place)];
+    penOrder_[static_cast<std::size_t>(i)] = penSeen_[static_cast<std::size_t>(place)];
   }
+  readingOrder =
+      penRuns_ == pens && std::equal(penOrder_.begin(), penOrder_.begin() + pens, penSeen_.begin());
   // The guess for this order: a colour change at each pen's first cell, and a move to every cell
   // that does not follow one of its own pen.
   std::uint8_t guessFg = clearing_ ? kDefaultColor : penFg_;
   std::uint8_t guessBg = clearing_ ? kDefaultColor : penBg_;
   penGuess_ = kGuessedMoveBytes * (changedCount_ - samePenFollowers_);
-  std::array<int, kPens> start{};
-  int at = 0;
   for (int i = 0; i < pens; ++i) {
-    const std::size_t pen = seen[static_cast<std::size_t>(i)];
-    start[pen] = at;
-    at += penCells_[pen];
+    const std::size_t pen = penOrder_[static_cast<std::size_t>(i)];
     const ShownCell cell{
         0x20, pen >= kBlankPens ? kAnyColor : static_cast<std::uint8_t>(pen / 16),
         static_cast<std::uint8_t>(pen >= kBlankPens ? pen - kBlankPens : pen % 16)};
     penGuess_ += penChangeBytes(guessFg, guessBg, cell);
   }
+  return pens;
+}
+
+// The changed cells pen by pen into `order`, the pens as rankPens has them (`pens` of them), in
+// reading order within a pen.
+void ScreenWriter::orderByPen(int pens, std::uint16_t* order) const {
+  std::array<int, kPens> start{};
+  int at = 0;
+  for (int i = 0; i < pens; ++i) {
+    const std::size_t pen = penOrder_[static_cast<std::size_t>(i)];
+    start[pen] = at;
+    at += penCells_[pen];
+  }
   for (int k = 0; k < changedCount_; ++k)
     order[start[pens_[static_cast<std::size_t>(k)]]++] = changed_[static_cast<std::size_t>(k)];
-  return pens;
 }
 
 // Erases the run of blanks that starts at cell `index` when it is long enough: a run of one
@@ -784,14 +798,18 @@ void ScreenWriter::render(const Frame& frame, std::string& out) {
   // return to a pen costs more than a move), each from the same model and cursor; the shorter
   // goes out. The model ends the same either way, the cursor and the pen as the one sent has them.
   const CursorState start = cursorState();
-  const int pens = orderByPen(byPen_.data());
   // Pens that come one after the other in reading order already give the same order.
-  const bool twoOrders =
-      pens > 1 && std::memcmp(byPen_.data(), changed_.data(),
-                              static_cast<std::size_t>(changedCount_) * sizeof changed_[0]) != 0;
+  bool sameOrder = true;
+  const int pens = rankPens(sameOrder);
+  const bool twoOrders = pens > 1 && !sameOrder;
   const bool guessed = twoOrders && changedCount_ >= kMinGuessedCells;
   const bool inReadingOrder = !guessed || readingGuess_ <= penGuess_;
   const bool penByPen = twoOrders && (!guessed || penGuess_ <= readingGuess_);
+  if (penByPen) orderByPen(pens, byPen_.data());
+  if (inReadingOrder && penByPen) {
+    for (int k = 0; k < changedCount_; ++k)
+      before_[static_cast<std::size_t>(k)] = model_[changed_[static_cast<std::size_t>(k)]];
+  }
   const char* written = body_.get();
   std::size_t length = 0;
   if (inReadingOrder) length = writeFrame(changed_.data(), changedCount_, frame, body_.get());

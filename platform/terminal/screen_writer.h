@@ -132,7 +132,8 @@ class ScreenWriter {
   void setCursorState(const CursorState& state);
 
   void collectChanges(const Frame& frame);
-  int orderByPen(std::uint16_t* order);
+  int rankPens(bool& readingOrder);
+  void orderByPen(int pens, std::uint16_t* order) const;
   int penChangeBytes(std::uint8_t& fg, std::uint8_t& bg, const ShownCell& cell) const;
   std::size_t writeFrame(const std::uint16_t* order, int count, const Frame& frame, char* buffer);
   bool eraseRun(std::size_t index, const ShownCell& want);
@@ -172,8 +173,8 @@ class ScreenWriter {
   bool lastBlinkVisible_ = true;
   bool modelIsLastFrame_ = false;  // false after invalidate: every row is compared
   bool clearing_ = false;          // the frame being written starts by clearing the terminal
-  // The cells whose target the model does not show yet, in reading order, and what the model
-  // showed there before this frame (each order of writing starts from it).
+  // The cells whose target the model does not show yet, in reading order, and, for a frame
+  // written in both orders, what the model showed there before it (each order starts from it).
   std::array<std::uint16_t, kScreenRows * kScreenColumns> changed_{};
   std::array<ShownCell, kScreenRows * kScreenColumns> before_{};
   int changedCount_ = 0;
@@ -186,9 +187,11 @@ class ScreenWriter {
   }
   std::array<std::uint16_t, kScreenRows * kScreenColumns> pens_{};   // the changed cells' pens
   std::array<std::uint16_t, kScreenRows * kScreenColumns> byPen_{};  // the same cells by pen
-  std::array<int, kPens> penCells_{};           // the changed cells of each pen
-  std::array<std::uint16_t, kPens> penSeen_{};  // the pens of the changed cells, as they come
-  int penKinds_ = 0;                            // how many of them
+  std::array<int, kPens> penCells_{};            // the changed cells of each pen
+  std::array<std::uint16_t, kPens> penSeen_{};   // the pens of the changed cells, as they come
+  std::array<std::uint16_t, kPens> penOrder_{};  // the same in the order written pen by pen
+  int penRuns_ = 0;           // runs of one pen in the changed cells, in reading order
+  int penKinds_ = 0;          // how many of them
   int samePenFollowers_ = 0;  // changed cells right after a changed cell of their own pen
   int readingGuess_ = 0;      // the guessed bytes beyond the glyphs in reading order
   int penGuess_ = 0;          // and pen by pen
