@@ -43,6 +43,8 @@ class InputDecoder {
   void finish(std::vector<InputEvent>& out);
   // When what is held back is to be resolved, if anything is.
   std::optional<Nanos> deadline() const;
+  // Whether a sequence begun is still waiting for its end (deadline() has a value).
+  bool holdsSequence() const { return !pending_.empty(); }
 
  private:
   // Decodes one key or sequence from the start of `p`; returns the bytes used, or 0 when more are

@@ -530,10 +530,17 @@ void ScreenWriter::collectChanges(const Frame& frame) {
   std::size_t previous = kScreenRows * kScreenColumns;
   std::uint16_t previousPen = kPens;
   constexpr std::size_t kRowBytes = kScreenColumns * 2;
+  // Most frames change a few rows: the rows are compared five at a time first.
+  constexpr std::size_t kRowsAtOnce = 5;
+  bool blockChanged = false;
   for (std::size_t row = 0; row < kScreenRows; ++row) {
     const std::size_t rowStart = row * kRowBytes;
+    if (row % kRowsAtOnce == 0) {
+      blockChanged =
+          everyCell || std::memcmp(now + rowStart, last + rowStart, kRowsAtOnce * kRowBytes) != 0;
+    }
     const bool rowChanged =
-        everyCell || std::memcmp(now + rowStart, last + rowStart, kRowBytes) != 0;
+        blockChanged && (everyCell || std::memcmp(now + rowStart, last + rowStart, kRowBytes) != 0);
     if (!rowChanged && !(flipped && rowBlinks_[row])) continue;
     std::uint64_t blinkBits = 0;
     bool glyphBlinks = false;

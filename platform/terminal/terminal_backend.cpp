@@ -156,9 +156,9 @@ class TerminalBackend final : public Backend {
   void pumpInput() override {
     // Back from the background, the screen is redrawn before the next key is read.
     if (handleSignals()) return;
-    readInput();
-    if (decoder_.deadline()) decoder_.expire(steadyNanos(), events_);
-    dispatchEvents();
+    if (readingInput()) readInput();
+    if (decoder_.holdsSequence()) decoder_.expire(steadyNanos(), events_);
+    if (!events_.empty()) dispatchEvents();
     if (quitWhileTooSmall_) endProgram(0);
   }
 
