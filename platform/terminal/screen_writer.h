@@ -102,6 +102,8 @@ class ScreenWriter {
   // Whether a glyph blinks in the frame last rendered (with blink on): then its other blink
   // phase looks different.
   bool showsBlinking() const { return showsBlinking_; }
+  // The text memory of the frame last rendered.
+  std::span<const std::uint8_t, kScreenBytes> lastCells() const { return lastCells_; }
 
   // 1-based terminal position of the screen's top-left cell.
   int originRow() const { return originRow_; }

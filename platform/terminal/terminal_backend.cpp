@@ -251,7 +251,7 @@ class TerminalBackend final : public Backend {
     if (!shownValid_ || frame.blinkEnabled != shown_.blinkEnabled) return false;
     const bool live = frame.cells.data() == visiblePage().data();
     if (live && writeStamp() == shownStamp_) return true;
-    if (std::memcmp(frame.cells.data(), shownCells_.data(), shownCells_.size()) != 0) return false;
+    if (std::memcmp(frame.cells.data(), shown_.cells.data(), shown_.cells.size()) != 0) return false;
     if (live) shownStamp_ = writeStamp();
     return true;
   }
@@ -271,7 +271,6 @@ class TerminalBackend final : public Backend {
   }
 
   void noteShown(const Frame& frame) {
-    std::memcpy(shownCells_.data(), frame.cells.data(), shownCells_.size());
     shownStamp_ = frame.cells.data() == visiblePage().data() ? writeStamp() : kNoStamp;
     shown_.blinkEnabled = frame.blinkEnabled;
     shown_.blinkVisible = frame.blinkVisible;
@@ -530,8 +529,8 @@ class TerminalBackend final : public Backend {
   bool retakePending_ = false;
   bool finished_ = false;
   bool outputBroken_ = false;
-  std::array<std::uint8_t, kScreenBytes> shownCells_{};  // the text memory last rendered
-  Frame shown_{shownCells_};    // the rest of the frame last rendered
+  // The frame last rendered: its text memory is the writer's copy of it.
+  Frame shown_{writer_.lastCells()};
   bool shownValid_ = false;     // false: the terminal may show anything (the next frame renders)
   static constexpr std::uint64_t kNoStamp = ~0ull;
   std::uint64_t shownStamp_ = kNoStamp;  // memory's writeStamp when it was last the shown cells
