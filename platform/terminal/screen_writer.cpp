@@ -582,8 +582,9 @@ void ScreenWriter::collectChanges(const Frame& frame) {
     }
     rowBlinks_[row] = blinkBits != 0;
     rowGlyphBlinks_[row] = glyphBlinks;
+    // The rows not looked at are the same in both already.
+    std::memcpy(lastCells_.data() + rowStart, now + rowStart, kRowBytes);
   }
-  std::memcpy(lastCells_.data(), frame.cells.data(), lastCells_.size());
   lastBlinkEnabled_ = frame.blinkEnabled;
   lastBlinkVisible_ = frame.blinkVisible;
   modelIsLastFrame_ = true;

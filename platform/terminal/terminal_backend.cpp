@@ -234,12 +234,11 @@ class TerminalBackend final : public Backend {
   bool showsAlreadyAt(Nanos t) const {
     if (!shownValid_ || writeStamp() != shownStamp_) return false;
     const ScreenSettings settings = screenSettings();
-    const bool blinkVisible = (t / kBlinkHalfPeriodNs) % 2 == 0;
     return settings.blinkEnabled == shown_.blinkEnabled &&
            settings.cursorVisible == shown_.cursorVisible &&
            (!settings.cursorVisible || (settings.cursorRow == shown_.cursorRow &&
                                         settings.cursorColumn == shown_.cursorColumn)) &&
-           (blinkVisible == shown_.blinkVisible || !shownBlinks());
+           (!shownBlinks() || ((t / kBlinkHalfPeriodNs) % 2 == 0) == shown_.blinkVisible);
   }
 
   // Whether something blinks in the frame last rendered, which the writer knows.
