@@ -126,11 +126,11 @@ void copyRectangle(platform::Segment store, long at, long page, long top, long l
   }
   eachCell([&](long cell, long position) {
     if (toStore) {
-      pokeByte(store, static_cast<std::size_t>(position), text.read(cell));
-      pokeByte(store, static_cast<std::size_t>(position + 1), text.read(cell + 1));
+      pokeByte(store, static_cast<std::size_t>(position), detail::readTextByte(cell));
+      pokeByte(store, static_cast<std::size_t>(position + 1), detail::readTextByte(cell + 1));
     } else {
-      text.writeCell(cell, peekByte(store, static_cast<std::size_t>(position)),
-                     peekByte(store, static_cast<std::size_t>(position + 1)));
+      detail::writeTextCell(cell, peekByte(store, static_cast<std::size_t>(position)),
+                            peekByte(store, static_cast<std::size_t>(position + 1)));
     }
   });
 }
@@ -292,9 +292,9 @@ void slideBlock(std::int16_t page, std::int16_t top, std::int16_t left, std::int
   } else {
     // The copy is two byte moves, the fill one cell write, each after its own retrace wait.
     slide([&](long source, long destination) {
-      text.write(destination, text.read(source));
-      text.write(destination + 1, text.read(source + 1));
-      text.writeCell(source, character, attribute);
+      detail::writeTextByte(destination, detail::readTextByte(source));
+      detail::writeTextByte(destination + 1, detail::readTextByte(source + 1));
+      detail::writeTextCell(source, character, attribute);
     });
   }
 }

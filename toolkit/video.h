@@ -74,57 +74,29 @@ void writeTextCell(long offset, std::uint8_t character, std::uint8_t attribute);
 void writeTextByte(long offset, std::uint8_t value);
 std::uint8_t readTextByte(long offset);
 
-// The same accesses for a run of them made at once, such as a slide. When no write waits for the
-// retrace they go straight to the text memory's bytes, which are taken for writing at the first
-// write (one touch of memory for the run); otherwise each goes through the calls above.
+// The text memory straight, for a run of accesses made at once such as a slide, where no write
+// waits for the retrace (direct): its bytes, taken for writing at the first write, one touch of
+// memory for the run. Where writes wait, the run goes through the calls above, access by access.
 class TextRun {
  public:
   TextRun()
       : segment_(textOutputDisplay().videoSegment),
         direct_(segment_ != platform::kColorTextSegment || textOutputDisplay().noRetraceWait),
         view_(platform::blockView(segment_)) {}
-  std::uint8_t read(long offset) const {
-    if (!direct_) return readTextByte(offset);
-    return offset >= 0 && static_cast<std::size_t>(offset) < view_.size()
-               ? view_[static_cast<std::size_t>(offset)]
-               : 0;
-  }
-  void write(long offset, std::uint8_t value) {
-    if (!direct_) {
-      writeTextByte(offset, value);
-    } else if (offset >= 0) {
-      put(static_cast<std::size_t>(offset), value);
-    }
-  }
   platform::Segment segment() const { return segment_; }
-  // Whether the accesses go straight to memory.
   bool direct() const { return direct_; }
   // Whether the accesses go straight to memory that holds all of page 0.
   bool holdsPageZero() const { return direct_ && view_.size() >= platform::kScreenBytes; }
   // The bytes, taken for writing (the run's one touch of memory).
   std::span<std::uint8_t> bytes() {
-    if (!taken_) take();
-    return bytes_;
-  }
-  void writeCell(long offset, std::uint8_t character, std::uint8_t attribute) {
-    if (!direct_) {
-      writeTextCell(offset, character, attribute);
-    } else if (offset >= 0) {
-      put(static_cast<std::size_t>(offset), character);
-      put(static_cast<std::size_t>(offset) + 1, attribute);
+    if (!taken_) {
+      bytes_ = platform::blockBytes(segment_);
+      taken_ = true;
     }
+    return bytes_;
   }
 
  private:
-  void put(std::size_t offset, std::uint8_t value) {
-    if (!taken_) take();
-    if (offset < bytes_.size()) bytes_[offset] = value;
-  }
-  void take() {
-    bytes_ = platform::blockBytes(segment_);
-    taken_ = true;
-  }
-
   Segment segment_;
   bool direct_;
   std::span<const std::uint8_t> view_;
