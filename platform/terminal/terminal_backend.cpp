@@ -224,21 +224,28 @@ class TerminalBackend final : public Backend {
   // comparison: the same text memory, cursor and blink setting as the frame last rendered, and the
   // same blink phase unless nothing on the screen blinks.
   bool showsAlready(const Frame& frame) {
-    return frame.cursorVisible == shown_.cursorVisible &&
-           (!frame.cursorVisible || (frame.cursorRow == shown_.cursorRow &&
-                                     frame.cursorColumn == shown_.cursorColumn)) &&
-           (frame.blinkVisible == shown_.blinkVisible || !shownBlinks()) && sameCells(frame);
+    return looksAsShown(frame.blinkEnabled, frame.cursorVisible, frame.cursorRow,
+                        frame.cursorColumn, frame.blinkVisible) &&
+           sameCells(frame);
   }
 
-  // showsAlready for the screen as it stands at machine time `t`, without its frame.
+  // showsAlready for the screen as it stands at machine time `t`, without its frame: the text
+  // memory is known the same while memory is unwritten.
   bool showsAlreadyAt(Nanos t) const {
     if (!shownValid_ || writeStamp() != shownStamp_) return false;
     const ScreenSettings settings = screenSettings();
-    return settings.blinkEnabled == shown_.blinkEnabled &&
-           settings.cursorVisible == shown_.cursorVisible &&
-           (!settings.cursorVisible || (settings.cursorRow == shown_.cursorRow &&
-                                        settings.cursorColumn == shown_.cursorColumn)) &&
-           (!shownBlinks() || ((t / kBlinkHalfPeriodNs) % 2 == 0) == shown_.blinkVisible);
+    return looksAsShown(settings.blinkEnabled, settings.cursorVisible, settings.cursorRow,
+                        settings.cursorColumn, (t / kBlinkHalfPeriodNs) % 2 == 0);
+  }
+
+  // Whether the blink setting, the cursor and the blink phase (where something blinks) are those
+  // of the frame last rendered.
+  bool looksAsShown(bool blinkEnabled, bool cursorVisible, int cursorRow, int cursorColumn,
+                    bool blinkVisible) const {
+    return blinkEnabled == shown_.blinkEnabled && cursorVisible == shown_.cursorVisible &&
+           (!cursorVisible ||
+            (cursorRow == shown_.cursorRow && cursorColumn == shown_.cursorColumn)) &&
+           (blinkVisible == shown_.blinkVisible || !shownBlinks());
   }
 
   // Whether something blinks in the frame last rendered, which the writer knows.
