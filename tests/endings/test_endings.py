@@ -110,12 +110,12 @@ def problems(folder, names=OUTPUTS):
     return found
 
 
-def run(args, **kwargs):
+def run(args, show=None, **kwargs):
     kwargs.setdefault("stdin", subprocess.DEVNULL)
     kwargs.setdefault("stdout", subprocess.PIPE)
     kwargs.setdefault("stderr", subprocess.PIPE)
     kwargs.setdefault("timeout", 60 * SLOWDOWN)
-    return subprocess.run([SHOW] + args, **kwargs)
+    return subprocess.run([show or SHOW] + args, **kwargs)
 
 
 def wait_for_file(path, timeout):
@@ -225,11 +225,19 @@ class Endings(unittest.TestCase):
         png = os.path.join(self.folder, "out.png")
         os.chmod(png, 0o444)
         as_user = None
+        show = SHOW
         if os.geteuid() == 0:  # root may write anything: the run is made as nobody
             os.chmod(self.folder, 0o777)
             os.chown(png, 65534, 65534)
             as_user = lambda: (os.setgid(65534), os.setuid(65534))
-        result = run(["--display=headless", "--keys=x", "D", "--png=" + png], preexec_fn=as_user)
+            # Nobody may not reach the build (a clone in a private folder): a copy of the program
+            # beside the test's files is run instead.
+            program = os.path.join(self.folder, "program")
+            os.mkdir(program, 0o755)
+            show = shutil.copy2(SHOW, os.path.join(program, "quorvane"))
+            os.chmod(show, 0o755)
+        result = run(["--display=headless", "--keys=x", "D", "--png=" + png], show=show,
+                     preexec_fn=as_user)
         self.assertEqual(result.returncode, 2)
         self.assertIn(f"cannot write {png}: Permission denied".encode(), result.stderr)
         self.assertEqual(read(png), OLD_BYTES)
